@@ -1,0 +1,79 @@
+// Separator: an etched divider, two pixels thick, across the middle of its bounds;
+// horizontal when wider than tall, vertical otherwise. No state, no mouse, no disabled look.
+#include "core/class_definitions.h"
+#include "core/host_services.h"
+
+namespace bk {
+
+// The host reserves four bytes per instance; the separator never touches them.
+struct SeparatorData {
+    uint32_t reserved;
+};
+static_assert(sizeof(SeparatorData) == 4, "the host reserves 4 bytes");
+
+namespace {
+
+void drawSeparator(HostGraphics graphics, const Rect16* bounds) {
+    HDC dc = KOVAGraphicsDC(graphics);
+    const int32_t top = bounds->top, left = bounds->left, bottom = bounds->bottom, right = bounds->right;
+
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ previous = SelectObject(dc, shadow);
+
+    if (right - left > bottom - top) {
+        const int32_t y = (top + bottom) / 2;
+        MoveToEx(dc, left, y, nullptr);  // shadow row
+        LineTo(dc, right, y);
+        SelectObject(dc, highlight);
+        MoveToEx(dc, left, y + 1, nullptr);  // highlight row below it
+        LineTo(dc, right, y + 1);
+    } else {
+        const int32_t x = (left + right) / 2;
+        MoveToEx(dc, x, top, nullptr);  // shadow column
+        LineTo(dc, x, bottom);
+        SelectObject(dc, highlight);
+        MoveToEx(dc, x + 1, top, nullptr);  // highlight column to its right
+        LineTo(dc, x + 1, bottom);
+    }
+
+    SelectObject(dc, previous);
+    DeleteObject(shadow);
+    DeleteObject(highlight);
+}
+
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
+    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
+    GetControlBounds(instance, &bounds);
+    drawSeparator(graphics, &bounds);
+}
+
+// The secondary redraw draws the same line as redraw, as it does for every other class: a
+// separator that vanished wherever the host uses the secondary pass would look broken.
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
+
+const ControlBehaviour separatorBehaviour = {
+    nullptr, nullptr, redraw, nullptr, nullptr, nullptr, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, nullptr, nullptr, {},
+};
+
+}  // namespace
+
+ControlDefinition separatorDefinition = {
+    recordVersion,
+    "Separator",
+    sizeof(SeparatorData),
+    0,         // flags
+    180, 181,  // palette pictures
+    64, 4,     // default width, height
+    nullptr, 0,
+    nullptr, 0,
+    nullptr, 0,
+    &separatorBehaviour,
+    0,  // dataOffset, written by the host
+    0, 0,
+    nullptr,
+    nullptr, 0,
+};
+
+}  // namespace bk

@@ -1,0 +1,209 @@
+// The registration records the host reads word by word. Every field is one 32-bit word at a
+// fixed offset: the host reads some and writes dataOffset and eventId, so the layouts below
+// are part of the interface and are pinned with static_asserts.
+#pragma once
+
+#include <stddef.h>
+
+#include "core/abi.h"
+
+namespace bk {
+
+using ConstructRoutine = void(BK_CDECL*)(ControlInstance);
+using RedrawRoutine = void(BK_CDECL*)(ControlInstance, HostGraphics);
+using MouseDownRoutine = bool(BK_CDECL*)(ControlInstance, int32_t x, int32_t y);
+using MouseRoutine = void(BK_CDECL*)(ControlInstance, int32_t x, int32_t y);
+
+using PropertyGetter = uint32_t(BK_CDECL*)(ControlInstance, int32_t param);
+using PropertySetter = void(BK_CDECL*)(ControlInstance, int32_t param, uint32_t value);
+
+// -1 in a getter or setter word: the host reads or writes the field at `param` itself.
+struct NoRoutine {};
+constexpr NoRoutine noRoutine{};
+
+struct GetterWord {
+    union {
+        PropertyGetter routine;
+        uint32_t word;
+    };
+    constexpr GetterWord(PropertyGetter r) : routine(r) {}
+    constexpr GetterWord(NoRoutine) : word(0xFFFFFFFFu) {}
+};
+struct SetterWord {
+    union {
+        PropertySetter routine;
+        uint32_t word;
+    };
+    constexpr SetterWord(PropertySetter r) : routine(r) {}
+    constexpr SetterWord(NoRoutine) : word(0xFFFFFFFFu) {}
+};
+static_assert(sizeof(GetterWord) == 4 && sizeof(SetterWord) == 4, "one word each");
+
+struct PropertyDefinition {
+    const char* group;
+    const char* name;
+    const char* type;
+    int32_t flags;
+    GetterWord getter;
+    SetterWord setter;
+    int32_t param;
+    int32_t editor;
+    int32_t enumCount;
+    const char* const* enumEntries;
+};
+static_assert(sizeof(PropertyDefinition) == 40, "PropertyDefinition is 10 words");
+static_assert(offsetof(PropertyDefinition, group) == 0, "");
+static_assert(offsetof(PropertyDefinition, name) == 4, "");
+static_assert(offsetof(PropertyDefinition, type) == 8, "");
+static_assert(offsetof(PropertyDefinition, flags) == 12, "");
+static_assert(offsetof(PropertyDefinition, getter) == 16, "");
+static_assert(offsetof(PropertyDefinition, setter) == 20, "");
+static_assert(offsetof(PropertyDefinition, param) == 24, "");
+static_assert(offsetof(PropertyDefinition, editor) == 28, "");
+static_assert(offsetof(PropertyDefinition, enumCount) == 32, "");
+static_assert(offsetof(PropertyDefinition, enumEntries) == 36, "");
+
+// A method routine takes the instance and then the declared parameters; the word holds
+// whichever shape the declaration needs.
+using MethodNoArgs = void(BK_CDECL*)(ControlInstance);
+using MethodWord = void(BK_CDECL*)(ControlInstance, uint32_t);
+using MethodIndex = void(BK_CDECL*)(ControlInstance, int32_t);
+using MethodIndexWord = void(BK_CDECL*)(ControlInstance, int32_t, uint32_t);
+using MethodIndexResult = uint32_t(BK_CDECL*)(ControlInstance, int32_t);
+
+struct MethodWordOrNull {
+    union {
+        MethodNoArgs noArgs;
+        MethodWord word;
+        MethodIndex index;
+        MethodIndexWord indexWord;
+        MethodIndexResult indexResult;
+        uint32_t raw;
+    };
+    constexpr MethodWordOrNull(decltype(nullptr)) : raw(0) {}
+    constexpr MethodWordOrNull(MethodNoArgs r) : noArgs(r) {}
+    constexpr MethodWordOrNull(MethodWord r) : word(r) {}
+    constexpr MethodWordOrNull(MethodIndex r) : index(r) {}
+    constexpr MethodWordOrNull(MethodIndexWord r) : indexWord(r) {}
+    constexpr MethodWordOrNull(MethodIndexResult r) : indexResult(r) {}
+};
+static_assert(sizeof(MethodWordOrNull) == 4, "one word");
+
+struct MethodDefinition {
+    MethodWordOrNull routine;
+    MethodWordOrNull assignRoutine;  // only for a method BASIC code may also assign to
+    const char* declaration;
+};
+static_assert(sizeof(MethodDefinition) == 12, "MethodDefinition is 3 words");
+static_assert(offsetof(MethodDefinition, routine) == 0, "");
+static_assert(offsetof(MethodDefinition, assignRoutine) == 4, "");
+static_assert(offsetof(MethodDefinition, declaration) == 8, "");
+
+struct EventDefinition {
+    const char* declaration;
+    int32_t eventId;  // written by the host; read afresh at every raise
+};
+static_assert(sizeof(EventDefinition) == 8, "EventDefinition is 2 words");
+static_assert(offsetof(EventDefinition, declaration) == 0, "");
+static_assert(offsetof(EventDefinition, eventId) == 4, "");
+
+// One routine address per slot; the host calls only the named ones.
+struct ControlBehaviour {
+    ConstructRoutine construct;          // 0
+    ConstructRoutine destruct;           // 1
+    RedrawRoutine redraw;                // 2
+    MouseDownRoutine mouseDown;          // 3
+    MouseRoutine mouseDrag;              // 4
+    MouseRoutine mouseUp;                // 5
+    const void* unused6to9[4];           // 6..9
+    ConstructRoutine slot10;             // 10
+    ConstructRoutine idle;               // 11
+    RedrawRoutine redrawSecondary;       // 12
+    const void* unused13;                // 13
+    ConstructRoutine slot14;             // 14
+    ConstructRoutine slot15;             // 15
+    const void* unused16to24[9];         // 16..24
+};
+static_assert(sizeof(ControlBehaviour) == 100, "ControlBehaviour is 25 words");
+static_assert(offsetof(ControlBehaviour, construct) == 0, "");
+static_assert(offsetof(ControlBehaviour, destruct) == 4, "");
+static_assert(offsetof(ControlBehaviour, redraw) == 8, "");
+static_assert(offsetof(ControlBehaviour, mouseDown) == 12, "");
+static_assert(offsetof(ControlBehaviour, mouseDrag) == 16, "");
+static_assert(offsetof(ControlBehaviour, mouseUp) == 20, "");
+static_assert(offsetof(ControlBehaviour, slot10) == 40, "");
+static_assert(offsetof(ControlBehaviour, idle) == 44, "");
+static_assert(offsetof(ControlBehaviour, redrawSecondary) == 48, "");
+static_assert(offsetof(ControlBehaviour, slot14) == 56, "");
+static_assert(offsetof(ControlBehaviour, slot15) == 60, "");
+
+struct BindingDefinition {
+    const char* interfaceName;
+    const char* text;
+    const char* extra;
+};
+static_assert(sizeof(BindingDefinition) == 12, "BindingDefinition is 3 words");
+
+constexpr int32_t recordVersion = 5;
+
+struct ControlDefinition {
+    int32_t version;
+    const char* name;
+    int32_t dataSize;
+    uint32_t flags;  // read by the host only
+    int32_t paletteIcon1;
+    int32_t paletteIcon2;
+    int32_t defaultWidth;
+    int32_t defaultHeight;
+    const PropertyDefinition* properties;
+    int32_t propertyCount;
+    const MethodDefinition* methods;
+    int32_t methodCount;
+    EventDefinition* events;
+    int32_t eventCount;
+    const ControlBehaviour* behaviour;
+    int32_t dataOffset;  // written by the host before it calls any routine of the class
+    int32_t reserved16;
+    int32_t reserved17;
+    const char* interfaces;
+    const BindingDefinition* bindings;
+    int32_t bindingCount;
+};
+static_assert(sizeof(ControlDefinition) == 84, "ControlDefinition is 21 words");
+static_assert(offsetof(ControlDefinition, version) == 0, "");
+static_assert(offsetof(ControlDefinition, name) == 4, "");
+static_assert(offsetof(ControlDefinition, dataSize) == 8, "");
+static_assert(offsetof(ControlDefinition, flags) == 12, "");
+static_assert(offsetof(ControlDefinition, paletteIcon1) == 16, "");
+static_assert(offsetof(ControlDefinition, paletteIcon2) == 20, "");
+static_assert(offsetof(ControlDefinition, defaultWidth) == 24, "");
+static_assert(offsetof(ControlDefinition, defaultHeight) == 28, "");
+static_assert(offsetof(ControlDefinition, properties) == 32, "");
+static_assert(offsetof(ControlDefinition, propertyCount) == 36, "");
+static_assert(offsetof(ControlDefinition, methods) == 40, "");
+static_assert(offsetof(ControlDefinition, methodCount) == 44, "");
+static_assert(offsetof(ControlDefinition, events) == 48, "");
+static_assert(offsetof(ControlDefinition, eventCount) == 52, "");
+static_assert(offsetof(ControlDefinition, behaviour) == 56, "");
+static_assert(offsetof(ControlDefinition, dataOffset) == 60, "");
+static_assert(offsetof(ControlDefinition, reserved16) == 64, "");
+static_assert(offsetof(ControlDefinition, reserved17) == 68, "");
+static_assert(offsetof(ControlDefinition, interfaces) == 72, "");
+static_assert(offsetof(ControlDefinition, bindings) == 76, "");
+static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
+
+// The per-instance record of a class: the instance's address plus the dataOffset word,
+// read at each call because the host owns that word.
+inline unsigned char* instanceData(ControlInstance instance, const ControlDefinition* definition) {
+    return instance + *static_cast<const volatile int32_t*>(&definition->dataOffset);
+}
+
+template <typename Data>
+inline Data* instanceRecord(ControlInstance instance, const ControlDefinition* definition) {
+    return reinterpret_cast<Data*>(instanceData(instance, definition));
+}
+
+// Slot 10 of every class.
+void BK_CDECL ignoreInstance(ControlInstance instance);
+
+}  // namespace bk
