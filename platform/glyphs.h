@@ -1,0 +1,19 @@
+// The built-in bitmap font's glyphs, at their base size.
+#pragma once
+
+#include <stdint.h>
+
+namespace bkp {
+
+constexpr int kGlyphColumns = 5;
+constexpr int kGlyphRows = 9;      // the cell at base size
+constexpr int kGlyphAscent = 7;    // rows above the baseline
+
+struct Glyph {
+    uint8_t rows[kGlyphRows];  // bit c set: column c, counted from the glyph's left edge, is inked
+    int width;                 // inked columns; the advance adds one blank column
+};
+
+const Glyph& glyphFor(unsigned char c);
+
+}  // namespace bkp
