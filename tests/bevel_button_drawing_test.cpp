@@ -1,0 +1,906 @@
+// drawBevelButton through the host: the looks pixel by pixel, the icon and caption tables, the
+// menu arrow, the host calls of a pass, and the pass's hygiene (device context, references,
+// heap). Caption expectations are worked out at run time from the font the host's GDI gives
+// (Wine's or the stand-in's) and rendered with the same GDI into a reference of the face.
+#include <stdint.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+
+namespace {
+
+using namespace bkhost;
+using namespace bkhost::testing;
+
+// The pressed flag has no property: tests set it in the record, as tracking does.
+constexpr int32_t pressedOffset = 108;
+
+constexpr int32_t testCharset = 0;  // ANSI_CHARSET; what KOVAGetWin32Charset answers here
+
+struct Colours {
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    COLORREF black = colorRef(0, 0, 0);
+    COLORREF white = colorRef(255, 255, 255);
+    COLORREF sunkenEdge = colorRef(85, 85, 85);
+    COLORREF darkGreyStock = colorRef(64, 64, 64);  // DKGRAY_BRUSH is this fixed colour
+    COLORREF icon = colorRef(12, 200, 90);
+
+    PixelLegend legend() const {
+        return {{'#', black}, {'h', highlight}, {'s', shadow}, {'f', face}, {'d', sunkenEdge},
+                {'g', darkGreyStock}, {'i', icon}};
+    }
+};
+
+// The picture padded with '.' to cover the whole canvas, the margin behind the right and
+// bottom edges included.
+std::vector<std::string> wholeCanvas(std::vector<std::string> rows, int width, int height) {
+    rows.resize(height + canvasMargin);
+    for (std::string& row : rows) row.resize(width + canvasMargin, '.');
+    return rows;
+}
+
+std::vector<std::string> withFace(std::vector<std::string> rows, char faceChar) {
+    for (std::string& row : rows)
+        for (char& c : row)
+            if (c == 'f') c = faceChar;
+    return rows;
+}
+
+// Enabled, Bevel 0, not pressed, Value false, 60 x 22 at (0, 0).
+const std::vector<std::string> raised60x22 = {
+    "############################################################",
+    "#hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hffffffffffffffffffffffffffffffffffffffffffffffffffffffffs#",
+    "#hsssssssssssssssssssssssssssssssssssssssssssssssssssssssss#",
+    "############################################################",
+};
+
+// ---- fonts and the reference face ------------------------------------------------------------
+
+struct CaptionFont {
+    std::string face = "Arial";
+    int32_t size = 12;
+    bool bold = false, italic = false, underline = false;
+
+    HFONT create() const {
+        return CreateFontA(-size, 0, 0, 0, bold ? 700 : 400, italic, underline, 0, testCharset, 0, 0, 0, 0,
+                           face.c_str());
+    }
+};
+
+struct FontMeasure {
+    TEXTMETRICA metrics{};
+    int32_t lineHeight = 0;
+    int32_t width = 0;  // of the text measured
+};
+
+FontMeasure measure(const CaptionFont& font, const std::string& text) {
+    FontMeasure m;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT f = font.create();
+    HGDIOBJ previous = SelectObject(dc, f);
+    GetTextMetricsA(dc, &m.metrics);
+    m.lineHeight = m.metrics.tmAscent + m.metrics.tmDescent + m.metrics.tmExternalLeading;
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
+    m.width = extent.cx;
+    SelectObject(dc, previous);
+    DeleteObject(f);
+    DeleteDC(dc);
+    return m;
+}
+
+// What the face should show, drawn with the same GDI: a bitmap exactly as large as the face,
+// so its edges clip as the face clip does. Coordinates are the button's bounds coordinates.
+class FaceReference {
+public:
+    FaceReference(RECT face, COLORREF fill) : face_(face) {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = face.right - face.left;
+        info.bmiHeader.biHeight = -(face.bottom - face.top);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        previousBitmap_ = SelectObject(dc_, bitmap_);
+        SetWindowOrgEx(dc_, face.left, face.top, nullptr);
+        paint(face, fill);
+    }
+    ~FaceReference() {
+        SelectObject(dc_, previousBitmap_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    FaceReference(const FaceReference&) = delete;
+    FaceReference& operator=(const FaceReference&) = delete;
+
+    void paint(RECT r, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc_, &r, brush);
+        DeleteObject(brush);
+    }
+
+    void text(const CaptionFont& font, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
+        HFONT f = font.create();
+        HGDIOBJ previousFont = SelectObject(dc_, f);
+        const int previousMode = SetBkMode(dc_, TRANSPARENT);
+        const COLORREF previousColour = SetTextColor(dc_, colour);
+        RECT box = {x, y, face_.right, face_.bottom};
+        DrawTextA(dc_, caption.data(), static_cast<int>(caption.size()), &box, DT_SINGLELINE | DT_NOCLIP);
+        SetTextColor(dc_, previousColour);
+        SetBkMode(dc_, previousMode);
+        SelectObject(dc_, previousFont);
+        DeleteObject(f);
+    }
+
+    // Every pixel of the face compared; the first differences are listed.
+    ::testing::AssertionResult matches(Control& control) const {
+        int differences = 0;
+        std::ostringstream list;
+        for (int y = face_.top; y < face_.bottom; ++y)
+            for (int x = face_.left; x < face_.right; ++x) {
+                const COLORREF expected = GetPixel(dc_, x, y), actual = control.pixel(x, y);
+                if (expected == actual) continue;
+                if (++differences <= 8)
+                    list << "\n  (" << x << "," << y << ") expected " << colourText(expected) << ", drawn "
+                         << colourText(actual);
+            }
+        if (differences == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differences << " face pixels differ from the reference" << list.str();
+    }
+
+    bool sameAs(const FaceReference& other) const {
+        for (int y = face_.top; y < face_.bottom; ++y)
+            for (int x = face_.left; x < face_.right; ++x)
+                if (GetPixel(dc_, x, y) != GetPixel(other.dc_, x, y)) return false;
+        return true;
+    }
+
+private:
+    RECT face_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previousBitmap_ = nullptr;
+};
+
+RECT insetBounds(int width, int height, int inset) { return {inset, inset, width - inset, height - inset}; }
+
+int32_t half(int32_t x) { return x / 2; }
+
+// ---- the fixture ------------------------------------------------------------------------------
+
+class BevelButtonDrawingTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host->setCharset(testCharset);
+    }
+
+    // A button at (0, 0) with an empty caption, so the face shows bare.
+    Control* placeButton(int width, int height) {
+        Control* button = host->place("BevelButton", 0, 0, width, height);
+        setCaption(button, "");
+        setFont(button, font);
+        return button;
+    }
+
+    void setCaption(Control* button, const std::string& text) {
+        const Word caption = host->makeString(text);
+        button->setProperty("Caption", caption);
+        host->release(caption);
+    }
+
+    void setFont(Control* button, const CaptionFont& f) {
+        const Word face = host->makeString(f.face);
+        button->setProperty("TextFont", face);
+        host->release(face);
+        button->setProperty("TextSize", static_cast<Word>(f.size));
+        button->setProperty("Bold", f.bold);
+        button->setProperty("Italic", f.italic);
+        button->setProperty("Underline", f.underline);
+    }
+
+    // Centred: a new button's IconAlign is 0, the left edge.
+    Word addIcon(Control* button, int32_t width, int32_t height, Word word24 = 0) {
+        const Word icon = host->makePicture(width, height, colours.icon, word24);
+        button->setProperty("IconAlign", 1);
+        button->setProperty("Icon", icon);
+        host->release(icon);
+        return icon;
+    }
+
+    Colours colours;
+    CaptionFont font;
+};
+
+// ---- looks --------------------------------------------------------------------------------------
+
+TEST_F(BevelButtonDrawingTest, RaisedLookOfTheDefaultButtonPixelByPixel) {
+    Control* button = placeButton(60, 22);
+    button->redraw();
+    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(raised60x22, 60, 22), colours.legend()));
+}
+
+struct LookCase {
+    const char* name;
+    int32_t bevel;
+    bool value, pressed, enabled;
+    std::vector<std::string> picture;  // 16 x 12
+};
+
+const LookCase lookCases[] = {
+    {"three rings, face moved in by 4", 2, false, false, true,
+     {"################",
+      "#hhhhhhhhhhhhhh#",
+      "#hhhhhhhhhhhhhs#",
+      "#hhhhhhhhhhhhss#",
+      "#hhhffffffffsss#",
+      "#hhhffffffffsss#",
+      "#hhhffffffffsss#",
+      "#hhhffffffffsss#",
+      "#hhhsssssssssss#",
+      "#hhssssssssssss#",
+      "#hsssssssssssss#",
+      "################"}},
+    {"negative bevel: frame only, face moved in by 1", -1, false, false, true,
+     {"################",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "#ffffffffffffff#",
+      "################"}},
+    // Sunken: each ring's dark grey left line reaches one row below the line it covers.
+    {"sunken by Value", 1, true, false, true,
+     {"################",
+      "#dddddddddddddd#",
+      "#dddddddddddddf#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddffffffffffff#",
+      "#ddffffffffffff#",
+      "#d##############"}},
+    {"pressed: the sunken rings", 1, false, true, true,
+     {"################",
+      "#dddddddddddddd#",
+      "#dddddddddddddf#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddssssssssssff#",
+      "#ddffffffffffff#",
+      "#ddffffffffffff#",
+      "#d##############"}},
+    {"disabled: dark grey frame, no rings", 1, false, false, false,
+     {"gggggggggggggggg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gffffffffffffffg",
+      "gggggggggggggggg"}},
+    {"disabled with Value: shadow face", 1, true, false, false,
+     {"gggggggggggggggg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gggggggggggggggg"}},
+};
+
+TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
+    for (const LookCase& c : lookCases) {
+        SCOPED_TRACE(c.name);
+        Control* button = placeButton(16, 12);
+        button->setProperty("Bevel", static_cast<Word>(c.bevel));
+        button->setProperty("Value", c.value);
+        button->writeByte(pressedOffset, c.pressed);
+        button->setEnabled(c.enabled);
+        button->redraw();
+        EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        host->destroy(button);
+    }
+}
+
+// Bevel is a plain Integer: a huge one rings until no face is left, and stays in the bounds.
+TEST_F(BevelButtonDrawingTest, HugeBevelStopsWhenTheFaceIsGone) {
+    Control* button = placeButton(16, 12);
+    button->setProperty("Bevel", static_cast<Word>(INT32_MAX));
+    button->redraw();
+    EXPECT_TRUE(matchPixels(*button, 0, 0,
+                            wholeCanvas({"################",
+                                         "#hhhhhhhhhhhhhh#",
+                                         "#hhhhhhhhhhhhhs#",
+                                         "#hhhhhhhhhhhhss#",
+                                         "#hhhhhhhhhhhsss#",
+                                         "#hhhhhhhhhhssss#",
+                                         "#hhhhhsssssssss#",
+                                         "#hhhhssssssssss#",
+                                         "#hhhsssssssssss#",
+                                         "#hhssssssssssss#",
+                                         "#hsssssssssssss#",
+                                         "################"},
+                                        16, 12),
+                            colours.legend()));
+}
+
+// ---- caption colours and copies -----------------------------------------------------------------
+
+struct CaptionCopy {
+    int dx, dy;
+    COLORREF Colours::*colour;
+};
+
+struct CaptionStateCase {
+    const char* name;
+    bool enabled, value, pressed;
+    COLORREF Colours::*face;
+    int faceInset;
+    std::vector<CaptionCopy> copies;  // in drawing order
+};
+
+const CaptionStateCase captionStateCases[] = {
+    {"enabled", true, false, false, &Colours::face, 2, {{0, 0, &Colours::text}}},
+    {"Value set: sunken, caption not shifted", true, true, false, &Colours::shadow, 2, {{0, 0, &Colours::text}}},
+    {"pressed: white, one pixel right and down", true, false, true, &Colours::shadow, 2, {{1, 1, &Colours::white}}},
+    {"disabled: a highlight copy under a shadow copy", false, false, false, &Colours::face, 1,
+     {{1, 1, &Colours::highlight}, {0, 0, &Colours::shadow}}},
+};
+
+TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
+    const std::string caption = "Hg";
+    const FontMeasure m = measure(font, caption);
+    for (const CaptionStateCase& c : captionStateCases) {
+        SCOPED_TRACE(c.name);
+        Control* button = placeButton(80, 30);
+        setCaption(button, caption);
+        button->setProperty("Value", c.value);
+        button->writeByte(pressedOffset, c.pressed);
+        button->setEnabled(c.enabled);
+        button->redraw();
+
+        const RECT face = insetBounds(80, 30, c.faceInset);
+        const int32_t x = face.left + half(face.right - face.left - m.width);
+        const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        FaceReference expected(face, colours.*c.face);
+        for (const CaptionCopy& copy : c.copies)
+            expected.text(font, caption, x + copy.dx, y + copy.dy, colours.*copy.colour);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
+}
+
+TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
+    CaptionFont styled;
+    styled.size = 17;
+    styled.bold = styled.italic = styled.underline = true;
+    const std::string caption = "Bold";
+    Control* button = placeButton(90, 34);
+    setFont(button, styled);
+    setCaption(button, caption);
+    button->redraw();
+
+    const RECT face = insetBounds(90, 34, 2);
+    const FontMeasure m = measure(styled, caption);
+    const int32_t x = face.left + half(face.right - face.left - m.width);
+    const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+    FaceReference expected(face, colours.face);
+    expected.text(styled, caption, x, y, colours.text);
+    EXPECT_TRUE(expected.matches(*button));
+
+    FaceReference plain(face, colours.face);  // the comparison can tell the styles apart
+    const FontMeasure pm = measure(font, caption);
+    plain.text(font, caption, face.left + half(face.right - face.left - pm.width),
+               face.top + half(face.bottom - face.top - pm.lineHeight), colours.text);
+    EXPECT_FALSE(plain.sameAs(expected));
+}
+
+// ---- mnemonic markers and long captions ---------------------------------------------------------
+
+struct MarkerCase {
+    std::string caption;
+    std::string measured;  // what the layout must measure
+};
+
+TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
+    const MarkerCase cases[] = {
+        {"&Save", "Save"},        // four letters, S underlined
+        {"Me&&You", "Me&You"},    // a doubled marker is one ampersand
+        {"Save&", "Save"},        // a trailing marker is dropped
+        {"&&&Go&&", "&Go&"},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Control* button = placeButton(100, 30);
+        setCaption(button, c.caption);
+        button->redraw();
+        const RECT face = insetBounds(100, 30, 2);
+        const FontMeasure m = measure(font, c.measured);
+        ASSERT_NE(m.width, measure(font, c.caption).width) << "the font cannot tell the layouts apart";
+        FaceReference expected(face, colours.face);
+        expected.text(font, c.caption, face.left + half(face.right - face.left - m.width),
+                      face.top + half(face.bottom - face.top - m.lineHeight), colours.text);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
+}
+
+// A right-aligned caption ends where its measured width says, which shows what was measured.
+TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
+    struct LengthCase {
+        int32_t bytes;
+        bool failAllocations;
+        int32_t blocksTaken;  // heap blocks the pass allocates
+    };
+    for (const LengthCase c : {LengthCase{255, false, 0}, LengthCase{256, false, 1}, LengthCase{1000, false, 1},
+                               LengthCase{1000, true, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.failAllocations ? ", no memory" : ""));
+        const std::string caption = "&" + std::string(c.bytes - 1, 'x');
+        Control* button = placeButton(100, 30);
+        setCaption(button, caption);
+        button->setProperty("CaptionAlign", 1);
+        const int32_t blocksBefore = host->liveAllocations(), allocationsBefore = host->allocationCount();
+        if (c.failAllocations) host->failAllocationsAfter(0);
+        button->redraw();
+        host->failAllocationsAfter(-1);
+        EXPECT_EQ(host->liveAllocations(), blocksBefore);
+        if (!c.failAllocations) {
+            EXPECT_EQ(host->allocationCount() - allocationsBefore, c.blocksTaken);
+        }
+
+        // Without memory for the stripped copy the caption is measured as it stands.
+        const RECT face = insetBounds(100, 30, 2);
+        const FontMeasure m = measure(font, c.failAllocations ? caption : caption.substr(1));
+        FaceReference expected(face, colours.face);
+        expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
+                      colours.text);
+        EXPECT_TRUE(expected.matches(*button));
+        // The caption runs far out to the left; the face clip keeps it off the frame and ring.
+        std::vector<std::string> leftEdge(30, "#h");
+        leftEdge.front() = leftEdge.back() = "##";
+        EXPECT_TRUE(matchPixels(*button, 0, 0, leftEdge, colours.legend()));
+        host->destroy(button);
+    }
+}
+
+// ---- icon ---------------------------------------------------------------------------------------
+
+struct IconCase {
+    int32_t iconAlign;
+    bool pressed;
+    int left, top;  // where the 6 x 4 icon lands on a 60 x 40 button with IconDX 3, IconDY 2
+};
+
+// Face (2, 2)-(58, 38): centred at (27, 18); left 5, right 49, top 4, bottom 32.
+const IconCase iconCases[] = {
+    {0, false, 5, 18},   {1, false, 27, 18}, {2, false, 5, 18},  {3, false, 49, 18},
+    {4, false, 27, 4},   {5, false, 27, 32}, {6, false, 5, 4},   {7, false, 5, 32},
+    {8, false, 49, 4},   {9, false, 49, 32}, {10, false, 27, 18}, {-1, false, 27, 18},
+    {6, true, 6, 5},     {1, true, 28, 19},
+};
+
+TEST_F(BevelButtonDrawingTest, IconAlignPlacesTheIcon) {
+    constexpr Word pictureWord = 0x5EED0024u;
+    for (const IconCase& c : iconCases) {
+        SCOPED_TRACE(::testing::Message() << "IconAlign " << c.iconAlign << (c.pressed ? ", pressed" : ""));
+        Control* button = placeButton(60, 40);
+        const Word icon = addIcon(button, 6, 4, pictureWord);
+        button->setProperty("IconAlign", static_cast<Word>(c.iconAlign));
+        button->setProperty("IconDX", 3);
+        button->setProperty("IconDY", 2);
+        button->writeByte(pressedOffset, c.pressed);
+        const size_t drawsBefore = host->pictureDraws().size();
+        button->redraw();
+
+        ASSERT_EQ(host->pictureDraws().size(), drawsBefore + 1);
+        const PictureDraw& draw = host->pictureDraws().back();
+        EXPECT_EQ(draw.picture, icon);
+        EXPECT_EQ(draw.option, static_cast<int32_t>(pictureWord));
+        EXPECT_EQ(draw.destination.left, c.left);
+        EXPECT_EQ(draw.destination.top, c.top);
+        EXPECT_EQ(draw.destination.right, c.left + 6);
+        EXPECT_EQ(draw.destination.bottom, c.top + 4);
+
+        FaceReference expected(insetBounds(60, 40, 2), c.pressed ? colours.shadow : colours.face);
+        expected.paint({c.left, c.top, c.left + 6, c.top + 4}, colours.icon);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
+}
+
+TEST_F(BevelButtonDrawingTest, OversizedIconIsCentredAndClippedToTheFace) {
+    Control* button = placeButton(60, 22);
+    addIcon(button, 81, 41);
+    button->redraw();
+
+    // Face (2, 2)-(58, 20): half(56 - 81) = -12 and half(18 - 41) = -11, truncated toward zero.
+    ASSERT_FALSE(host->pictureDraws().empty());
+    const Rect16 d = host->pictureDraws().back().destination;
+    EXPECT_EQ(d.left, -10);
+    EXPECT_EQ(d.top, -9);
+    EXPECT_EQ(d.right, 71);
+    EXPECT_EQ(d.bottom, 32);
+    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(withFace(raised60x22, 'i'), 60, 22), colours.legend()));
+}
+
+// IconDX, IconDY and CaptionDelta take any Integer: the sums must not overflow (the sanitizer
+// build checks), and the icon's corner is cut to the 16 bits of a Rect16.
+TEST_F(BevelButtonDrawingTest, ExtremeDistancesStillDraw) {
+    Control* button = placeButton(60, 40);
+    setCaption(button, "x");
+    addIcon(button, 6, 4);
+    button->setProperty("IconAlign", 9);
+    button->setProperty("IconDX", static_cast<Word>(INT32_MAX));
+    button->setProperty("IconDY", static_cast<Word>(INT32_MIN));
+    button->setProperty("CaptionDelta", static_cast<Word>(INT32_MIN));
+    button->setProperty("CaptionPlacement", 3);
+    button->redraw();
+    ASSERT_FALSE(host->pictureDraws().empty());
+    const Rect16 d = host->pictureDraws().back().destination;
+    EXPECT_EQ(d.left, 53);  // 58 - 6 - (2^31 - 1), in 16 bits
+    EXPECT_EQ(d.top, 34);   // 38 - 4 + 2^31, in 16 bits
+    EXPECT_EQ(d.right, 59);
+    EXPECT_EQ(d.bottom, 38);
+    EXPECT_TRUE(matchPixels(*button, 0, 0, {std::string(60, '#'), "#" + std::string(58, 'h') + "#"}, colours.legend()));
+}
+
+TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
+    Control* button = placeButton(30, 20);
+    addIcon(button, 6, 4);
+    button->setEnabled(false);
+    button->redraw();
+    // Face (1, 1)-(29, 19): the icon centred at (1 + 11, 1 + 7).
+    FaceReference expected(insetBounds(30, 20, 1), colours.face);
+    expected.paint({12, 8, 18, 12}, colours.icon);
+    EXPECT_TRUE(expected.matches(*button));
+}
+
+// ---- caption placement and alignment --------------------------------------------------------------
+
+enum class Across { centred, left, right, rightOfIcon, leftOfIcon };
+enum class Down { centred, belowIcon, atIconTop };
+
+struct PlacementCase {
+    bool icon;
+    int32_t placement, align;
+    Across x;
+    Down y;
+};
+
+// 120 x 60, face (2, 2)-(118, 58); a 16 x 12 icon centred at (52, 24); CaptionDelta 3.
+const PlacementCase placementCases[] = {
+    {false, 1, 0, Across::left, Down::centred},
+    {false, 1, 1, Across::right, Down::centred},
+    {false, 1, 2, Across::left, Down::centred},
+    {false, 1, 3, Across::centred, Down::centred},
+    {false, 1, 4, Across::centred, Down::centred},
+    {false, 1, -1, Across::centred, Down::centred},
+    {false, 2, 0, Across::left, Down::centred},  // no icon: the placement plays no part
+    {false, 4, 3, Across::centred, Down::centred},
+    {true, 0, 3, Across::centred, Down::centred},
+    {true, 1, 1, Across::right, Down::centred},
+    {true, 2, 0, Across::rightOfIcon, Down::centred},  // beside the icon the alignment is ignored
+    {true, 3, 1, Across::leftOfIcon, Down::centred},
+    {true, 4, 3, Across::centred, Down::belowIcon},
+    {true, 4, 0, Across::left, Down::belowIcon},
+    {true, 5, 3, Across::centred, Down::atIconTop},  // the rest of the line lies over the icon
+    {true, 5, 1, Across::right, Down::atIconTop},
+    {true, 6, 0, Across::left, Down::centred},
+    {true, -1, 3, Across::centred, Down::centred},
+};
+
+TEST_F(BevelButtonDrawingTest, CaptionPlacementAndAlignment) {
+    const std::string caption = "Hg";
+    const FontMeasure m = measure(font, caption);
+    const RECT face = insetBounds(120, 60, 2);
+    const RECT icon = {52, 24, 68, 36};
+    constexpr int32_t delta = 3;
+    for (const PlacementCase& c : placementCases) {
+        SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", CaptionPlacement " << c.placement
+                                          << ", CaptionAlign " << c.align);
+        Control* button = placeButton(120, 60);
+        setCaption(button, caption);
+        if (c.icon) addIcon(button, 16, 12);
+        button->setProperty("CaptionPlacement", static_cast<Word>(c.placement));
+        button->setProperty("CaptionAlign", static_cast<Word>(c.align));
+        button->setProperty("CaptionDelta", delta);
+        button->redraw();
+
+        int32_t x = face.left + half(face.right - face.left - m.width);
+        if (c.x == Across::left) x = face.left + delta;
+        if (c.x == Across::right) x = face.right - m.width - delta;
+        if (c.x == Across::rightOfIcon) x = icon.right + delta;
+        if (c.x == Across::leftOfIcon) x = icon.left - m.width - delta;
+        int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        if (c.y == Down::belowIcon) y = icon.bottom + m.metrics.tmAscent;
+        if (c.y == Down::atIconTop) y = icon.top - m.metrics.tmDescent - m.metrics.tmExternalLeading;
+
+        FaceReference expected(face, colours.face);
+        if (c.icon) expected.paint(icon, colours.icon);
+        expected.text(font, caption, x, y, colours.text);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
+}
+
+// ---- menu arrow ---------------------------------------------------------------------------------
+
+struct MenuArrowCase {
+    int32_t hasMenu;
+    bool pressed, enabled;
+    int left, top;  // the glyph's top-left corner; -1: no arrow
+    std::vector<std::string> glyph;
+};
+
+const std::vector<std::string> downGlyph = {"#########", ".#######", "..#####", "...###", "....#"};
+const std::vector<std::string> rightGlyph = {"#", "##", "###", "####", "#####", "####", "###", "##", "#"};
+
+// 30 x 20: enabled face (2, 2)-(28, 18), disabled face (1, 1)-(29, 19).
+const MenuArrowCase menuArrowCases[] = {
+    {1, false, true, 18, 12, downGlyph},
+    {2, false, true, 22, 8, rightGlyph},
+    {1, true, true, 18, 12, downGlyph},  // not shifted when pressed
+    {2, false, false, 23, 9, rightGlyph},
+    {0, false, true, -1, -1, {}},
+    {3, false, true, -1, -1, {}},
+    {-1, false, true, -1, -1, {}},
+};
+
+TEST_F(BevelButtonDrawingTest, MenuArrowInTheFacesCorner) {
+    for (const MenuArrowCase& c : menuArrowCases) {
+        SCOPED_TRACE(::testing::Message() << "HasMenu " << c.hasMenu << (c.pressed ? ", pressed" : "")
+                                          << (c.enabled ? "" : ", disabled"));
+        Control* button = placeButton(30, 20);
+        button->setProperty("HasMenu", static_cast<Word>(c.hasMenu));
+        button->writeByte(pressedOffset, c.pressed);
+        button->setEnabled(c.enabled);
+        button->redraw();
+
+        const int inset = c.enabled ? 2 : 1;
+        const char faceChar = c.pressed ? 's' : 'f';
+        std::vector<std::string> expected(20 - 2 * inset, std::string(30 - 2 * inset, faceChar));
+        for (size_t row = 0; row < c.glyph.size(); ++row)
+            for (size_t col = 0; col < c.glyph[row].size(); ++col)
+                if (c.glyph[row][col] == '#') expected[c.top - inset + row][c.left - inset + col] = '#';
+        EXPECT_TRUE(matchPixels(*button, inset, inset, expected, colours.legend()));
+        host->destroy(button);
+    }
+}
+
+// ---- host calls and hygiene ---------------------------------------------------------------------
+
+TEST_F(BevelButtonDrawingTest, HostCallsOfAPassWithTheHostsGraphics) {
+    Control* button = placeButton(40, 20);
+    addIcon(button, 4, 4);
+    button->setProperty("HasMenu", 1);
+    host->clearLog();
+    button->redraw();
+    const ExpectedCall pass[] = {
+        {"GetControlBounds"},
+        {"PluginInterpretConstantValue"},
+        {"KOVAGraphicsDC"},
+        {"controlEnabledGetter", ", 0"},
+        {"KOVAGetWin32Charset"},
+        {"drawPicturePrimitive"},
+        {"controlEnabledGetter", ", 0"},
+        {"KOVAGraphicsDC"},  // the menu arrow's glyph
+        {"KOVAUnlockString"},
+    };
+    EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
+}
+
+TEST_F(BevelButtonDrawingTest, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
+    Control* button = placeButton(40, 20);
+    button->setProperty("HasMenu", 2);
+    host->clearLog();
+    button->redraw(false);
+    const ExpectedCall pass[] = {
+        {"GetControlBounds"},
+        {"PluginInterpretConstantValue"},
+        {"KOVAGetControlGraphics"},
+        {"KOVAGraphicsDC"},
+        {"controlEnabledGetter"},
+        {"KOVAGetWin32Charset"},
+        {"controlEnabledGetter"},
+        {"KOVAGraphicsDC"},
+        {"KOVAUnlockObject"},
+        {"KOVAUnlockString"},
+    };
+    EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
+    EXPECT_EQ(host->outstandingGraphics(), 0);
+    EXPECT_TRUE(matchPixels(*button, 0, 0, {"########################################"}, colours.legend()));
+}
+
+#if !defined(_WIN32)
+// The stand-in logs every GDI call: the whole pass in order, objects released as they were made.
+TEST_F(BevelButtonDrawingTest, GdiCallsOfASunkenPassInOrder) {
+    Control* button = placeButton(30, 20);
+    setCaption(button, "&Hi");
+    addIcon(button, 4, 4);
+    button->setProperty("HasMenu", 1);
+    button->setProperty("Value", 1);
+    host->clearLog();
+    button->redraw();
+    const ExpectedCall pass[] = {
+        {"GetControlBounds"},
+        {"PluginInterpretConstantValue"},
+        {"KOVAGraphicsDC"},
+        {"CreateSolidBrush"},  // the face brush
+        {"controlEnabledGetter"},
+        {"FrameRect", "(0,0,30,20), BLACK_BRUSH"},
+        // the ring: top and left, bottom and right, then the dark grey top and left
+        {"CreatePen"}, {"SelectObject", "pen#"}, {"MoveToEx", "1, 18"}, {"LineTo", "1, 1"}, {"LineTo", "29, 1"},
+        {"SelectObject"}, {"DeleteObject", "pen#"},
+        {"CreatePen"}, {"SelectObject", "pen#"}, {"MoveToEx", "2, 18"}, {"LineTo", "28, 18"}, {"LineTo", "28, 1"},
+        {"CreatePen", "0x00555555"}, {"SelectObject", "pen#"}, {"MoveToEx", "1, 19"}, {"LineTo", "1, 1"},
+        {"LineTo", "29, 1"}, {"SelectObject", "pen#"}, {"DeleteObject", "pen#"},
+        {"SelectObject"}, {"DeleteObject", "pen#"},
+        {"FillRect", "(2,2,28,18), brush#"},
+        {"CreateRectRgn", "0, 0, 0, 0"}, {"GetClipRgn"}, {"CreateRectRgn", "2, 2, 28, 18"}, {"SelectClipRgn", "rgn#"},
+        {"KOVAGetWin32Charset"},
+        {"CreateFontA", "\"Arial\""}, {"SelectObject", "font#"},
+        {"GetTextMetricsA"},
+        {"GetTextExtentPoint32A", "\"Hi\", 2"},
+        {"drawPicturePrimitive"},
+        {"SetBkMode", ", 1 "}, {"SetTextAlign", ", 0 "},
+        {"controlEnabledGetter"},
+        {"SetTextColor"},
+        {"DrawTextA", "\"&Hi\", 3, (9,3,30,20), 0x120"},
+        {"SetTextAlign"}, {"SetBkMode"}, {"SetTextColor"},
+        {"SelectClipRgn", "NULL"}, {"DeleteObject", "rgn#"}, {"DeleteObject", "rgn#"},
+        {"KOVAGraphicsDC"},
+        {"SelectObject", "BLACK_BRUSH"}, {"Polygon", "[(18,12) (26,12) (22,16)], 3"}, {"SelectObject"},
+        {"DeleteObject", "brush#"}, {"SelectObject"}, {"DeleteObject", "font#"},
+        {"KOVAUnlockString"},
+    };
+    const CallFilter withoutHelpers =
+        CallFilter::all().except({"SetRect", "InflateRect", "OffsetRect", "GetSysColor", "GetStockObject"});
+    EXPECT_TRUE(matchSequence(host->log(), pass, withoutHelpers));
+}
+
+TEST_F(BevelButtonDrawingTest, CaptionFontRequest) {
+    struct FontCase {
+        const char* face;  // null: no TextFont string
+        int32_t size;
+        bool styled;
+        int32_t charset;
+        const char* request;
+    };
+    const FontCase cases[] = {
+        {"Arial", 12, false, 0, "-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, \"Arial\""},
+        {nullptr, 20, true, 128, "-20, 0, 0, 0, 700, 1, 1, 0, 128, 0, 0, 0, 0, \"\""},
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.request);
+        host->setCharset(c.charset);
+        Control* button = placeButton(30, 20);
+        const Word face = c.face ? host->makeString(c.face) : 0;
+        button->setProperty("TextFont", face);
+        if (face) host->release(face);
+        button->setProperty("TextSize", static_cast<Word>(c.size));
+        button->setProperty("Bold", c.styled);
+        button->setProperty("Italic", c.styled);
+        button->setProperty("Underline", c.styled);
+        host->clearLog();
+        button->redraw();
+        EXPECT_TRUE(matchSequence(host->log(), {{"CreateFontA", c.request}}, CallFilter::names({"CreateFontA"})));
+        host->destroy(button);
+    }
+}
+#endif
+
+// The host compares the device context before and after every callback; these passes run over
+// a clip region the host preset, in every look.
+TEST_F(BevelButtonDrawingTest, DeviceContextComesBackAsItWas) {
+    Control* button = placeButton(60, 22);
+    setCaption(button, "&Clip");
+    addIcon(button, 8, 8);
+    button->setProperty("HasMenu", 1);
+    button->setCanvasClip(3, 2, 40, 18);
+    for (int look = 0; look < 4; ++look) {
+        button->setProperty("Value", look == 1);
+        button->writeByte(pressedOffset, look == 2);
+        button->setEnabled(look != 3);
+        button->redraw();
+        button->redraw(false);
+        EXPECT_TRUE(noProblems(*host)) << "look " << look;
+    }
+    // Outside the preset clip nothing was painted, frame included.
+    EXPECT_TRUE(matchPixels(*button, 0, 0, {"...", "...", "...f"}, colours.legend()));
+    button->clearCanvasClip();
+    button->redraw();
+    EXPECT_TRUE(noProblems(*host));
+}
+
+TEST_F(BevelButtonDrawingTest, InterpretedCaptionIsShownAndReleased) {
+    host->setConstantValue("#greeting", "Hello");
+    Control* button = placeButton(80, 30);
+    setCaption(button, "#greeting");
+    const size_t stringsBefore = host->liveStrings().size();
+    button->redraw();
+    EXPECT_EQ(host->liveStrings().size(), stringsBefore);
+
+    const RECT face = insetBounds(80, 30, 2);
+    const FontMeasure m = measure(font, "Hello");
+    FaceReference expected(face, colours.face);
+    expected.text(font, "Hello", face.left + half(face.right - face.left - m.width),
+                  face.top + half(face.bottom - face.top - m.lineHeight), colours.text);
+    EXPECT_TRUE(expected.matches(*button));
+}
+
+class BevelButtonWithoutConstantsTest : public BevelButtonDrawingTest {
+protected:
+    HostOptions hostOptions() const override {
+        HostOptions options;
+        options.freshCopy = true;  // a library that never resolved the routine
+        options.withheld = {"PluginInterpretConstantValue"};
+        return options;
+    }
+};
+
+TEST_F(BevelButtonWithoutConstantsTest, CaptionReferencesStayBalanced) {
+    Control* button = placeButton(80, 30);
+    setCaption(button, "Plain");
+    const Word caption = button->readWord(4);
+    const int32_t refsBefore = host->refs(caption);
+    button->redraw();
+    button->redraw(false);
+    EXPECT_EQ(host->refs(caption), refsBefore);
+
+    const RECT face = insetBounds(80, 30, 2);
+    const FontMeasure m = measure(font, "Plain");
+    FaceReference expected(face, colours.face);
+    expected.text(font, "Plain", face.left + half(face.right - face.left - m.width),
+                  face.top + half(face.bottom - face.top - m.lineHeight), colours.text);
+    EXPECT_TRUE(expected.matches(*button));
+}
+
+}  // namespace
