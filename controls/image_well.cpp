@@ -1,0 +1,184 @@
+// ImageWell: a sunken well (grey top-left edge, white bottom-right edge, black frame, white
+// field) showing the Image picture centred at its own size. No pressed or disabled look; the
+// mouse goes to BASIC as MouseDown, MouseDrag and MouseUp.
+#include <stddef.h>
+
+#include "core/class_definitions.h"
+#include "core/host_services.h"
+
+namespace bk {
+
+struct ImageWellData {
+    uint32_t reserved0;                   // the plug-in neither reads nor writes it
+    PictureDescription imageDescription;  // filled by lockPictureDescription while image is held
+    HostPicture image;                    // Image; one object lock and one description lock when not null
+};
+static_assert(sizeof(ImageWellData) == 24, "the host reserves 24 bytes");
+static_assert(offsetof(ImageWellData, imageDescription) == 4, "");
+static_assert(offsetof(ImageWellData, imageDescription) + offsetof(PictureDescription, width) == 12,
+              "the picture's width lies at offset 12 of the record");
+static_assert(offsetof(ImageWellData, imageDescription) + offsetof(PictureDescription, height) == 16,
+              "the picture's height lies at offset 16 of the record");
+static_assert(offsetof(ImageWellData, image) == 20, "the host reads Image itself at offset 20");
+
+namespace {
+
+constexpr COLORREF edgeGrey = RGB(153, 153, 153);
+// Passed to drawPicturePrimitive; the meaning of the word is the host's.
+constexpr int32_t pictureOption = 0;
+
+// Where a picture of `size` pixels starts in a field from `start` to `end`: centred, an odd
+// spare pixel to the far side; a picture larger than the field starts at the field's start.
+int32_t pictureStart(int32_t start, int32_t end, int32_t size) {
+    const int32_t available = end - start;
+    return size > available ? start : start + (available - size) / 2;
+}
+
+void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& description, const RECT& field,
+                     int32_t left, int32_t top) {
+    const int32_t width = description.width, height = description.height;
+    const int32_t pictureLeft = pictureStart(field.left, field.right, width);
+    const int32_t pictureTop = pictureStart(field.top, field.bottom, height);
+
+    HRGN saved = CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = GetClipRgn(dc, saved) == 1;
+
+    // Clip regions are in device coordinates, whose origin the host puts at the control's
+    // top-left corner. The clip is the picture's own rectangle, so a picture larger than the
+    // field covers the frame rather than being cut at the field.
+    HRGN pictureClip = CreateRectRgn(pictureLeft - left, pictureTop - top, pictureLeft - left + width,
+                                     pictureTop - top + height);
+    SelectClipRgn(dc, pictureClip);
+
+    Rect16 destination;
+    destination.top = static_cast<int16_t>(pictureTop);
+    destination.left = static_cast<int16_t>(pictureLeft);
+    destination.bottom = static_cast<int16_t>(pictureTop + height);
+    destination.right = static_cast<int16_t>(pictureLeft + width);
+    drawPicturePrimitive(dc, image, &destination, pictureOption);
+
+    SelectClipRgn(dc, hadClip ? saved : nullptr);
+    DeleteObject(pictureClip);
+    DeleteObject(saved);
+}
+
+void drawImageWell(HostGraphics graphics, const Rect16* bounds, const ImageWellData* data) {
+    HDC dc = KOVAGraphicsDC(graphics);
+    const int32_t top = bounds->top, left = bounds->left, bottom = bounds->bottom, right = bounds->right;
+
+    // Grey edge: up the left column, then along the top row, short of the top-right corner.
+    HPEN grey = CreatePen(PS_SOLID, 1, edgeGrey);
+    HGDIOBJ previous = SelectObject(dc, grey);
+    MoveToEx(dc, left, bottom - 2, nullptr);
+    LineTo(dc, left, top);
+    LineTo(dc, right - 2, top);
+
+    // White edge: down the right column, then back along the bottom row, short of the
+    // bottom-left corner.
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    MoveToEx(dc, right - 1, top, nullptr);
+    LineTo(dc, right - 1, bottom - 1);
+    LineTo(dc, left, bottom - 1);
+
+    SelectObject(dc, previous);
+    DeleteObject(grey);
+
+    RECT frame;
+    SetRect(&frame, left, top, right, bottom);
+    InflateRect(&frame, -1, -1);
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT field = frame;
+    InflateRect(&field, -1, -1);
+    FillRect(dc, &field, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+    if (data->image) drawWellPicture(dc, data->image, data->imageDescription, field, left, top);
+}
+
+// Gives up the record's hold on its picture: the description lock, then the object lock.
+void releaseImage(HostPicture image) {
+    if (!image) return;
+    unlockPictureDescription(image);
+    KOVAUnlockObject(image);
+}
+
+EventDefinition imageWellEvents[] = {
+    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
+    {"MouseDrag(X As Integer, Y As Integer)", 0},
+    {"MouseUp(X As Integer, Y As Integer)", 0},
+};
+EventDefinition* const mouseDownEvent = &imageWellEvents[0];
+EventDefinition* const mouseDragEvent = &imageWellEvents[1];
+EventDefinition* const mouseUpEvent = &imageWellEvents[2];
+
+// The new picture is locked before the old one is released: given the picture it already
+// holds, and holding the only reference to it, the well would otherwise let the host free the
+// picture and then lock a dead handle. The description lock of the old picture still ends
+// before the new one's begins, so the description record is never shared by two locks.
+void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
+    ImageWellData* data = instanceRecord<ImageWellData>(instance, &imageWellDefinition);
+    HostPicture picture = reinterpret_cast<HostPicture>(value);
+    KOVALockObject(picture);
+    releaseImage(data->image);
+    data->image = picture;
+    if (picture) lockPictureDescription(picture, &data->imageDescription);
+    KOVAInvalidateControl(instance);
+}
+
+void BK_CDECL destruct(ControlInstance instance) {
+    ImageWellData* data = instanceRecord<ImageWellData>(instance, &imageWellDefinition);
+    releaseImage(data->image);
+    data->image = nullptr;  // the record no longer holds a lock, so it names no picture
+}
+
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
+    const ImageWellData* data = instanceRecord<ImageWellData>(instance, &imageWellDefinition);
+    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
+    GetControlBounds(instance, &bounds);
+    drawImageWell(graphics, &bounds, data);
+}
+
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
+
+// The mouse routines only hand the point on: no drawing, no record, no enabled state.
+bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
+    return raiseMouseEvent(instance, mouseDownEvent, x, y);
+}
+
+void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
+    raiseMouseEvent(instance, mouseDragEvent, x, y);
+}
+
+void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
+    raiseMouseEvent(instance, mouseUpEvent, x, y);
+}
+
+const PropertyDefinition imageWellProperties[] = {
+    // group, name, type, flags, getter, setter, param, editor, enumeration entries
+    {"Appearance", "Image", "Picture", 1, noRoutine, setImage, offsetof(ImageWellData, image), 0, 0, nullptr},
+};
+
+const ControlBehaviour imageWellBehaviour = {
+    nullptr, destruct, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, nullptr, nullptr, {},
+};
+
+}  // namespace
+
+ControlDefinition imageWellDefinition = {
+    recordVersion,
+    "ImageWell",
+    sizeof(ImageWellData),
+    0x08,      // flags
+    182, 183,  // palette pictures
+    32, 32,    // default width, height
+    imageWellProperties, 1,
+    nullptr, 0,
+    imageWellEvents, 3,
+    &imageWellBehaviour,
+    0,  // dataOffset, written by the host
+    0, 0,
+    nullptr,
+    nullptr, 0,
+};
+
+}  // namespace bk

@@ -1,0 +1,491 @@
+// ImageWell: the well and its picture pixel by pixel on a sentinel canvas, where the picture
+// lands and how it is clipped, the clip and GDI objects of a pass, the Image references and
+// description locks through every assignment and destruct, the mouse events and the record.
+#include <stdint.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+
+namespace {
+
+using namespace bkhost;
+using namespace bkhost::testing;
+
+constexpr int32_t imageOffset = 20;
+constexpr int32_t widthOffset = 12;
+constexpr int32_t heightOffset = 16;
+constexpr COLORREF pictureColour = colorRef(0x10, 0xA0, 0x60);
+constexpr Word pictureWord24 = 0x77;  // the host's picture word, which the well must not pass on
+
+// ---- GDI objects of one pass ---------------------------------------------------------------------
+// Pens, brushes and regions the plug-in makes and deletes: on Windows through its redirected
+// imports, natively from the stand-in's call log (whose strictness checks run as well).
+
+struct GdiCounts {
+    int pens = 0, brushes = 0, regions = 0;
+    int leftAlive = 0;       // made during the pass and not deleted
+    int strayDeletions = 0;  // DeleteObject of something the pass did not make (a stock object)
+};
+
+#if defined(_WIN32)
+struct GdiHooks {
+    void* createPen = nullptr;
+    void* createSolidBrush = nullptr;
+    void* createRectRgn = nullptr;
+    void* deleteObject = nullptr;
+    GdiCounts counts;
+    std::set<HGDIOBJ> alive;
+} gdiHooks;
+
+HGDIOBJ madeObject(HGDIOBJ object, int& counter) {
+    ++counter;
+    gdiHooks.alive.insert(object);
+    return object;
+}
+HPEN WINAPI hookCreatePen(int style, int width, COLORREF colour) {
+    auto original = reinterpret_cast<HPEN(WINAPI*)(int, int, COLORREF)>(gdiHooks.createPen);
+    return static_cast<HPEN>(madeObject(original(style, width, colour), gdiHooks.counts.pens));
+}
+HBRUSH WINAPI hookCreateSolidBrush(COLORREF colour) {
+    auto original = reinterpret_cast<HBRUSH(WINAPI*)(COLORREF)>(gdiHooks.createSolidBrush);
+    return static_cast<HBRUSH>(madeObject(original(colour), gdiHooks.counts.brushes));
+}
+HRGN WINAPI hookCreateRectRgn(int left, int top, int right, int bottom) {
+    auto original = reinterpret_cast<HRGN(WINAPI*)(int, int, int, int)>(gdiHooks.createRectRgn);
+    return static_cast<HRGN>(madeObject(original(left, top, right, bottom), gdiHooks.counts.regions));
+}
+BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
+    if (!gdiHooks.alive.erase(object)) ++gdiHooks.counts.strayDeletions;
+    return reinterpret_cast<BOOL(WINAPI*)(HGDIOBJ)>(gdiHooks.deleteObject)(object);
+}
+#endif
+
+class GdiTally {
+public:
+    explicit GdiTally(Host& host) : host_(host) {
+#if defined(_WIN32)
+        gdiHooks.createPen = host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&hookCreatePen));
+        gdiHooks.createSolidBrush =
+            host_.redirectImport("gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hookCreateSolidBrush));
+        gdiHooks.createRectRgn =
+            host_.redirectImport("gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hookCreateRectRgn));
+        gdiHooks.deleteObject =
+            host_.redirectImport("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&hookDeleteObject));
+#endif
+        start();
+    }
+    ~GdiTally() {
+#if defined(_WIN32)
+        // Imports the library does not have come back null and are left alone.
+        if (gdiHooks.createPen) host_.redirectImport("gdi32.dll", "CreatePen", gdiHooks.createPen);
+        if (gdiHooks.createSolidBrush) host_.redirectImport("gdi32.dll", "CreateSolidBrush", gdiHooks.createSolidBrush);
+        if (gdiHooks.createRectRgn) host_.redirectImport("gdi32.dll", "CreateRectRgn", gdiHooks.createRectRgn);
+        if (gdiHooks.deleteObject) host_.redirectImport("gdi32.dll", "DeleteObject", gdiHooks.deleteObject);
+        gdiHooks = GdiHooks();
+#endif
+    }
+
+    // Starts a new pass; clears the host's call log.
+    void start() {
+        host_.clearLog();
+#if defined(_WIN32)
+        gdiHooks.counts = GdiCounts();
+        gdiHooks.alive.clear();
+#endif
+    }
+
+    GdiCounts counts() const {
+#if defined(_WIN32)
+        GdiCounts c = gdiHooks.counts;
+        c.leftAlive = static_cast<int>(gdiHooks.alive.size());
+        return c;
+#else
+        GdiCounts c;
+        std::set<std::string> alive;
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::gdi())) {
+            const size_t arrow = call.args.find(" -> ");
+            if (call.name == "DeleteObject") {
+                if (!alive.erase(call.args.substr(0, arrow))) ++c.strayDeletions;
+                continue;
+            }
+            int* counter = call.name == "CreatePen"          ? &c.pens
+                           : call.name == "CreateSolidBrush" ? &c.brushes
+                           : call.name == "CreateRectRgn"    ? &c.regions
+                                                             : nullptr;
+            if (!counter) continue;
+            ++*counter;
+            alive.insert(call.args.substr(arrow + 4));
+        }
+        c.leftAlive = static_cast<int>(alive.size());
+        return c;
+#endif
+    }
+
+private:
+    Host& host_;
+};
+
+// ---- expected canvases ---------------------------------------------------------------------------
+
+// A picture of a whole canvas (bounds plus margin), '.' where nothing may be painted,
+// painted in bounds coordinates with inclusive ranges.
+class Sketch {
+public:
+    Sketch(int left, int top, int width, int height)
+        : left_(left), top_(top), rows_(height + canvasMargin, std::string(width + canvasMargin, '.')) {}
+
+    void fill(int x0, int y0, int x1, int y1, char c) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int cx = x - left_, cy = y - top_;
+                if (cy >= 0 && cy < static_cast<int>(rows_.size()) && cx >= 0 && cx < static_cast<int>(rows_[cy].size()))
+                    rows_[cy][cx] = c;
+            }
+    }
+    void outline(int x0, int y0, int x1, int y1, char c) {
+        fill(x0, y0, x1, y0, c);
+        fill(x0, y1, x1, y1, c);
+        fill(x0, y0, x0, y1, c);
+        fill(x1, y0, x1, y1, c);
+    }
+    std::vector<std::string>& rows() { return rows_; }
+
+private:
+    int left_, top_;
+    std::vector<std::string> rows_;
+};
+
+// 'g' the grey edge, 'w' the white edge and field, '#' the black frame, 'p' the picture.
+const PixelLegend wellLegend = {
+    {'g', colorRef(153, 153, 153)}, {'w', colorRef(255, 255, 255)}, {'#', colorRef(0, 0, 0)}, {'p', pictureColour}};
+
+struct PictureSpot {
+    int left, top, width, height;
+};
+
+// The well by element: the grey edge leaves out (R - 2, T), the white edge (L, B - 1).
+Sketch wellSketch(int left, int top, int right, int bottom, const PictureSpot* picture) {
+    Sketch s(left, top, right - left, bottom - top);
+    s.fill(left, top, left, bottom - 2, 'g');
+    s.fill(left, top, right - 3, top, 'g');
+    s.fill(right - 1, top, right - 1, bottom - 2, 'w');
+    s.fill(left + 1, bottom - 1, right - 1, bottom - 1, 'w');
+    s.outline(left + 1, top + 1, right - 2, bottom - 2, '#');
+    s.fill(left + 2, top + 2, right - 3, bottom - 3, 'w');
+    if (picture)
+        s.fill(picture->left, picture->top, picture->left + picture->width - 1, picture->top + picture->height - 1, 'p');
+    return s;
+}
+
+class ImageWellTest : public HostTest {
+protected:
+    Word makePicture(int32_t width, int32_t height) {
+        return host->makePicture(width, height, pictureColour, pictureWord24);
+    }
+
+    Control* placeWell(int left, int top, int right, int bottom, Word picture = 0) {
+        Control* well = host->place("ImageWell", left, top, right, bottom);
+        if (picture) well->setProperty("Image", picture);
+        return well;
+    }
+
+    // One redraw on a fresh canvas: its pixels, its GDI objects and the host's findings.
+    void expectPass(Control* well, const std::vector<std::string>& picture, bool withPicture, bool secondary = false) {
+        const Rect16 b = well->bounds();
+        well->clear();
+        GdiTally tally(*host);
+        if (secondary)
+            well->redrawSecondary();
+        else
+            well->redraw();
+        EXPECT_TRUE(matchPixels(*well, b.left, b.top, picture, wellLegend));
+        const GdiCounts c = tally.counts();
+        EXPECT_EQ(c.pens, 1);
+        EXPECT_EQ(c.brushes, 0);
+        EXPECT_EQ(c.regions, withPicture ? 2 : 0);
+        EXPECT_EQ(c.leftAlive, 0);
+        EXPECT_EQ(c.strayDeletions, 0);
+        EXPECT_TRUE(noProblems(*host));
+    }
+};
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    int left, top, right, bottom;
+    int width, height;        // the picture
+    int expectedLeft, expectedTop;
+};
+
+const PlacementCase placementCases[] = {
+    {"16 x 16 in the default well", 0, 0, 32, 32, 16, 16, 8, 8},
+    {"17 wide leaves 5 left and 6 right", 0, 0, 32, 32, 17, 10, 7, 11},
+    {"27 x 1: odd spare pixels go right and down", 0, 0, 32, 32, 27, 1, 2, 15},
+    {"exactly the field", 0, 0, 32, 32, 28, 28, 2, 2},
+    {"wider and taller than the field, uncut", 0, 0, 32, 32, 36, 30, 2, 2},
+    {"wider only", 0, 0, 32, 32, 36, 10, 2, 11},
+    {"taller only", 0, 0, 32, 32, 10, 31, 11, 2},
+    {"moved well", 10, 5, 50, 35, 16, 16, 22, 12},
+    {"well at negative coordinates", -20, -10, 12, 22, 16, 16, -12, -2},
+    {"tiny well", 3, 4, 9, 10, 5, 5, 5, 6},
+};
+
+TEST_F(ImageWellTest, PictureIsCentredUnscaledAndOnlyClippedToItself) {
+    for (const PlacementCase& c : placementCases) {
+        SCOPED_TRACE(c.name);
+        const Word picture = makePicture(c.width, c.height);
+        Control* well = placeWell(c.left, c.top, c.right, c.bottom, picture);
+        const PictureSpot spot = {c.expectedLeft, c.expectedTop, c.width, c.height};
+        for (bool secondary : {false, true}) {
+            SCOPED_TRACE(secondary ? "redrawSecondary" : "redraw");
+            const size_t drawsBefore = host->pictureDraws().size();
+            expectPass(well, wellSketch(c.left, c.top, c.right, c.bottom, &spot).rows(), true, secondary);
+            ASSERT_EQ(host->pictureDraws().size(), drawsBefore + 1);
+            const PictureDraw& draw = host->pictureDraws().back();
+            EXPECT_EQ(draw.picture, picture);
+            EXPECT_EQ(draw.destination.left, c.expectedLeft);
+            EXPECT_EQ(draw.destination.top, c.expectedTop);
+            EXPECT_EQ(draw.destination.right, c.expectedLeft + c.width);
+            EXPECT_EQ(draw.destination.bottom, c.expectedTop + c.height);
+            EXPECT_EQ(draw.option, 0);
+        }
+        host->destroy(well);
+        host->release(picture);
+    }
+}
+
+TEST_F(ImageWellTest, WithoutImageOnlyTheWellIsDrawn) {
+    for (bool enabled : {true, false}) {  // there is no disabled look
+        Control* well = placeWell(0, 0, 32, 32);
+        well->setEnabled(enabled);
+        expectPass(well, wellSketch(0, 0, 32, 32, nullptr).rows(), false);
+        EXPECT_TRUE(host->pictureDraws().empty());
+        host->destroy(well);
+    }
+}
+
+TEST_F(ImageWellTest, RedrawAsksOnlyForBoundsAndTheDeviceContext) {
+    const Word picture = makePicture(16, 16);
+    Control* well = placeWell(0, 0, 32, 32, picture);
+    well->setEnabled(false);
+    host->clearLog();
+    well->redraw();
+    EXPECT_TRUE(matchSequence(host->log(), {{"GetControlBounds"}, {"KOVAGraphicsDC"}, {"drawPicturePrimitive", ", 0"}},
+                              CallFilter::hostSide()));
+    const PictureSpot spot = {8, 8, 16, 16};
+    EXPECT_TRUE(matchPixels(*well, 0, 0, wellSketch(0, 0, 32, 32, &spot).rows(), wellLegend));
+    host->release(picture);
+}
+
+// The well puts its own clip around the picture and hands the host's back: the edge, frame
+// and field keep to the host's clip, the picture to its own rectangle.
+TEST_F(ImageWellTest, HostsClipAndPenComeBackAfterThePicture) {
+    const Word picture = makePicture(16, 16);
+    Control* well = placeWell(0, 0, 32, 32, picture);
+    HPEN hostPen = CreatePen(PS_SOLID, 1, colorRef(1, 2, 3));
+    HGDIOBJ previousPen = SelectObject(well->canvasDC(), hostPen);
+    well->setCanvasClip(0, 0, 12, 40);
+    const PictureSpot spot = {8, 8, 16, 16};
+    Sketch clipped = wellSketch(0, 0, 32, 32, &spot);
+    for (std::string& row : clipped.rows())
+        for (size_t x = 12; x < row.size(); ++x)
+            if (row[x] != 'p') row[x] = '.';
+    expectPass(well, clipped.rows(), true);  // the host finds any change of the clip or the pen
+    EXPECT_EQ(GetCurrentObject(well->canvasDC(), OBJ_PEN), hostPen);
+
+    well->clearCanvasClip();
+    expectPass(well, wellSketch(0, 0, 32, 32, &spot).rows(), true);  // and no clip left behind
+    SelectObject(well->canvasDC(), previousPen);
+    DeleteObject(hostPen);
+    host->release(picture);
+}
+
+// ---- Image -------------------------------------------------------------------------------------
+
+TEST_F(ImageWellTest, ImageAssignmentsKeepOneLockOfEachKindOnTheCurrentPicture) {
+    const Word first = makePicture(16, 12);
+    const Word second = makePicture(7, 9);
+    Control* well = placeWell(0, 0, 32, 32);
+
+    struct Step {
+        const char* name;
+        Word value;
+        bool releaseOwnReference;  // the test lets go of its own reference to `value` first
+        std::vector<ExpectedCall> calls;
+    };
+    const Step steps[] = {
+        {"first picture", first, false,
+         {{"KOVALockObject", "picture"}, {"lockPictureDescription"}, {"KOVAInvalidateControl"}}},
+        {"another picture", second, false,
+         {{"KOVALockObject", "picture"}, {"unlockPictureDescription"}, {"KOVAUnlockObject"},
+          {"lockPictureDescription"}, {"KOVAInvalidateControl"}}},
+        // The record holds the only reference: locking before releasing keeps the picture alive.
+        {"the same picture again", second, true,
+         {{"KOVALockObject", "picture"}, {"unlockPictureDescription"}, {"KOVAUnlockObject"},
+          {"lockPictureDescription"}, {"KOVAInvalidateControl"}}},
+        {"no picture", 0, false,
+         {{"KOVALockObject", "null"}, {"unlockPictureDescription"}, {"KOVAUnlockObject"}, {"KOVAInvalidateControl"}}},
+        {"no picture again", 0, false, {{"KOVALockObject", "null"}, {"KOVAInvalidateControl"}}},
+    };
+
+    int ownRefsOfSecond = 1;
+    int invalidations = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.releaseOwnReference) {
+            host->release(step.value);
+            --ownRefsOfSecond;
+        }
+        host->clearLog();
+        well->setProperty("Image", step.value);
+        EXPECT_TRUE(matchSequence(host->log(), step.calls, CallFilter::hostSide()));
+        EXPECT_TRUE(noProblems(*host));
+        EXPECT_EQ(well->invalidations(), ++invalidations);
+
+        EXPECT_EQ(well->readWord(imageOffset), step.value);
+        EXPECT_EQ(well->getProperty("Image"), step.value);  // the host reads offset 20 itself
+        EXPECT_EQ(host->refs(first), step.value == first ? 2 : 1);
+        EXPECT_EQ(host->descriptionLocks(first), step.value == first ? 1 : 0);
+        EXPECT_EQ(host->refs(second), ownRefsOfSecond + (step.value == second ? 1 : 0));
+        EXPECT_EQ(host->descriptionLocks(second), step.value == second ? 1 : 0);
+        if (step.value) {
+            EXPECT_EQ(well->readInt32(widthOffset), step.value == first ? 16 : 7);
+            EXPECT_EQ(well->readInt32(heightOffset), step.value == first ? 12 : 9);
+        }
+        if (step.value == second) {
+            EXPECT_FALSE(host->released(second));
+        }
+    }
+    // The last reference of `second` went with the null assignment.
+    EXPECT_TRUE(host->released(second));
+    expectPass(well, wellSketch(0, 0, 32, 32, nullptr).rows(), false);
+    host->release(first);
+}
+
+TEST_F(ImageWellTest, DestructReleasesWhatTheRecordHolds) {
+    struct DestructCase {
+        const char* name;
+        bool assign, clearFirst;
+        std::vector<ExpectedCall> calls;
+    };
+    const DestructCase cases[] = {
+        {"holding a picture", true, false, {{"unlockPictureDescription"}, {"KOVAUnlockObject"}}},
+        {"after a null assignment", true, true, {}},
+        {"never assigned", false, false, {}},
+    };
+    for (const DestructCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Word picture = makePicture(16, 16);
+        Control* well = placeWell(0, 0, 32, 32, c.assign ? picture : 0);
+        if (c.clearFirst) well->setProperty("Image", 0);
+        host->clearLog();
+        host->destroy(well);
+        EXPECT_TRUE(matchSequence(host->log(), c.calls, CallFilter::hostSide()));
+        EXPECT_EQ(host->refs(picture), 1);
+        EXPECT_EQ(host->descriptionLocks(picture), 0);
+        EXPECT_TRUE(noProblems(*host));
+        host->release(picture);
+    }
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------
+
+struct MouseCase {
+    const char* name;
+    bool enabled;
+    bool handlers;
+    bool answer;
+    uint32_t highBytes;  // bits of the MouseDown handler's result above the Boolean byte
+};
+
+const MouseCase mouseCases[] = {
+    {"no handlers", true, false, false, 0},
+    {"no handlers, disabled", false, false, false, 0},
+    {"handlers answering True", true, true, true, 0},
+    {"handlers answering False", true, true, false, 0},
+    {"True with high bits", true, true, true, 0xABCDEF00u},
+    {"False with high bits", true, true, false, 0xFFFFFF00u},
+    {"disabled, handlers answering True", false, true, true, 0},
+    {"disabled, handlers answering False", false, true, false, 0},
+};
+
+TEST_F(ImageWellTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
+    const Word picture = makePicture(16, 16);
+    for (const MouseCase& c : mouseCases) {
+        SCOPED_TRACE(c.name);
+        Control* well = placeWell(10, 20, 42, 52, picture);
+        well->setEnabled(c.enabled);
+        if (c.handlers) {
+            well->setHandler("MouseDown", EventHandler::answering(c.answer, c.highBytes));
+            well->setHandler("MouseDrag");
+            well->setHandler("MouseUp");
+        }
+        host->clearLog();
+        EXPECT_EQ(well->mouseDown(-5, 70000), c.handlers && c.answer);
+        well->mouseDrag(300, -2);
+        well->mouseUp(17, -40);
+
+        std::vector<ExpectedCall> expected = {{"GetEventInstance", "MouseDown"}};
+        if (c.handlers) expected.push_back({"MouseDown", "X=-5, Y=70000"});
+        expected.push_back({"GetEventInstance", "MouseDrag"});
+        if (c.handlers) expected.push_back({"MouseDrag", "X=300, Y=-2"});
+        expected.push_back({"GetEventInstance", "MouseUp"});
+        if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
+        EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
+        EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+        for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
+            EXPECT_EQ(well->handlerCalls(event), c.handlers ? 1 : 0) << event;
+        EXPECT_EQ(well->readWord(imageOffset), picture);
+        EXPECT_EQ(well->readInt32(widthOffset), 16);
+        EXPECT_TRUE(matchPixels(*well, 10, 20, Sketch(10, 20, 32, 32).rows(), {}));
+        host->destroy(well);
+    }
+    host->release(picture);
+}
+
+// ---- registration --------------------------------------------------------------------------------
+
+TEST_F(ImageWellTest, RegistrationRecordReadByOffset) {
+    const ClassInfo info = host->classInfo("ImageWell");
+    // Words of the ControlDefinition with fixed values; pointer words are checked below.
+    const std::map<int, Word> fixedWords = {
+        {0, 5},  {2, 24}, {3, 8},  {4, 182}, {5, 183}, {6, 32}, {7, 32}, {9, 1},
+        {10, 0}, {11, 0}, {13, 3}, {16, 0},  {17, 0},  {18, 0}, {19, 0}, {20, 0},
+    };
+    for (const auto& w : fixedWords) EXPECT_EQ(info.words[w.first], w.second) << "word " << w.first;
+    EXPECT_EQ(info.name, "ImageWell");
+    EXPECT_NE(info.behaviourAddress, 0u);
+
+    ASSERT_EQ(info.properties.size(), 1u);
+    const PropertyInfo& image = info.properties[0];
+    EXPECT_EQ(image.group, "Appearance");
+    EXPECT_EQ(image.name, "Image");
+    EXPECT_EQ(image.type, "Picture");
+    EXPECT_EQ(image.flags, 1);
+    EXPECT_EQ(image.getter, noRoutineWord);
+    EXPECT_NE(image.setter, noRoutineWord);
+    EXPECT_NE(image.setter, 0u);
+    EXPECT_EQ(image.param, imageOffset);
+    EXPECT_EQ(image.editor, 0);
+    EXPECT_EQ(image.enumCount, 0);
+    EXPECT_EQ(image.enumEntriesAddress, 0u);
+
+    const char* const declarations[] = {
+        "MouseDown(X As Integer, Y As Integer) As Boolean",
+        "MouseDrag(X As Integer, Y As Integer)",
+        "MouseUp(X As Integer, Y As Integer)",
+    };
+    ASSERT_EQ(info.events.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(info.events[i].declaration, declarations[i]);
+
+    const std::set<int> filledSlots = {1, 2, 3, 4, 5, 10, 12};
+    for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(info.slots[slot] != 0, filledSlots.count(slot) == 1) << "slot " << slot;
+    EXPECT_EQ(info.slots[10], host->classInfo("Separator").slots[10]);
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// Placard: its three looks pixel by pixel on a sentinel canvas, where the bevel lands on tiny
+// bounds, Value as the host stores it, the GDI objects of a pass, the mouse events and the
+// registration record.
+#include <stdint.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+#if !defined(_WIN32)
+#include "platform/testing.h"
+#endif
+
+namespace {
+
+using namespace bkhost;
+using namespace bkhost::testing;
+
+constexpr int32_t valueOffset = 4;
+
+// ---- GDI objects of one pass ---------------------------------------------------------------------
+// Pens, brushes and regions the plug-in makes and deletes: on Windows through its redirected
+// imports, natively from the stand-in's call log (whose strictness checks run as well).
+
+struct GdiCounts {
+    int pens = 0, brushes = 0, regions = 0;
+    int leftAlive = 0;        // made during the pass and not deleted
+    int strayDeletions = 0;   // DeleteObject of something the pass did not make (a stock object)
+};
+
+#if defined(_WIN32)
+struct GdiHooks {
+    void* createPen = nullptr;
+    void* createSolidBrush = nullptr;
+    void* createRectRgn = nullptr;
+    void* deleteObject = nullptr;
+    GdiCounts counts;
+    std::set<HGDIOBJ> alive;
+} gdiHooks;
+
+HGDIOBJ madeObject(HGDIOBJ object, int& counter) {
+    ++counter;
+    gdiHooks.alive.insert(object);
+    return object;
+}
+HPEN WINAPI hookCreatePen(int style, int width, COLORREF colour) {
+    auto original = reinterpret_cast<HPEN(WINAPI*)(int, int, COLORREF)>(gdiHooks.createPen);
+    return static_cast<HPEN>(madeObject(original(style, width, colour), gdiHooks.counts.pens));
+}
+HBRUSH WINAPI hookCreateSolidBrush(COLORREF colour) {
+    auto original = reinterpret_cast<HBRUSH(WINAPI*)(COLORREF)>(gdiHooks.createSolidBrush);
+    return static_cast<HBRUSH>(madeObject(original(colour), gdiHooks.counts.brushes));
+}
+HRGN WINAPI hookCreateRectRgn(int left, int top, int right, int bottom) {
+    auto original = reinterpret_cast<HRGN(WINAPI*)(int, int, int, int)>(gdiHooks.createRectRgn);
+    return static_cast<HRGN>(madeObject(original(left, top, right, bottom), gdiHooks.counts.regions));
+}
+BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
+    if (!gdiHooks.alive.erase(object)) ++gdiHooks.counts.strayDeletions;
+    return reinterpret_cast<BOOL(WINAPI*)(HGDIOBJ)>(gdiHooks.deleteObject)(object);
+}
+#endif
+
+class GdiTally {
+public:
+    explicit GdiTally(Host& host) : host_(host) {
+#if defined(_WIN32)
+        gdiHooks.createPen = host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&hookCreatePen));
+        gdiHooks.createSolidBrush =
+            host_.redirectImport("gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hookCreateSolidBrush));
+        gdiHooks.createRectRgn =
+            host_.redirectImport("gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hookCreateRectRgn));
+        gdiHooks.deleteObject =
+            host_.redirectImport("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&hookDeleteObject));
+#endif
+        start();
+    }
+    ~GdiTally() {
+#if defined(_WIN32)
+        // Imports the library does not have come back null and are left alone.
+        if (gdiHooks.createPen) host_.redirectImport("gdi32.dll", "CreatePen", gdiHooks.createPen);
+        if (gdiHooks.createSolidBrush) host_.redirectImport("gdi32.dll", "CreateSolidBrush", gdiHooks.createSolidBrush);
+        if (gdiHooks.createRectRgn) host_.redirectImport("gdi32.dll", "CreateRectRgn", gdiHooks.createRectRgn);
+        if (gdiHooks.deleteObject) host_.redirectImport("gdi32.dll", "DeleteObject", gdiHooks.deleteObject);
+        gdiHooks = GdiHooks();
+#endif
+    }
+
+    // Starts a new pass; clears the host's call log.
+    void start() {
+        host_.clearLog();
+#if defined(_WIN32)
+        gdiHooks.counts = GdiCounts();
+        gdiHooks.alive.clear();
+#endif
+    }
+
+    GdiCounts counts() const {
+#if defined(_WIN32)
+        GdiCounts c = gdiHooks.counts;
+        c.leftAlive = static_cast<int>(gdiHooks.alive.size());
+        return c;
+#else
+        GdiCounts c;
+        std::set<std::string> alive;
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::gdi())) {
+            const size_t arrow = call.args.find(" -> ");
+            if (call.name == "DeleteObject") {
+                if (!alive.erase(call.args.substr(0, arrow))) ++c.strayDeletions;
+                continue;
+            }
+            int* counter = call.name == "CreatePen"          ? &c.pens
+                           : call.name == "CreateSolidBrush" ? &c.brushes
+                           : call.name == "CreateRectRgn"    ? &c.regions
+                                                             : nullptr;
+            if (!counter) continue;
+            ++*counter;
+            alive.insert(call.args.substr(arrow + 4));
+        }
+        c.leftAlive = static_cast<int>(alive.size());
+        return c;
+#endif
+    }
+
+private:
+    Host& host_;
+};
+
+// ---- expected canvases ---------------------------------------------------------------------------
+
+// A picture of a whole canvas (bounds plus margin), '.' where nothing may be painted,
+// painted in bounds coordinates with inclusive ranges.
+class Sketch {
+public:
+    Sketch(int left, int top, int width, int height)
+        : left_(left), top_(top), rows_(height + canvasMargin, std::string(width + canvasMargin, '.')) {}
+
+    void fill(int x0, int y0, int x1, int y1, char c) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int cx = x - left_, cy = y - top_;
+                if (cy >= 0 && cy < static_cast<int>(rows_.size()) && cx >= 0 && cx < static_cast<int>(rows_[cy].size()))
+                    rows_[cy][cx] = c;
+            }
+    }
+    void outline(int x0, int y0, int x1, int y1, char c) {
+        fill(x0, y0, x1, y0, c);
+        fill(x0, y1, x1, y1, c);
+        fill(x0, y0, x0, y1, c);
+        fill(x1, y0, x1, y1, c);
+    }
+    const std::vector<std::string>& rows() const { return rows_; }
+
+private:
+    int left_, top_;
+    std::vector<std::string> rows_;
+};
+
+enum class Look { normal, darker, flat };
+
+// '#' the black border, 'f' the face, 'h' the light bevel, 'd' the dark bevel; 'g' and 'l' the
+// disabled frame and fill.
+PixelLegend legendFor(Look look) {
+    return {
+        {'#', colorRef(0, 0, 0)},
+        {'f', GetSysColor(look == Look::darker ? COLOR_BTNSHADOW : COLOR_BTNFACE)},
+        {'h', GetSysColor(COLOR_BTNHIGHLIGHT)},
+        {'d', GetSysColor(look == Look::darker ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW)},
+        {'g', colorRef(153, 153, 153)},
+        {'l', colorRef(238, 238, 238)},
+    };
+}
+
+// The placard's pixels by element, for bounds of at least four pixels each way.
+std::vector<std::string> placardSketch(int left, int top, int right, int bottom, Look look) {
+    Sketch s(left, top, right - left, bottom - top);
+    if (look == Look::flat) {
+        s.outline(left, top, right - 1, bottom - 1, 'g');
+        s.fill(left + 1, top + 1, right - 2, bottom - 2, 'l');
+        return s.rows();
+    }
+    s.outline(left, top, right - 1, bottom - 1, '#');
+    s.fill(left + 1, top + 1, right - 2, bottom - 2, 'f');
+    s.fill(left + 1, top + 2, left + 1, bottom - 3, 'h');       // light, left
+    s.fill(left + 1, top + 1, right - 3, top + 1, 'h');         // light, top
+    s.fill(right - 2, top + 2, right - 2, bottom - 3, 'd');     // dark, right
+    s.fill(left + 2, bottom - 2, right - 2, bottom - 2, 'd');   // dark, bottom
+    return s.rows();
+}
+
+class PlacardTest : public HostTest {
+protected:
+    void SetUp() override {
+#if !defined(_WIN32)
+        // The classic dark shadow is black, like the border; apart, a mix-up shows.
+        bkp_setSysColor(COLOR_3DDKSHADOW, colorRef(0x40, 0x30, 0x20));
+#endif
+        HostTest::SetUp();
+    }
+    void TearDown() override {
+        HostTest::TearDown();
+#if !defined(_WIN32)
+        bkp_resetSysColors();
+#endif
+    }
+
+    // Draws through redraw and then redrawSecondary, each on a fresh canvas, and compares both.
+    void expectBothPasses(Control* placard, const std::vector<std::string>& picture, Look look) {
+        const Rect16 b = placard->bounds();
+        for (bool secondary : {false, true}) {
+            SCOPED_TRACE(secondary ? "redrawSecondary" : "redraw");
+            placard->clear();
+            GdiTally tally(*host);
+            if (secondary)
+                placard->redrawSecondary();
+            else
+                placard->redraw();
+            EXPECT_TRUE(matchPixels(*placard, b.left, b.top, picture, legendFor(look)));
+            const GdiCounts c = tally.counts();
+            EXPECT_EQ(c.pens, look == Look::flat ? 0 : 2);
+            EXPECT_EQ(c.brushes, look == Look::flat ? 2 : 1);
+            EXPECT_EQ(c.regions, 0);
+            EXPECT_EQ(c.leftAlive, 0);
+            EXPECT_EQ(c.strayDeletions, 0);
+            EXPECT_TRUE(noProblems(*host));
+        }
+    }
+};
+
+// ---- looks -------------------------------------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    int left, top, right, bottom;
+    uint8_t valueByte;
+    bool enabled;
+    uint32_t enabledHighBytes;  // controlEnabledGetter's bits above its low byte
+    Look look;
+};
+
+const LookCase lookCases[] = {
+    {"64 x 64, Value False", 0, 0, 64, 64, 0, true, 0, Look::normal},
+    {"64 x 64, Value True", 0, 0, 64, 64, 1, true, 0, Look::darker},
+    {"64 x 64, disabled, Value False", 0, 0, 64, 64, 0, false, 0, Look::flat},
+    {"64 x 64, disabled, Value True", 0, 0, 64, 64, 1, false, 0, Look::flat},
+    {"Value byte 2 is True", 0, 0, 64, 64, 2, true, 0, Look::darker},
+    {"Value byte 0x80 is True", 0, 0, 64, 64, 0x80, true, 0, Look::darker},
+    {"Value byte 0xFF is True", 0, 0, 64, 64, 0xFF, true, 0, Look::darker},
+    {"disabled is the low byte only", 0, 0, 64, 64, 0, false, 0xFFFFFF00u, Look::flat},
+    {"moved and oblong, Value False", 7, 3, 27, 15, 0, true, 0, Look::normal},
+    {"moved and oblong, Value True", -6, 9, 5, 40, 1, true, 0, Look::darker},
+    {"moved and oblong, disabled", 7, 3, 27, 15, 1, false, 0, Look::flat},
+    {"four by four", 0, 0, 4, 4, 0, true, 0, Look::normal},
+};
+
+TEST_F(PlacardTest, EachLookPixelByPixel) {
+    for (const LookCase& c : lookCases) {
+        SCOPED_TRACE(c.name);
+        Control* placard = host->place("Placard", c.left, c.top, c.right, c.bottom);
+        placard->writeByte(valueOffset, c.valueByte);
+        placard->setEnabled(c.enabled, c.enabledHighBytes);
+        expectBothPasses(placard, placardSketch(c.left, c.top, c.right, c.bottom, c.look), c.look);
+        host->destroy(placard);
+    }
+}
+
+// Under four pixels the bevel lines go where their end points put them, over the border and
+// outside the bounds; drawn by hand from the line rule (start pixel in, end pixel out).
+struct TinyCase {
+    const char* name;
+    int right, bottom;
+    std::vector<std::string> picture;
+};
+
+const TinyCase tinyCases[] = {
+    {"3 x 3", 3, 3, {"#h#", "#f#", "#d#"}},
+    {"5 x 3", 5, 3, {"#h###", "#hdd#", "###d#"}},
+    {"2 x 2", 2, 2, {"dh", "dh", "d."}},
+    {"6 x 1", 6, 1, {"#h##d#", ".hhhd.", "....d."}},
+};
+
+TEST_F(PlacardTest, BevelOnBoundsUnderFourPixelsLandsWhereItsCoordinatesSay) {
+    for (const TinyCase& c : tinyCases) {
+        SCOPED_TRACE(c.name);
+        Control* placard = host->place("Placard", 0, 0, c.right, c.bottom);
+        Sketch blank(0, 0, c.right, c.bottom);
+        std::vector<std::string> picture = blank.rows();
+        for (size_t y = 0; y < c.picture.size(); ++y) picture[y].replace(0, c.picture[y].size(), c.picture[y]);
+        expectBothPasses(placard, picture, Look::normal);
+        host->destroy(placard);
+    }
+}
+
+// Value has neither getter nor setter: the host writes the byte at offset 4 itself, no routine
+// of the plug-in runs, and only that byte decides the look.
+TEST_F(PlacardTest, ValueIsTheHostsByteAtOffsetFour) {
+    Control* placard = host->place("Placard");
+    host->clearLog();
+    placard->setProperty("Value", 1);
+    EXPECT_TRUE(host->log().empty());
+    EXPECT_EQ(placard->invalidations(), 0);
+    EXPECT_EQ(placard->readByte(valueOffset), 1);
+    EXPECT_EQ(placard->getProperty("Value"), 1u);
+    expectBothPasses(placard, placardSketch(0, 0, 64, 64, Look::darker), Look::darker);
+
+    placard->setProperty("Value", 0);
+    for (int32_t offset : {0, 1, 2, 3, 5, 6, 7}) placard->writeByte(offset, 0xFF);
+    expectBothPasses(placard, placardSketch(0, 0, 64, 64, Look::normal), Look::normal);
+    EXPECT_EQ(placard->readByte(valueOffset), 0);
+}
+
+// The host's pen, brush and clip come back as they were (the host compares the device context
+// after every callback); a preset clip keeps the drawing inside it.
+TEST_F(PlacardTest, HostsPenBrushAndClipStayInPlace) {
+    Control* placard = host->place("Placard", 0, 0, 20, 20);
+    HPEN hostPen = CreatePen(PS_SOLID, 1, colorRef(1, 2, 3));
+    HGDIOBJ previousPen = SelectObject(placard->canvasDC(), hostPen);
+    HGDIOBJ previousBrush = SelectObject(placard->canvasDC(), GetStockObject(WHITE_BRUSH));
+    placard->setCanvasClip(0, 0, 10, 20);
+    for (bool enabled : {true, false}) {
+        placard->clear();
+        placard->setEnabled(enabled);
+        placard->redraw();
+        EXPECT_TRUE(noProblems(*host)) << (enabled ? "enabled" : "disabled");
+        EXPECT_EQ(GetCurrentObject(placard->canvasDC(), OBJ_PEN), hostPen);
+        EXPECT_EQ(GetCurrentObject(placard->canvasDC(), OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+        std::vector<std::string> picture = placardSketch(0, 0, 20, 20, enabled ? Look::normal : Look::flat);
+        for (std::string& row : picture) row.replace(10, std::string::npos, row.size() - 10, '.');
+        EXPECT_TRUE(matchPixels(*placard, 0, 0, picture, legendFor(enabled ? Look::normal : Look::flat)));
+    }
+    SelectObject(placard->canvasDC(), previousBrush);
+    SelectObject(placard->canvasDC(), previousPen);
+    DeleteObject(hostPen);
+}
+
+TEST_F(PlacardTest, RedrawAsksBoundsThenEnabledThenDraws) {
+    Control* placard = host->place("Placard");
+    for (bool withGraphics : {true, false}) {
+        host->clearLog();
+        placard->redraw(withGraphics);
+        EXPECT_TRUE(matchSequence(host->log(),
+                                  {{"GetControlBounds"}, {"controlEnabledGetter", ", 0"}, {"KOVAGraphicsDC"}},
+                                  CallFilter::hostSide()));
+    }
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------
+
+struct MouseCase {
+    const char* name;
+    bool enabled;
+    bool handlers;
+    bool answer;
+    uint32_t highBytes;  // bits of the MouseDown handler's result above the Boolean byte
+};
+
+const MouseCase mouseCases[] = {
+    {"no handlers", true, false, false, 0},
+    {"no handlers, disabled", false, false, false, 0},
+    {"handlers answering True", true, true, true, 0},
+    {"handlers answering False", true, true, false, 0},
+    {"True with high bits", true, true, true, 0xABCDEF00u},
+    {"False with high bits", true, true, false, 0xFFFFFF00u},
+    {"disabled, handlers answering True", false, true, true, 0},
+    {"disabled, handlers answering False", false, true, false, 0},
+};
+
+TEST_F(PlacardTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
+    for (const MouseCase& c : mouseCases) {
+        SCOPED_TRACE(c.name);
+        Control* placard = host->place("Placard", 10, 20, 74, 84);
+        placard->writeByte(valueOffset, 1);
+        placard->setEnabled(c.enabled);
+        if (c.handlers) {
+            placard->setHandler("MouseDown", EventHandler::answering(c.answer, c.highBytes));
+            placard->setHandler("MouseDrag");
+            placard->setHandler("MouseUp");
+        }
+        host->clearLog();
+        EXPECT_EQ(placard->mouseDown(-5, 70000), c.handlers && c.answer);
+        placard->mouseDrag(300, -2);
+        placard->mouseUp(17, -40);
+
+        std::vector<ExpectedCall> expected = {{"GetEventInstance", "MouseDown"}};
+        if (c.handlers) expected.push_back({"MouseDown", "X=-5, Y=70000"});
+        expected.push_back({"GetEventInstance", "MouseDrag"});
+        if (c.handlers) expected.push_back({"MouseDrag", "X=300, Y=-2"});
+        expected.push_back({"GetEventInstance", "MouseUp"});
+        if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
+        EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
+        EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+        for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
+            EXPECT_EQ(placard->handlerCalls(event), c.handlers ? 1 : 0) << event;
+        EXPECT_EQ(placard->readByte(valueOffset), 1);
+        EXPECT_TRUE(matchPixels(*placard, 10, 20, Sketch(10, 20, 64, 64).rows(), {}));
+        host->destroy(placard);
+    }
+}
+
+// ---- registration --------------------------------------------------------------------------------
+
+TEST_F(PlacardTest, RegistrationRecordReadByOffset) {
+    const ClassInfo info = host->classInfo("Placard");
+    // Words of the ControlDefinition with fixed values; pointer words are checked below.
+    const std::map<int, Word> fixedWords = {
+        {0, 5},   {2, 8},  {3, 0x18}, {4, 186}, {5, 187}, {6, 64}, {7, 64}, {9, 1},
+        {10, 0},  {11, 0}, {13, 3},   {16, 0},  {17, 0},  {18, 0}, {19, 0}, {20, 0},
+    };
+    for (const auto& w : fixedWords) EXPECT_EQ(info.words[w.first], w.second) << "word " << w.first;
+    EXPECT_EQ(info.name, "Placard");
+    EXPECT_NE(info.behaviourAddress, 0u);
+
+    ASSERT_EQ(info.properties.size(), 1u);
+    const PropertyInfo& value = info.properties[0];
+    EXPECT_EQ(value.group, "Initial State");
+    EXPECT_EQ(value.name, "Value");
+    EXPECT_EQ(value.type, "Boolean");
+    EXPECT_EQ(value.flags, 1);
+    EXPECT_EQ(value.getter, noRoutineWord);
+    EXPECT_EQ(value.setter, noRoutineWord);
+    EXPECT_EQ(value.param, valueOffset);
+    EXPECT_EQ(value.editor, 0);
+    EXPECT_EQ(value.enumCount, 0);
+    EXPECT_EQ(value.enumEntriesAddress, 0u);
+
+    const char* const declarations[] = {
+        "MouseDown(X As Integer, Y As Integer) As Boolean",
+        "MouseDrag(X As Integer, Y As Integer)",
+        "MouseUp(X As Integer, Y As Integer)",
+    };
+    ASSERT_EQ(info.events.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(info.events[i].declaration, declarations[i]);
+
+    const std::set<int> filledSlots = {2, 3, 4, 5, 10, 12};
+    for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(info.slots[slot] != 0, filledSlots.count(slot) == 1) << "slot " << slot;
+    // The two redraw slots behave alike; slot 10 is the routine every class shares.
+    EXPECT_EQ(info.slots[10], host->classInfo("Separator").slots[10]);
+}
+
+}  // namespace
