@@ -1,0 +1,142 @@
+#include "host/canvas.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+int clampSide(int side) { return side < 0 ? 0 : (side > maxCanvasSide ? maxCanvasSide : side); }
+
+std::string objectName(HGDIOBJ object) {
+    static const struct {
+        int id;
+        const char* name;
+    } stock[] = {
+        {WHITE_BRUSH, "WHITE_BRUSH"}, {LTGRAY_BRUSH, "LTGRAY_BRUSH"}, {GRAY_BRUSH, "GRAY_BRUSH"},
+        {DKGRAY_BRUSH, "DKGRAY_BRUSH"}, {BLACK_BRUSH, "BLACK_BRUSH"}, {NULL_BRUSH, "NULL_BRUSH"},
+        {WHITE_PEN, "WHITE_PEN"}, {BLACK_PEN, "BLACK_PEN"}, {NULL_PEN, "NULL_PEN"},
+        {SYSTEM_FONT, "SYSTEM_FONT"}, {DEFAULT_GUI_FONT, "DEFAULT_GUI_FONT"},
+    };
+    for (const auto& s : stock)
+        if (GetStockObject(s.id) == object) return s.name;
+    char text[24];
+    snprintf(text, sizeof text, "%p", object);
+    return text;
+}
+
+std::string hex(uint32_t value) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%06X", value);
+    return text;
+}
+
+std::string clipText(const DcState& s) {
+    if (!s.hasClip) return "none";
+    char text[64];
+    snprintf(text, sizeof text, "(%ld,%ld)-(%ld,%ld)", static_cast<long>(s.clipBox.left), static_cast<long>(s.clipBox.top),
+             static_cast<long>(s.clipBox.right), static_cast<long>(s.clipBox.bottom));
+    return text;
+}
+
+}  // namespace
+
+std::string describeChanges(const DcState& a, const DcState& b) {
+    std::string out;
+    auto add = [&](const char* what, const std::string& before, const std::string& after) {
+        if (before == after) return;
+        if (!out.empty()) out += "; ";
+        out += std::string(what) + " " + before + " before, " + after + " after";
+    };
+    add("pen", objectName(a.pen), objectName(b.pen));
+    add("brush", objectName(a.brush), objectName(b.brush));
+    add("font", objectName(a.font), objectName(b.font));
+    add("text colour", hex(a.textColour), hex(b.textColour));
+    add("background colour", hex(a.backgroundColour), hex(b.backgroundColour));
+    add("background mode", std::to_string(a.backgroundMode), std::to_string(b.backgroundMode));
+    add("text align", std::to_string(a.textAlign), std::to_string(b.textAlign));
+    add("clip", clipText(a), clipText(b));
+    add("window origin", std::to_string(a.origin.x) + "," + std::to_string(a.origin.y),
+        std::to_string(b.origin.x) + "," + std::to_string(b.origin.y));
+    return out;
+}
+
+Canvas::Canvas(int left, int top, int width, int height)
+    : left_(left), top_(top), width_(clampSide(width) + canvasMargin), height_(clampSide(height) + canvasMargin) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<uint32_t*>(bits);
+    if (dc_ && bitmap_) previousBitmap_ = SelectObject(dc_, bitmap_);
+    if (dc_) SetWindowOrgEx(dc_, left_, top_, nullptr);
+    fill(sentinel);
+}
+
+Canvas::~Canvas() {
+    if (dc_) {
+        SelectClipRgn(dc_, nullptr);
+        if (previousBitmap_) SelectObject(dc_, previousBitmap_);
+        DeleteDC(dc_);
+    }
+    if (bitmap_) DeleteObject(bitmap_);
+}
+
+COLORREF Canvas::pixel(int x, int y) const {
+    const int column = x - left_, row = y - top_;
+    if (!valid() || column < 0 || row < 0 || column >= width_ || row >= height_) return offCanvas;
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    const uint32_t rgb = bits_[row * width_ + column];
+    return colorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+void Canvas::fill(COLORREF colour) {
+    if (!valid()) return;
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    for (int i = 0; i < width_ * height_; ++i) bits_[i] = rgb;
+}
+
+void Canvas::setClip(const std::optional<RECT>& r) {
+    if (!dc_) return;
+    if (!r) {
+        SelectClipRgn(dc_, nullptr);
+        return;
+    }
+    HRGN region = CreateRectRgn(r->left, r->top, r->right, r->bottom);
+    SelectClipRgn(dc_, region);
+    DeleteObject(region);
+}
+
+DcState Canvas::state() const {
+    DcState s;
+    if (!dc_) return s;
+    s.pen = GetCurrentObject(dc_, OBJ_PEN);
+    s.brush = GetCurrentObject(dc_, OBJ_BRUSH);
+    s.font = GetCurrentObject(dc_, OBJ_FONT);
+    s.textColour = GetTextColor(dc_);
+    s.backgroundColour = GetBkColor(dc_);
+    s.backgroundMode = GetBkMode(dc_);
+    s.textAlign = GetTextAlign(dc_);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    s.hasClip = GetClipRgn(dc_, region) == 1;
+    if (s.hasClip) GetRgnBox(region, &s.clipBox);
+    DeleteObject(region);
+    GetWindowOrgEx(dc_, &s.origin);
+    return s;
+}
+
+}  // namespace detail
+}  // namespace bkhost

@@ -1,0 +1,288 @@
+// The emulated host environment. It loads the plug-in, answers its routine lookups, reads its
+// registration records by byte offset, places controls, owns strings, pictures, receivers and
+// graphics contexts, and records every call the plug-in makes.
+//
+// One Host is live at a time: the host routines handed to the plug-in are plain cdecl functions
+// that dispatch to the current Host.
+//
+// Everything the plug-in does wrong that a real host would notice (a released string used, a
+// guard byte behind an instance record overwritten, a device context handed back with another
+// pen, a graphics context not released, an unknown routine name asked for) is recorded in
+// problems(); tests check that list.
+#pragma once
+
+#include <stdint.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/records_view.h"
+#include "platform/win32.h"
+
+#define BKH_CDECL __attribute__((cdecl))
+
+namespace bkhost {
+
+// Bounds as the host reports them: top, left, bottom, right; right and bottom exclusive.
+struct Rect16 {
+    int16_t top, left, bottom, right;
+};
+static_assert(sizeof(Rect16) == 8, "the plug-in reads four int16 words");
+
+constexpr COLORREF colorRef(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+// Every canvas starts filled with this colour; no system colour of Wine or Windows equals it.
+constexpr COLORREF sentinel = colorRef(0x5A, 0x17, 0xC3);
+// What pixel() answers outside the canvas.
+constexpr COLORREF offCanvas = 0xFFFFFFFFu;
+// A picture pixel of this value is not painted by drawPicturePrimitive.
+constexpr COLORREF transparentPixel = 0xFFFFFFFFu;
+
+// Extra pixels on the right and bottom of each canvas, so drawing just outside the bounds shows.
+constexpr int canvasMargin = 8;
+// The largest canvas side; bounds beyond it are drawn on a cut-off canvas.
+constexpr int maxCanvasSide = 2048;
+// Space before the instance record that the host may use; setDataOffset accepts 0 to this.
+constexpr int32_t maxDataOffset = 256;
+
+// ---- the call log ----------------------------------------------------------------------------
+
+enum class CallKind {
+    hostRoutine,  // a host routine called by the plug-in
+    event,        // a BASIC event handler called by the plug-in
+    receiver,     // a receiver's PerformAction called by the plug-in
+    gdi,          // a GDI or USER call of the plug-in (native target only)
+};
+
+struct CallRecord {
+    CallKind kind;
+    std::string name;
+    std::string args;
+    std::string text() const;  // "name(args)"
+};
+
+// ---- options and configuration -----------------------------------------------------------------
+
+struct HostOptions {
+    bool loadPlugin = true;
+    // Load a copy of the library under a unique temporary name, so it starts with an empty
+    // routine cache and its own library-wide state.
+    bool freshCopy = false;
+    std::string pluginPath;  // empty: bevelkit.dll (bevelkit.so) beside the running executable
+    std::set<std::string> withheld;  // names the resolver answers with null
+    int32_t defaultDataOffset = 16;
+    std::map<std::string, int32_t> dataOffsets;  // per class name, instead of defaultDataOffset
+
+    static HostOptions withoutPlugin();
+};
+
+// A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
+// event answers in its low byte.
+struct EventHandler {
+    uint32_t result = 0;
+    std::function<void()> during;  // runs inside the handler
+
+    static EventHandler answering(bool answer, uint32_t highBytes = 0, std::function<void()> during = {});
+};
+
+struct PictureDraw {
+    Word picture;
+    Rect16 destination;
+    int32_t option;
+};
+
+struct VersionDeclaration {
+    int32_t version;
+    size_t registrationsBefore;  // how many classes had registered when it came
+};
+
+class Host;
+namespace detail {
+struct ControlState;
+struct HostState;
+class CallbackScope;
+}  // namespace detail
+
+// ---- a placed control ------------------------------------------------------------------------
+
+class Control {
+public:
+    ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Host& host() const;
+    const std::string& className() const;
+    const std::string& label() const;  // "Placard#2": the class name and the host's serial number
+    Word instance() const;             // the ControlInstance handed to the plug-in
+    ClassInfo classInfo() const;       // the class record, read now
+    bool destroyed() const;
+
+    // The instance record: instance + dataOffset, dataSize bytes, zero-filled at placing.
+    unsigned char* dataAt(int32_t offset);
+    int32_t dataOffset() const;  // as the host placed the record (see Host::setDataOffset)
+    int32_t dataSize() const;
+    int32_t readInt32(int32_t offset);
+    int16_t readInt16(int32_t offset);
+    uint8_t readByte(int32_t offset);
+    Word readWord(int32_t offset);
+    void writeWord(int32_t offset, Word value);
+    void writeByte(int32_t offset, uint8_t value);
+
+    // State the host reports through its routines.
+    Rect16 bounds() const;
+    void setBounds(int left, int top, int right, int bottom);  // cut to int16 each
+    // controlEnabledGetter answers `enabled` in the low byte and highBytes in the bits above it.
+    void setEnabled(bool enabled, uint32_t highBytes = 0);
+    void setVisible(int32_t visible);  // GetControlVisible's whole answer
+    HWND window() const;
+    // Win32: a real top-level window whose client area holds the bounds (for popup menus).
+    HWND createWindow();
+    int invalidations() const;                  // KOVAInvalidateControl calls so far
+    std::optional<std::string> accelerator() const;  // text of the last KOVASetAccelerator
+
+    // BASIC event handlers, by event name ("Action", "MouseDown"). Absent: GetEventInstance null.
+    void setHandler(const std::string& event, EventHandler handler = {});
+    void removeHandler(const std::string& event);
+    int handlerCalls(const std::string& event) const;
+
+    // Callbacks into the plug-in. After each: guard bytes, DC state and graphics balance checked.
+    bool hasSlot(int slot) const;
+    bool mouseDown(int32_t x, int32_t y);  // the low byte of the slot's result
+    void mouseDrag(int32_t x, int32_t y);
+    void mouseUp(int32_t x, int32_t y);
+    void idle();
+    void redraw(bool withGraphics = true);  // false passes a null HostGraphics
+    void redrawSecondary(bool withGraphics = true);
+    void callSlot(int slot);  // a slot called with the instance only: 0, 1, 10, 11, 14, 15
+
+    // Properties as a real host handles them: through the getter or setter routine, or directly
+    // at dataOffset + param with the width of the property's type. The value of a String
+    // property (getter result or direct read) comes with one reference for the caller, which
+    // the caller gives back with Host::release.
+    void setProperty(const std::string& property, Word value);
+    Word getProperty(const std::string& property);
+
+    // Methods by name; a String result carries one reference for the caller.
+    Word callMethod(const std::string& method, std::vector<Word> args = {});
+    void assignMethod(const std::string& method, std::vector<Word> args, Word value);
+
+    // The canvas: a 32-bit memory DC a little larger than the bounds, pre-filled with sentinel;
+    // logical coordinates are bounds coordinates, device (0, 0) is the bounds' top-left.
+    COLORREF pixel(int x, int y);  // offCanvas outside
+    void clear();                  // back to sentinel
+    HDC canvasDC();
+    // A clip region preset on the canvas (bounds coordinates), which the plug-in must leave as it is.
+    void setCanvasClip(int left, int top, int right, int bottom);
+    void clearCanvasClip();
+
+private:
+    friend struct detail::HostState;
+    friend class detail::CallbackScope;
+    friend class Host;
+    Control();
+    std::unique_ptr<detail::ControlState> s_;
+};
+
+// ---- the host ----------------------------------------------------------------------------------
+
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host* current();
+
+    // Loading. The library is unloaded when the Host goes away.
+    bool pluginLoaded() const;
+    const std::string& loadError() const;
+    const std::string& pluginFile() const;  // the file actually loaded (the copy, with freshCopy)
+    void* pluginModule() const;             // HMODULE or dlopen handle
+
+    // The resolver, as the plug-in sees it.
+    void* resolve(const char* name);                 // logged and withheld like the plug-in's asks
+    void* routineAddress(const char* name) const;   // the host routine itself, no log, no withholding
+    static const std::vector<std::string>& routineNames();  // the 26 names the host provides
+    const std::vector<std::string>& resolverLog() const;
+    void clearResolverLog();
+    void withhold(const std::string& name);
+    void provide(const std::string& name);
+
+    // Registration.
+    const std::vector<VersionDeclaration>& versionDeclarations() const;
+    const std::vector<Word>& registeredDefinitions() const;  // ControlDefinition addresses, in order
+    std::vector<std::string> registeredClassNames() const;
+    ClassInfo classInfo(const std::string& className) const;  // read now; a problem if not registered
+    // Rewrites the class's dataOffset word and moves the record of every live control of the
+    // class to the new offset (the instance address stays), so the plug-in must read it afresh.
+    void setDataOffset(const std::string& className, int32_t offset);
+
+    // Controls. Placing hands over a zero-filled record and calls construct where present;
+    // destroy calls destruct where present. Controls stay readable after destroy.
+    Control* place(const std::string& className);  // default size at (0, 0)
+    Control* place(const std::string& className, int left, int top, int right, int bottom);
+    Control* place(const std::string& className, Rect16 bounds);
+    void destroy(Control* control);
+    void destroyAll();  // every control still placed, in placing order
+    Control* controlFor(Word instance) const;  // null for an unknown instance
+
+    // Host objects. Every handle's reference count is readable; an object whose count reaches 0
+    // is kept poisoned in a quarantine, so a later use through a host routine is reported.
+    Word makeString(const std::string& text);  // one reference for the caller
+    std::string text(Word string) const;       // the text as the object holds it now
+    Word makePicture(int32_t width, int32_t height, COLORREF fill, Word word24 = 0);
+    Word makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24 = 0);
+    int32_t descriptionLocks(Word picture) const;
+    const std::vector<PictureDraw>& pictureDraws() const;
+    Word makeReceiver(const std::string& name, bool withPerformAction, std::function<void()> during = {});
+    int32_t refs(Word object) const;  // -1 for a handle the host never made
+    bool released(Word object) const;  // count reached 0
+    void retain(Word object);
+    void release(Word object);  // one reference of a string or any other object
+    int32_t outstandingGraphics() const;  // from KOVAGetControlGraphics, not yet released
+    std::vector<Word> liveStrings() const;  // strings with references left
+
+    // What the host answers.
+    void setDefaultFont(std::optional<std::string> font);  // nullopt: PluginDefaultControlFont answers null
+    void setDefaultCaption(std::optional<std::string> caption);
+    void setDefaultFontSize(int32_t size);
+    void setCharset(int32_t charset);
+    void setSpecialBackground(std::optional<COLORREF> colour);  // nullopt: the variable is left alone
+    // PluginInterpretConstantValue answers a new string `to` for a string holding `from`;
+    // every other string comes back itself with one more reference.
+    void setConstantValue(const std::string& from, const std::string& to);
+
+    // Clock and heap of the plug-in. Win32: the library's imports of GetTickCount, HeapAlloc and
+    // HeapFree are redirected to the host; natively the stand-in's hooks are used. The clock
+    // reads 0 when a Host starts and moves only when a test moves it.
+    void setTickCount(uint32_t ms);
+    void advanceTickCount(uint32_t ms);  // wraps like the real counter
+    uint32_t tickCount() const;
+    void failAllocationsAfter(int32_t n);  // n more allocations succeed, then all fail; -1: never fail
+    int32_t allocationCount() const;       // HeapAlloc calls since the Host started, failed ones included
+    int32_t liveAllocations() const;       // allocated and not yet freed
+    // Win32: points the library's import of dll!function at replacement and returns the
+    // previous address, or null when the library does not import it (always null natively).
+    void* redirectImport(const char* dll, const char* function, void* replacement);
+
+    // The call log, problems.
+    const std::vector<CallRecord>& log() const;
+    void clearLog();
+    const std::vector<std::string>& problems() const;
+    void clearProblems();
+    void addProblem(const std::string& problem);
+
+    detail::HostState& state();
+
+private:
+    std::unique_ptr<detail::HostState> s_;
+};
+
+}  // namespace bkhost

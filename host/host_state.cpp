@@ -1,0 +1,194 @@
+// The host's inner state: the records around each control, the checks after every callback.
+#include <stdio.h>
+
+#include "host/host_state.h"
+#include "host/platform_hooks.h"
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+HostState* currentState = nullptr;
+
+const char* const slotNames[25] = {"construct", "destruct", "redraw", "mouseDown", "mouseDrag", "mouseUp", "slot 6",
+                                   "slot 7",    "slot 8",   "slot 9", "slot 10",   "idle",      "redrawSecondary",
+                                   "slot 13",   "slot 14",  "slot 15", "slot 16",  "slot 17",   "slot 18",
+                                   "slot 19",   "slot 20",  "slot 21", "slot 22",  "slot 23",   "slot 24"};
+
+}  // namespace
+
+std::string hexWord(Word value) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+const char* slotName(int slot) { return slot >= 0 && slot < 25 ? slotNames[slot] : "no slot"; }
+
+HostState* HostState::current() { return currentState; }
+void HostState::setCurrent(HostState* state) { currentState = state; }
+
+void HostState::record(CallKind kind, const char* name, std::string args) {
+    if (log.size() < maxLogEntries) {
+        log.push_back({kind, name, std::move(args)});
+    } else if (log.size() == maxLogEntries) {
+        problem("the call log reached " + std::to_string(maxLogEntries) + " entries; later calls are not recorded");
+        log.push_back({kind, "(log full)", ""});
+    }
+}
+
+// ---- ControlState ------------------------------------------------------------------------------
+
+void ControlState::fillAroundRecord() {
+    memset(buffer.data(), hostBytePattern, static_cast<size_t>(dataOffset));
+    const size_t end = static_cast<size_t>(dataOffset + dataSize);
+    memset(buffer.data() + end, guardBytePattern, buffer.size() - end);
+}
+
+int32_t ControlState::damagedByte() const {
+    for (int32_t i = 0; i < dataOffset; ++i)
+        if (buffer[static_cast<size_t>(i)] != hostBytePattern) return i;
+    for (size_t i = static_cast<size_t>(dataOffset + dataSize); i < buffer.size(); ++i)
+        if (buffer[i] != guardBytePattern) return static_cast<int32_t>(i);
+    return -1;
+}
+
+Canvas& ControlState::ensureCanvas() {
+    if (!canvas) {
+        HostDrawing drawing(*host);
+        canvas = std::make_shared<Canvas>(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        if (!canvas->valid()) host->problem("the host could not make a canvas for " + label);
+        if (canvasClip)
+            canvas->setClip(RECT{canvasClip->left - bounds.left, canvasClip->top - bounds.top,
+                                 canvasClip->right - bounds.left, canvasClip->bottom - bounds.top});
+        canvasBaseline = canvas->state();
+    }
+    return *canvas;
+}
+
+// ---- HostState -------------------------------------------------------------------------------
+
+std::string HostState::label(Word handle) const {
+    if (!handle) return "null";
+    auto c = controlByInstance.find(handle);
+    if (c != controlByInstance.end()) return c->second->label + (c->second->destroyed ? " (destroyed)" : "");
+    if (const HostObject* o = objects.find(handle)) return o->label + (o->released ? " (released)" : "");
+    return hexWord(handle);
+}
+
+ControlState* HostState::controlFor(Word instance, const char* routine) {
+    auto it = controlByInstance.find(instance);
+    if (it == controlByInstance.end()) {
+        problem(std::string(routine) + " given " + label(instance) + ", which is no control instance");
+        return nullptr;
+    }
+    if (it->second->destroyed) {
+        problem(std::string(routine) + " for " + it->second->label + " after it was destroyed");
+        return nullptr;
+    }
+    return it->second;
+}
+
+HostObject* HostState::objectFor(Word handle, ObjectKind kind, const char* routine) {
+    static const char* const kindNames[] = {"string", "picture", "receiver", "graphics context"};
+    const char* wanted = kindNames[static_cast<int>(kind)];
+    HostObject* o = objects.find(handle);
+    if (!o) {
+        problem(std::string(routine) + " given " + label(handle) + " instead of a " + wanted);
+        return nullptr;
+    }
+    if (o->kind != kind) {
+        problem(std::string(routine) + " given " + o->label + ", a " + kindNames[static_cast<int>(o->kind)] +
+                ", instead of a " + wanted);
+        return nullptr;
+    }
+    if (o->released) {
+        problem(std::string(routine) + " given " + o->label + " after its last reference was released");
+        return nullptr;
+    }
+    return o;
+}
+
+bool HostState::isCanvasDC(HDC dc) const {
+    for (const auto& c : controls)
+        if (c->s_->canvas && c->s_->canvas->dc() == dc) return true;
+    return false;
+}
+
+int32_t HostState::outstandingPluginGraphics() const {
+    int32_t count = 0;
+    for (const HostObject* o : objects.all())
+        if (o->kind == ObjectKind::graphics && o->fromPlugin && !o->released) ++count;
+    return count;
+}
+
+void HostState::onRegisterControl(Word definition) {
+    for (Word known : definitions)
+        if (known == definition) problem("the class at " + hexWord(definition) + " registered twice");
+    definitions.push_back(definition);
+    const ClassInfo info = readClassInfo(definition);
+    auto chosen = options.dataOffsets.find(info.name);
+    const int32_t offset = chosen != options.dataOffsets.end() ? chosen->second : options.defaultDataOffset;
+    writeWordAt(definition, 60, static_cast<Word>(offset));
+    for (const EventInfo& e : info.events) {
+        if (events.size() >= maxRegisteredEvents) {
+            problem("more events registered than the host has handler trampolines for");
+            break;
+        }
+        const int32_t id = nextEventId++;
+        writeWordAt(e.address, 4, static_cast<Word>(id));
+        events.push_back({definition, info.name, e.name(), e.parameterNames(), id});
+    }
+    definitionByName[info.name] = definition;
+}
+
+void HostState::checkAfterCallback(const std::string& what) {
+    for (const auto& control : controls) {
+        ControlState& c = *control->s_;
+        if (c.destroyed) continue;
+        const int32_t damaged = c.damagedByte();
+        if (damaged >= 0) {
+            problem("after " + what + ": the bytes around the record of " + c.label + " were overwritten at instance+" +
+                    std::to_string(damaged) + " (record at +" + std::to_string(c.dataOffset) + ", " +
+                    std::to_string(c.dataSize) + " bytes)");
+            c.fillAroundRecord();
+        }
+    }
+    if (callbackDepth == 0) platformAfterCallback(*this, what);
+}
+
+// ---- CallbackScope -----------------------------------------------------------------------------
+
+CallbackScope::CallbackScope(HostState& h, std::string what) : h_(h), what_(std::move(what)) {
+    if (h_.callbackDepth == 0) platformBeforeCallback(h_);
+    graphicsBefore_ = h_.outstandingPluginGraphics();
+    HostDrawing drawing(h_);
+    for (const auto& control : h_.controls) {
+        ControlState& c = *control->s_;
+        if (!c.destroyed && c.canvas) canvasesBefore_.emplace_back(c.canvas, c.canvas->state());
+    }
+    ++h_.callbackDepth;
+    h_.codeStack.push_back(true);
+}
+
+CallbackScope::~CallbackScope() {
+    h_.codeStack.pop_back();
+    --h_.callbackDepth;
+    HostDrawing drawing(h_);
+    for (const auto& control : h_.controls) {
+        ControlState& c = *control->s_;
+        if (c.destroyed || !c.canvas) continue;
+        const DcState* expected = &c.canvasBaseline;
+        for (const auto& before : canvasesBefore_)
+            if (before.first == c.canvas) expected = &before.second;
+        const std::string changes = describeChanges(*expected, c.canvas->state());
+        if (!changes.empty()) h_.problem("after " + what_ + ": the canvas of " + c.label + " was handed back changed: " + changes);
+    }
+    const int32_t graphicsAfter = h_.outstandingPluginGraphics();
+    if (graphicsAfter > graphicsBefore_)
+        h_.problem("after " + what_ + ": " + std::to_string(graphicsAfter - graphicsBefore_) +
+                   " graphics context(s) from KOVAGetControlGraphics not released");
+    h_.checkAfterCallback(what_);
+}
+}  // namespace detail
+}  // namespace bkhost

@@ -1,0 +1,207 @@
+// The inside of Host and Control, shared by the host's own files.
+#pragma once
+
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/canvas.h"
+#include "host/host.h"
+#include "host/objects.h"
+#include "host/plugin_library.h"
+
+namespace bkhost {
+namespace detail {
+
+struct HostState;
+
+// Bytes around each instance record: the host's own bytes before it and a guard behind it.
+constexpr unsigned char hostBytePattern = 0xAB;
+constexpr unsigned char guardBytePattern = 0xFD;
+constexpr unsigned char destroyedBytePattern = 0xDD;
+constexpr int32_t guardBytes = 32;
+// A plug-in caught in a long loop must not exhaust memory through the log.
+constexpr size_t maxLogEntries = 200000;
+
+struct HandlerState {
+    EventHandler handler;
+    int calls = 0;
+};
+
+struct ControlState {
+    Control* facade = nullptr;
+    HostState* host = nullptr;
+    std::string className, label;
+    Word definition = 0;
+    // The ControlInstance: maxDataOffset bytes the host may use, the record at dataOffset, guards.
+    std::vector<unsigned char> buffer;
+    int32_t dataOffset = 0, dataSize = 0;
+    Rect16 bounds{};
+    bool enabled = true;
+    uint32_t enabledHighBytes = 0;
+    int32_t visible = 1;
+    HWND window = nullptr;
+    bool ownsWindow = false;
+    bool destroyed = false;
+    int invalidations = 0;
+    std::optional<std::string> accelerator;
+    std::map<std::string, HandlerState> handlers;
+    std::shared_ptr<Canvas> canvas;  // made at first use, dropped when the bounds move
+    std::optional<RECT> canvasClip;  // bounds coordinates
+    DcState canvasBaseline;          // how the host left the canvas
+
+    Word instance() const { return static_cast<Word>(reinterpret_cast<uintptr_t>(buffer.data())); }
+    unsigned char* record() { return buffer.data() + dataOffset; }
+    void fillAroundRecord();
+    // The first damaged byte around the record as an offset from the instance, or -1.
+    int32_t damagedByte() const;
+    Canvas& ensureCanvas();
+};
+
+// A registered event: its definition, its host-assigned id and the handler trampoline serving it.
+struct RegisteredEvent {
+    Word definition = 0;  // the class's ControlDefinition
+    std::string className;
+    std::string name;
+    std::vector<std::string> parameters;
+    int32_t id = 0;
+};
+
+struct HeapHooks {
+    int32_t allowedAllocations = -1;  // -1: never fail
+    int32_t calls = 0;  // HeapAlloc calls, failed ones included
+    std::map<void*, size_t> live;
+    void* originalAlloc = nullptr;
+    void* originalFree = nullptr;
+    void* originalTickCount = nullptr;
+    uint32_t tickCount = 0;
+};
+
+struct HostState {
+    explicit HostState(HostOptions o) : options(std::move(o)), withheld(options.withheld) {}
+
+    HostOptions options;
+    PluginLibrary library;
+    std::string loadError;
+
+    std::vector<std::string> resolverLog;
+    std::set<std::string> withheld;
+
+    std::vector<VersionDeclaration> versions;
+    std::vector<Word> definitions;
+    std::map<std::string, Word> definitionByName;
+    std::vector<RegisteredEvent> events;  // index = trampoline number
+    int32_t nextEventId = 1001;
+
+    std::vector<std::unique_ptr<Control>> controls;  // destroyed ones stay, marked
+    std::map<Word, ControlState*> controlByInstance;
+    std::map<std::string, int> placedPerClass;
+
+    ObjectStore objects;
+    std::vector<PictureDraw> pictureDraws;
+
+    std::optional<std::string> defaultFont = std::string("Arial");
+    std::optional<std::string> defaultCaption = std::string("Untitled");
+    int32_t defaultFontSize = 12;
+    int32_t charset = 1;  // DEFAULT_CHARSET
+    std::optional<COLORREF> specialBackground = colorRef(0x12, 0x34, 0x56);
+    std::map<std::string, std::string> constantValues;
+
+    HeapHooks heap;
+
+    std::vector<CallRecord> log;
+    std::vector<std::string> problems;
+    int callbackDepth = 0;
+    int hostDrawing = 0;  // while > 0 the host's own GDI calls are not logged
+    // Whose code runs: true for the plug-in (a callback), false for a test's code run inside a
+    // handler or receiver. GDI calls are logged only while the innermost is the plug-in's.
+    std::vector<bool> codeStack;
+    bool loggingGdi() const { return hostDrawing == 0 && !codeStack.empty() && codeStack.back(); }
+
+    Host* owner = nullptr;  // the facade, for Control::host()
+
+    static HostState* current();
+    static void setCurrent(HostState* state);
+
+    void problem(const std::string& text) { problems.push_back(text); }
+    void record(CallKind kind, const char* name, std::string args);
+
+    // A readable name for any handle: a control label, an object label, "null" or the address.
+    std::string label(Word handle) const;
+    ControlState* controlFor(Word instance, const char* routine);  // problem for unknown or destroyed
+    HostObject* objectFor(Word handle, ObjectKind kind, const char* routine);  // problem when wrong
+
+    bool isCanvasDC(HDC dc) const;
+    int32_t outstandingPluginGraphics() const;
+    void checkAfterCallback(const std::string& what);
+    void onRegisterControl(Word definition);
+};
+
+// Pauses the call log while the host itself draws or inspects a device context.
+class HostDrawing {
+public:
+    explicit HostDrawing(HostState& h) : h_(h) { ++h_.hostDrawing; }
+    ~HostDrawing() { --h_.hostDrawing; }
+
+private:
+    HostState& h_;
+};
+
+// Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends.
+class CallbackScope {
+public:
+    CallbackScope(HostState& h, std::string what);
+    ~CallbackScope();
+
+private:
+    HostState& h_;
+    std::string what_;
+    int32_t graphicsBefore_;
+    std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvasesBefore_;
+};
+
+// ---- small helpers of the host's files -----------------------------------------------------------
+
+inline void* pointerOf(Word address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
+
+inline void writeWordAt(Word address, int32_t offset, Word value) {
+    memcpy(static_cast<unsigned char*>(pointerOf(address)) + offset, &value, sizeof value);
+}
+
+inline int16_t cut16(int value) { return static_cast<int16_t>(value); }
+
+std::string hexWord(Word value);  // "0x0000ABCD"
+const char* slotName(int slot);  // "mouseDown", "slot 14"
+
+// The routine in a slot of the class's behaviour table, read now; null for an empty slot.
+template <typename Fn>
+Fn slotRoutine(const ControlState& c, int slot) {
+    const Word behaviour = wordAt(c.definition, 56);
+    if (!behaviour || slot < 0 || slot >= 25) return nullptr;
+    return reinterpret_cast<Fn>(pointerOf(wordAt(behaviour, 4 * slot)));
+}
+
+// The calling shapes of the plug-in's routines.
+using InstanceSlot = void(BKH_CDECL*)(Word);
+using RedrawSlot = void(BKH_CDECL*)(Word, Word);
+using MouseDownSlot = uint32_t(BKH_CDECL*)(Word, int32_t, int32_t);
+using MouseSlot = void(BKH_CDECL*)(Word, int32_t, int32_t);
+using Getter = Word(BKH_CDECL*)(Word, int32_t);
+using Setter = void(BKH_CDECL*)(Word, int32_t, Word);
+using MethodRoutine = Word(BKH_CDECL*)(Word, Word, Word, Word);
+using AssignRoutine = void(BKH_CDECL*)(Word, Word, Word, Word, Word);
+using PluginMain = void(BKH_CDECL*)(void* (BKH_CDECL*)(const char*));
+
+// Host routine and trampoline addresses (routines.cpp).
+void* hostRoutine(const char* name);
+void* eventTrampoline(size_t index);
+constexpr size_t maxRegisteredEvents = 64;
+void* BKH_CDECL resolverEntry(const char* name);
+
+
+}  // namespace detail
+}  // namespace bkhost

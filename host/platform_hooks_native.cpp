@@ -1,0 +1,71 @@
+// Native: the stand-in gives the host the plug-in's clock, heap, GDI call log, strictness
+// findings and test windows directly.
+#include "host/platform_hooks.h"
+#include "platform/testing.h"
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+// Where test windows put their client area on the screen, so ClientToScreen is no identity.
+constexpr int windowScreenX = 100;
+constexpr int windowScreenY = 200;
+
+int heapCallsAtStart = 0;
+int liveBlocksAtStart = 0;
+
+void logGdiCall(const char* name, const char* args, void* context) {
+    HostState* h = static_cast<HostState*>(context);
+    if (h == HostState::current() && h->loggingGdi()) h->record(CallKind::gdi, name, args ? args : "");
+}
+
+}  // namespace
+
+void platformHostStarted(HostState& h) {
+    heapCallsAtStart = bkp_heapAllocationCount();
+    liveBlocksAtStart = bkp_liveHeapBlocks();
+    bkp_failHeapAllocationsAfter(-1);
+    bkp_setTickCount(0);
+    bkp_setCallLogger(&logGdiCall, &h);
+}
+
+// The stand-in's hooks are process-wide: the next Host finds them as a fresh process would.
+void platformHostStopped(HostState&) {
+    bkp_setCallLogger(nullptr, nullptr);
+    bkp_failHeapAllocationsAfter(-1);
+    bkp_setTickCount(0);
+    bkp_resetSysColors();
+}
+
+void installPluginImportHooks(HostState&) {}
+
+void platformBeforeCallback(HostState&) { bkp_strictnessMark(); }
+
+void platformAfterCallback(HostState& h, const std::string& what) {
+    if (bkp_strictnessClean()) return;
+    const bkp_StrictnessReport report = bkp_strictnessReport();
+    h.problem("after " + what + ", the stand-in reports: " + (report.description ? report.description : "findings"));
+}
+
+HWND platformControlWindow(ControlState& c) {
+    const int width = (c.bounds.right > 0 ? c.bounds.right : 0) + 64;
+    const int height = (c.bounds.bottom > 0 ? c.bounds.bottom : 0) + 64;
+    return bkp_createTestWindow(windowScreenX, windowScreenY, width, height);
+}
+
+HWND createControlWindow(const std::string&, const Rect16&) { return nullptr; }
+
+void destroyControlWindow(HWND window) {
+    if (window) bkp_destroyTestWindow(window);
+}
+
+}  // namespace detail
+
+void Host::setTickCount(uint32_t ms) { bkp_setTickCount(ms); }
+void Host::advanceTickCount(uint32_t ms) { bkp_advanceTickCount(ms); }
+uint32_t Host::tickCount() const { return static_cast<uint32_t>(GetTickCount()); }
+void Host::failAllocationsAfter(int32_t n) { bkp_failHeapAllocationsAfter(n < 0 ? -1 : n); }
+int32_t Host::allocationCount() const { return bkp_heapAllocationCount() - detail::heapCallsAtStart; }
+int32_t Host::liveAllocations() const { return bkp_liveHeapBlocks() - detail::liveBlocksAtStart; }
+
+}  // namespace bkhost

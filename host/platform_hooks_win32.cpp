@@ -1,0 +1,88 @@
+// Win32: the plug-in's clock and heap reach the host through its redirected imports.
+#include "host/import_redirect.h"
+#include "host/platform_hooks.h"
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+DWORD WINAPI hostGetTickCount() {
+    HostState* h = HostState::current();
+    return h ? h->heap.tickCount : GetTickCount();
+}
+
+LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+    HostState* h = HostState::current();
+    if (h) ++h->heap.calls;
+    if (h && h->heap.allowedAllocations == 0) return nullptr;
+    void* block = HeapAlloc(heap, flags, bytes);
+    if (h && block) {
+        if (h->heap.allowedAllocations > 0) --h->heap.allowedAllocations;
+        h->heap.live[block] = bytes;
+    }
+    return block;
+}
+
+BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
+    HostState* h = HostState::current();
+    if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
+        h->problem("the plug-in freed a heap block it had not allocated");
+    return HeapFree(heap, flags, block);
+}
+
+const char windowClassName[] = "bkhostControlWindow";
+
+}  // namespace
+
+void platformHostStarted(HostState&) {}
+void platformHostStopped(HostState&) {}
+void platformBeforeCallback(HostState&) {}
+void platformAfterCallback(HostState&, const std::string&) {}
+
+void installPluginImportHooks(HostState& h) {
+    void* module = h.library.module();
+    h.heap.originalTickCount =
+        redirectImport(module, "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&hostGetTickCount));
+    h.heap.originalAlloc = redirectImport(module, "kernel32.dll", "HeapAlloc", reinterpret_cast<void*>(&hostHeapAlloc));
+    h.heap.originalFree = redirectImport(module, "kernel32.dll", "HeapFree", reinterpret_cast<void*>(&hostHeapFree));
+}
+
+HWND platformControlWindow(ControlState&) { return nullptr; }
+
+HWND createControlWindow(const std::string& title, const Rect16& bounds) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = windowClassName;
+        registered = RegisterClassA(&windowClass) != 0;
+    }
+    // The client area reaches past the bounds so a menu anchored at their corner has room.
+    RECT frame = {0, 0, (bounds.right > 0 ? bounds.right : 0) + 40, (bounds.bottom > 0 ? bounds.bottom : 0) + 40};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND window = CreateWindowExA(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (window) {
+        SetForegroundWindow(window);
+        UpdateWindow(window);
+    }
+    return window;
+}
+
+void destroyControlWindow(HWND window) {
+    if (window) DestroyWindow(window);
+}
+
+}  // namespace detail
+
+void Host::setTickCount(uint32_t ms) { s_->heap.tickCount = ms; }
+void Host::advanceTickCount(uint32_t ms) { s_->heap.tickCount += ms; }
+uint32_t Host::tickCount() const { return s_->heap.tickCount; }
+void Host::failAllocationsAfter(int32_t n) { s_->heap.allowedAllocations = n < 0 ? -1 : n; }
+int32_t Host::allocationCount() const { return s_->heap.calls; }
+int32_t Host::liveAllocations() const { return static_cast<int32_t>(s_->heap.live.size()); }
+
+}  // namespace bkhost

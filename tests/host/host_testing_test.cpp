@@ -1,0 +1,124 @@
+// The sequence and pixel matchers: what they accept and what they print when they do not.
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host/testing/host_testing.h"
+#include "tests/host/probe_class.h"
+
+namespace {
+
+using bkhost::CallKind;
+using bkhost::CallRecord;
+using bkhost::Word;
+using bkhost::testing::CallFilter;
+using bkhost::testing::ExpectedCall;
+using bkhost::testing::matchPixels;
+using bkhost::testing::matchSequence;
+using bkhost::testing::optionalCall;
+
+const std::vector<CallRecord> pressLog = {
+    {CallKind::hostRoutine, "GetControlBounds", "Button#1"},
+    {CallKind::gdi, "CreatePen", "0, 1, 0x00808080 -> pen#4"},
+    {CallKind::gdi, "DeleteObject", "pen#4 -> 1"},
+    {CallKind::hostRoutine, "GetEventInstance", "Button#1, Action"},
+    {CallKind::event, "Action", "Button#1"},
+    {CallKind::hostRoutine, "GetInterfaceRoutine", "second, actionNotificationReceiver, PerformAction"},
+    {CallKind::receiver, "PerformAction", "second"},
+};
+
+TEST(SequenceMatcher, AcceptsMatchingSequencesUnderEachFilter) {
+    const struct {
+        const char* what;
+        std::vector<ExpectedCall> expected;
+        CallFilter filter;
+    } cases[] = {
+        {"host side",
+         {{"GetControlBounds"},
+          {"KOVAInvalidateControl", "", optionalCall},
+          {"GetEventInstance", "Action"},
+          {"Action"},
+          {"GetInterfaceRoutine", "second"},
+          {"PerformAction", "second"},
+          {"KOVAUnlockObject", "", optionalCall}},
+         CallFilter::hostSide()},
+        {"GDI only", {{"CreatePen", "0x00808080"}, {"DeleteObject", "pen#4"}}, CallFilter::gdi()},
+        {"named", {{"CreatePen"}, {"PerformAction"}}, CallFilter::names({"CreatePen", "PerformAction"})},
+        {"all but", {{"GetControlBounds"}, {"GetEventInstance"}, {"Action"}, {"PerformAction"}},
+         CallFilter::hostSide().except({"GetInterfaceRoutine"})},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(matchSequence(pressLog, c.expected, c.filter)) << c.what;
+}
+
+TEST(SequenceMatcher, RejectsWrongOrderMissingAndExtraCalls) {
+    const struct {
+        const char* what;
+        std::vector<ExpectedCall> expected;
+    } cases[] = {
+        {"wrong arguments", {{"CreatePen", "0x00FFFFFF"}, {"DeleteObject"}}},
+        {"missing call", {{"CreatePen"}, {"DeleteObject"}, {"SelectObject"}}},
+        {"extra call", {{"CreatePen"}}},
+        {"wrong order", {{"DeleteObject"}, {"CreatePen"}}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(matchSequence(pressLog, c.expected, CallFilter::gdi())) << c.what;
+}
+
+TEST(SequenceMatcher, PrintsExpectedAndActualSideBySide) {
+    static const ExpectedCall expected[] = {
+        {"GetControlBounds"},
+        {"GetEventInstance", "MouseDown"},
+        {"Action"},
+    };
+    const ::testing::AssertionResult result = matchSequence(pressLog, expected, CallFilter::hostRoutines());
+    ASSERT_FALSE(result);
+    const std::string message = result.message();
+    EXPECT_NE(message.find("differs at entry 1 (compared: host routines)"), std::string::npos) << message;
+    EXPECT_NE(message.find("GetControlBounds(Button#1)"), std::string::npos) << message;
+    // The mismatching row pairs the expected entry with the call actually made.
+    const size_t row = message.find("GetEventInstance(..MouseDown..)");
+    ASSERT_NE(row, std::string::npos) << message;
+    const std::string line = message.substr(row, message.find('\n', row) - row);
+    EXPECT_NE(line.find("GetEventInstance(Button#1, Action)"), std::string::npos) << message;
+    EXPECT_NE(message.find("GetInterfaceRoutine(second, actionNotificationReceiver, PerformAction)"), std::string::npos)
+        << "the actual calls after the mismatch are listed too\n" << message;
+}
+
+class PixelMatcher : public ::testing::Test {
+protected:
+    PixelMatcher() : host(bkhost::HostOptions::withoutPlugin()) {
+        probe::registerWith(host);
+        control = host.place("Probe", 0, 0, 4, 3);
+        HDC dc = control->canvasDC();
+        SetPixel(dc, 0, 0, black);
+        SetPixel(dc, 1, 0, black);
+        SetPixel(dc, 1, 1, grey);
+        SetPixel(dc, 2, 1, odd);
+    }
+
+    const COLORREF black = bkhost::colorRef(0, 0, 0), grey = bkhost::colorRef(128, 128, 128),
+                   odd = bkhost::colorRef(1, 2, 3);
+    bkhost::Host host;
+    bkhost::Control* control = nullptr;
+};
+
+TEST_F(PixelMatcher, MatchesColoursSentinelAndWildcards) {
+    EXPECT_TRUE(matchPixels(*control, 0, 0, {"##..", ".g*.", "...."}, {{'#', black}, {'g', grey}}));
+    EXPECT_TRUE(matchPixels(*control, 1, 1, {"go"}, {{'g', grey}, {'o', odd}})) << "a region anywhere in the canvas";
+    EXPECT_FALSE(matchPixels(*control, 0, 0, {"#..."}, {{'#', black}})) << "a painted pixel is not the sentinel";
+    EXPECT_FALSE(matchPixels(*control, 0, 0, {"##.."}, {{'#', grey}}));
+    EXPECT_FALSE(matchPixels(*control, 0, 0, {"#x"}, {{'#', black}})) << "a character without a colour";
+}
+
+TEST_F(PixelMatcher, PrintsTheActualRegionWithUnknownColoursListed) {
+    const ::testing::AssertionResult result =
+        matchPixels(*control, 0, 0, {"##..", ".gg.", "...."}, {{'#', black}, {'g', grey}});
+    ASSERT_FALSE(result);
+    const std::string message = result.message();
+    EXPECT_NE(message.find("1 pixel(s) differ in the 4 x 3 region at (0,0)"), std::string::npos) << message;
+    const size_t row = message.find(".gg.");
+    ASSERT_NE(row, std::string::npos) << message;
+    EXPECT_NE(message.substr(row, message.find('\n', row) - row).find(".g?."), std::string::npos)
+        << "the actual row beside the expected one\n" << message;
+    EXPECT_NE(message.find("(2,1) RGB(1,2,3)"), std::string::npos) << message;
+}
+
+}  // namespace
