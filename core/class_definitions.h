@@ -5,6 +5,13 @@
 
 namespace bk {
 
+extern ControlDefinition bevelButtonDefinition;
+extern ControlDefinition chasingArrowsDefinition;
+extern ControlDefinition littleArrowsDefinition;
+extern ControlDefinition placardDefinition;
 extern ControlDefinition separatorDefinition;
+extern ControlDefinition popupArrowDefinition;
+extern ControlDefinition disclosureTriangleDefinition;
+extern ControlDefinition imageWellDefinition;
 
 }  // namespace bk

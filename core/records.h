@@ -195,6 +195,7 @@ static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
 // The per-instance record of a class: the instance's address plus the dataOffset word,
 // read at each call because the host owns that word.
 inline unsigned char* instanceData(ControlInstance instance, const ControlDefinition* definition) {
+    // The host places each record on a word boundary, as the records are laid out in words.
     return instance + *static_cast<const volatile int32_t*>(&definition->dataOffset);
 }
 

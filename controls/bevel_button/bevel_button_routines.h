@@ -1,0 +1,77 @@
+// The bevel button's routines that its registration records point to, and the few internal
+// routines its units share. Words from the host arrive as the records' 32-bit values; the
+// handle helpers turn them into the handles they stand for.
+#pragma once
+
+#include "controls/bevel_button/bevel_button_data.h"
+
+namespace bk {
+
+// The class's only event, "Action"; the host writes its eventId.
+extern EventDefinition bevelButtonActionEvent;
+
+namespace bevel {
+
+template <typename Handle>
+inline Handle handleFromWord(uint32_t word) {
+    return reinterpret_cast<Handle>(static_cast<uintptr_t>(word));
+}
+inline uint32_t wordFromHandle(const void* handle) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+
+// ---- model.cpp: life cycle, slots 14 and 15, property routines ---------------------------------
+void BK_CDECL construct(ControlInstance instance);
+void BK_CDECL destruct(ControlInstance instance);
+void BK_CDECL invalidateOnly(ControlInstance instance);     // slot 14
+void BK_CDECL resetDefaultFont(ControlInstance instance);   // slot 15
+
+uint32_t BK_CDECL getCaption(ControlInstance instance, int32_t param);
+void BK_CDECL setCaption(ControlInstance instance, int32_t param, uint32_t caption);
+void BK_CDECL setCaptionAlign(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setCaptionPlacement(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setCaptionDelta(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setIconAlign(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setIconDX(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setIconDY(ControlInstance instance, int32_t param, uint32_t value);
+void BK_CDECL setIcon(ControlInstance instance, int32_t param, uint32_t picture);
+void BK_CDECL setValue(ControlInstance instance, int32_t param, uint32_t value);
+uint32_t BK_CDECL getMenuValue(ControlInstance instance, int32_t param);
+void BK_CDECL setMenuValue(ControlInstance instance, int32_t param, uint32_t value);
+
+// ---- text_font.cpp -------------------------------------------------------------------------------
+void BK_CDECL setTextFont(ControlInstance instance, int32_t param, uint32_t name);
+
+// ---- menu_rows.cpp: the BASIC row methods ----------------------------------------------------------
+void BK_CDECL deleteAllRows(ControlInstance instance);
+void BK_CDECL addRow(ControlInstance instance, uint32_t text);
+void BK_CDECL addSeparator(ControlInstance instance);
+void BK_CDECL removeRow(ControlInstance instance, int32_t row);
+void BK_CDECL insertRow(ControlInstance instance, int32_t row, uint32_t text);
+uint32_t BK_CDECL listRow(ControlInstance instance, int32_t row);
+void BK_CDECL assignListRow(ControlInstance instance, int32_t row, uint32_t text);
+
+// ---- action_receivers.cpp ------------------------------------------------------------------------
+void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t receiver);
+void BK_CDECL removeActionNotificationReceiver(ControlInstance instance, uint32_t receiver);
+// Unlocks every receiver and frees every node (destruct).
+void releaseActionReceivers(BevelButtonData* data);
+// PerformAction on every registered receiver, newest first.
+void notifyActionReceivers(ControlInstance instance);
+
+// ---- tracking.cpp: redraw entries and the mouse ------------------------------------------------------
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics);
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics);
+bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y);
+void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y);
+void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y);
+
+// ---- popup_menu.cpp ----------------------------------------------------------------------------------
+// Builds the menu of the rows, runs it modally at the anchor that hasMenu chooses and destroys
+// it. Returns the chosen item's identifier, or 0 when the menu was dismissed.
+int32_t trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds);
+// The identifier of row 0; every row takes the next one, separators included.
+constexpr int32_t firstMenuItemId = 1000;
+
+}  // namespace bevel
+}  // namespace bk

@@ -1,0 +1,118 @@
+// The bevel button under the mouse: the redraw entries, the tracking of a press, its completion
+// by ButtonType, the popup menu of a button with HasMenu, the Action event and the receivers.
+//
+// Tracking state: `pressed` and the host's mouseDrag/mouseUp after a mouseDown that answered true.
+//
+//   state             call        condition              what happens                              next
+//   idle              mouseDown   disabled               answers true                              idle
+//   idle              mouseDown   enabled, no menu       pressed = 1, draw, answers true           pressed inside
+//   idle              mouseDown   enabled, HasMenu set   pressed = 1, draw, menu runs              menu showing
+//   menu showing      menu closes row chosen             pressed = 0, draw, MenuValue, Action,     idle
+//                                                        answers false
+//   menu showing      menu closes dismissed              pressed = 0, draw, answers false          idle
+//   pressed inside    mouseDrag   point outside          pressed = 0, draw                         pressed outside
+//   pressed outside   mouseDrag   point inside           pressed = 1, draw                         pressed inside
+//   pressed in/out    mouseDrag   no edge crossed        nothing                                   unchanged
+//   pressed inside    mouseUp     enabled                pressed = 0, Value by ButtonType, draw,   idle
+//                                                        Action, receivers newest first
+//   pressed outside   mouseUp     enabled                nothing                                   idle
+//   any               drag, up    disabled               nothing (pressed stays as it is)          unchanged
+//
+// A change of look is drawn at once, without graphics: drawBevelButton then takes the control's
+// own from the host. While the menu's modal loop runs the host may call redraw, which shows the
+// button pressed because pressed stays 1 until the menu has closed.
+#include "controls/bevel_button/bevel_button_routines.h"
+#include "core/host_services.h"
+
+namespace bk {
+namespace bevel {
+namespace {
+
+enum ButtonType : int32_t {
+    pushButton = 0,    // Value unchanged
+    toggleButton = 1,  // Value inverted
+    stickyButton = 2,  // Value set; only BASIC code resets it
+    // any other value acts as a push button
+};
+
+uint8_t valueAfterPress(int32_t buttonType, uint8_t value) {
+    switch (buttonType) {
+        case toggleButton: return value ? 0 : 1;
+        case stickyButton: return 1;
+        default: return value;
+    }
+}
+
+Rect16 controlBounds(ControlInstance instance) {
+    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
+    GetControlBounds(instance, &bounds);
+    return bounds;
+}
+
+void drawNow(ControlInstance instance, const Rect16& bounds) {
+    drawBevelButton(instance, nullptr, bevelButtonData(instance), &bounds);
+}
+
+// Left and top edges inside, right and bottom edges outside.
+bool inside(const Rect16& bounds, int32_t x, int32_t y) {
+    return bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+}
+
+}  // namespace
+
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
+    const Rect16 bounds = controlBounds(instance);
+    drawBevelButton(instance, graphics, bevelButtonData(instance), &bounds);
+}
+
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
+
+bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
+    if (!controlEnabledGetter(instance)) return true;
+    const Rect16 bounds = controlBounds(instance);
+    bevelButtonData(instance)->pressed = 1;
+    drawNow(instance, bounds);
+    if (bevelButtonData(instance)->hasMenu == 0) return true;  // tracking goes on in mouseDrag and mouseUp
+
+    const int32_t chosen = trackRowMenu(instance, bevelButtonData(instance), &bounds);
+    // The menu ran a modal loop: the record is looked up afresh.
+    bevelButtonData(instance)->pressed = 0;
+    drawNow(instance, bounds);
+    if (chosen >= firstMenuItemId) {
+        bevelButtonData(instance)->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
+        raiseEvent(instance, &bevelButtonActionEvent);
+    }
+    return false;  // the press ended with the menu: no drag or release follows
+}
+
+void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
+    if (bevelButtonData(instance)->hasMenu != 0) return;
+    if (!controlEnabledGetter(instance)) return;
+    const Rect16 bounds = controlBounds(instance);
+    BevelButtonData* data = bevelButtonData(instance);
+    const bool pointInside = inside(bounds, x, y);
+    if (pointInside == (data->pressed != 0)) return;  // no edge crossed: nothing to draw
+    data->pressed = pointInside ? 1 : 0;
+    drawNow(instance, bounds);
+}
+
+void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
+    if (!controlEnabledGetter(instance)) return;
+    const Rect16 bounds = controlBounds(instance);
+    BevelButtonData* data = bevelButtonData(instance);
+    if (data->hasMenu != 0) {
+        // After a menu pressed is already 0, so the press below does not complete.
+        data->pressed = 0;
+        drawNow(instance, bounds);
+    }
+    if (!data->pressed) return;  // released outside the button
+
+    data->pressed = 0;
+    data->value = valueAfterPress(data->buttonType, data->value);
+    drawNow(instance, bounds);
+    raiseEvent(instance, &bevelButtonActionEvent);
+    notifyActionReceivers(instance);
+}
+
+}  // namespace bevel
+}  // namespace bk
