@@ -134,7 +134,7 @@ TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
-    for (int32_t offset : {0, 40, 16, 3}) {
+    for (int32_t offset : {0, 40, 16, 52}) {
         SCOPED_TRACE(offset);
         host->setDataOffset("Placard", offset);
         ASSERT_EQ(host->classInfo("Placard").dataOffset, offset);

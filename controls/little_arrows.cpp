@@ -1,0 +1,246 @@
+// LittleArrows: an up/down stepper, a framed 13 x 23 box with an up arrow in its upper half and
+// a down arrow in its lower half. A press raises Up or Down once; holding on the same half
+// repeats the event with the host's drag reports after an initial delay, no closer than 16 ms
+// apart per direction. The stepper has no value of its own.
+//
+//   drawLittleArrows   frame, divider, both halves, the pressed half sunken
+//   redraw slots
+//   mouse slots        press, repeat while dragging on the part, release
+//   records
+#include <stddef.h>
+
+#include "core/class_definitions.h"
+#include "core/host_services.h"
+
+namespace bk {
+
+struct LittleArrowsData {
+    uint32_t reserved0;
+    int32_t pressedPart;  // the half the current press started in: noPart, upperPart or lowerPart
+    int32_t drawnPart;    // the half last drawn pressed by tracking or by redraw
+    uint32_t pressTime;   // coarseTickCount() at the press
+};
+static_assert(sizeof(LittleArrowsData) == 16, "the host reserves 16 bytes");
+static_assert(offsetof(LittleArrowsData, pressedPart) == 4, "pressedPart lies at offset 4");
+static_assert(offsetof(LittleArrowsData, drawnPart) == 8, "drawnPart lies at offset 8");
+static_assert(offsetof(LittleArrowsData, pressTime) == 12, "pressTime lies at offset 12");
+
+namespace {
+
+constexpr int32_t noPart = 0;
+constexpr int32_t upperPart = 1;  // raises Up
+constexpr int32_t lowerPart = 2;  // raises Down
+
+constexpr int32_t boxWidth = 13;
+constexpr int32_t boxHeight = 23;
+constexpr int32_t dividerRow = 11;      // belongs to the upper half for hits
+constexpr int32_t lowerHalfTop = 12;    // first row that hits the lower half
+
+// Repeats start once the 16-ms tick count is more than this past the press (about 0.4 s).
+constexpr int32_t initialDelayTicks = 25;
+// A direction repeats only when GetTickCount is more than this past its last repeat, that is
+// at least 16 ms later.
+constexpr uint32_t repeatGapMs = 15;
+
+// GetTickCount of the last repeated Up and Down, shared by every stepper for the life of the
+// library and not reset by a new press.
+uint32_t lastUpRepeat = 0;
+uint32_t lastDownRepeat = 0;
+
+// One row per half; rows are relative to the bounds' top, columns to the face's left. The
+// two halves end their bevel lines differently, so the lower half's top-right corner keeps
+// three face-coloured pixels where the upper half keeps one.
+struct StepperHalf {
+    int32_t part;
+    int32_t faceTop, faceBottom;   // face rows faceTop .. faceBottom - 1
+    int32_t lightEndInset;         // the top bevel line ends at face right - lightEndInset
+    int32_t darkEndDrop;           // the right bevel line ends at face top + darkEndDrop
+    POINT arrow[3];                // unpressed arrow, relative to the face's top-left
+};
+
+const StepperHalf stepperHalves[] = {
+    {upperPart, 1, 11, 1, 0, {{2, 6}, {5, 3}, {8, 6}}},   // up arrow
+    {lowerPart, 12, 22, 2, 1, {{2, 3}, {5, 6}, {8, 3}}},  // down arrow
+};
+
+void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_t pressedPart, bool enabled) {
+    const bool pressed = half.part == pressedPart;
+    const RECT face = {left + 1, top + half.faceTop, left + boxWidth - 1, top + half.faceBottom};
+
+    // Pen A paints the left and top bevel lines, pen B the bottom and right ones.
+    int lightIndex = COLOR_BTNFACE, darkIndex = COLOR_BTNFACE;  // disabled: flat
+    if (enabled && pressed) {
+        lightIndex = COLOR_BTNSHADOW;
+        darkIndex = COLOR_BTNFACE;
+    } else if (enabled) {
+        lightIndex = COLOR_BTNHIGHLIGHT;
+        darkIndex = COLOR_BTNSHADOW;
+    }
+    HBRUSH faceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    HPEN penA = CreatePen(PS_SOLID, 1, GetSysColor(lightIndex));
+    HPEN penB = CreatePen(PS_SOLID, 1, GetSysColor(darkIndex));
+
+    FillRect(dc, &face, faceBrush);
+
+    HGDIOBJ previousPen = SelectObject(dc, penA);
+    MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
+    LineTo(dc, face.left, face.top);
+    LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
+    SelectObject(dc, penB);
+    MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
+    LineTo(dc, face.right - 1, face.bottom - 1);
+    LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
+    SelectObject(dc, previousPen);
+
+    // The pressed arrow sinks one pixel down and right, in the disabled look as well.
+    const int32_t shift = pressed ? 1 : 0;
+    POINT arrow[3];
+    for (int i = 0; i < 3; ++i) {
+        arrow[i].x = face.left + half.arrow[i].x + shift;
+        arrow[i].y = face.top + half.arrow[i].y + shift;
+    }
+    // The arrow's outline is drawn with the pen the host's device context holds.
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
+    Polygon(dc, arrow, 3);
+    SelectObject(dc, previousBrush);
+
+    DeleteObject(faceBrush);
+    DeleteObject(penA);
+    DeleteObject(penB);
+}
+
+// Without a graphics context of the caller's, one is obtained for this drawing and released.
+void drawLittleArrows(ControlInstance instance, HostGraphics graphics, const Rect16* bounds, int32_t part,
+                      bool enabled) {
+    const bool ownGraphics = graphics == nullptr;
+    if (ownGraphics) graphics = KOVAGetControlGraphics(instance);
+    HDC dc = KOVAGraphicsDC(graphics);
+    const int32_t left = bounds->left, top = bounds->top;
+
+    const RECT frame = {left, top, left + boxWidth, top + boxHeight};
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(enabled ? BLACK_BRUSH : DKGRAY_BRUSH)));
+    // The divider is drawn with the device context's own pen.
+    MoveToEx(dc, left, top + dividerRow, nullptr);
+    LineTo(dc, left + boxWidth - 1, top + dividerRow);
+    for (const StepperHalf& half : stepperHalves) drawHalf(dc, left, top, half, part, enabled);
+
+    if (ownGraphics) KOVAUnlockObject(graphics);
+}
+
+EventDefinition littleArrowsEvents[] = {
+    {"Up", 0},
+    {"Down", 0},
+};
+EventDefinition* const upEvent = &littleArrowsEvents[0];
+EventDefinition* const downEvent = &littleArrowsEvents[1];
+
+LittleArrowsData* dataOf(ControlInstance instance) {
+    return instanceRecord<LittleArrowsData>(instance, &littleArrowsDefinition);
+}
+
+Rect16 boundsOf(ControlInstance instance) {
+    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
+    GetControlBounds(instance, &bounds);
+    return bounds;
+}
+
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
+    LittleArrowsData* data = dataOf(instance);
+    const Rect16 bounds = boundsOf(instance);
+    drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
+    data->drawnPart = data->pressedPart;
+}
+
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
+    const LittleArrowsData* data = dataOf(instance);
+    const Rect16 bounds = boundsOf(instance);
+    drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
+}
+
+// Only the right and bottom limits of the box are tested: the host sends presses that lie
+// in the bounds, and the box starts at their top-left corner.
+bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
+    if (!controlEnabledGetter(instance)) return false;
+    const Rect16 bounds = boundsOf(instance);
+    const int32_t left = bounds.left, top = bounds.top;
+    if (x >= left + boxWidth || y >= top + boxHeight) return false;
+
+    LittleArrowsData* data = dataOf(instance);
+    data->pressTime = coarseTickCount();
+    // The BASIC handler runs before the pressed look is drawn.
+    if (y < top + lowerHalfTop) {
+        raiseEvent(instance, upEvent);
+        data->pressedPart = upperPart;
+    } else {
+        raiseEvent(instance, downEvent);
+        data->pressedPart = lowerPart;
+    }
+    drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
+    data->drawnPart = data->pressedPart;
+    return true;
+}
+
+// Repeats come only from here: the stepper has no timer, so they follow the host's drag
+// reports, capped at one per 16 ms per direction.
+void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
+    LittleArrowsData* data = dataOf(instance);
+    const Rect16 bounds = boundsOf(instance);
+    const int32_t left = bounds.left, top = bounds.top;
+    const bool inBox = left <= x && x < left + boxWidth && top <= y && y < top + boxHeight;
+    const int32_t partUnderPointer = !inBox ? noPart : (y < top + lowerHalfTop ? upperPart : lowerPart);
+
+    if (partUnderPointer == noPart || partUnderPointer != data->pressedPart) {
+        // Off the part, including onto the other half, which never becomes pressed.
+        if (data->drawnPart != noPart) {
+            drawLittleArrows(instance, nullptr, &bounds, noPart, true);
+            data->drawnPart = noPart;
+        }
+        return;
+    }
+
+    if (data->drawnPart != data->pressedPart) {
+        drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
+        data->drawnPart = data->pressedPart;
+    }
+    if (static_cast<int32_t>(coarseTickCount()) <= static_cast<int32_t>(data->pressTime + initialDelayTicks)) return;
+
+    uint32_t& lastRepeat = data->pressedPart == upperPart ? lastUpRepeat : lastDownRepeat;
+    if (GetTickCount() > lastRepeat + repeatGapMs) {
+        // Stored whether or not the BASIC program handles the event.
+        lastRepeat = GetTickCount();
+        raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);
+    }
+}
+
+// A release ends the press wherever it happens and raises nothing.
+void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
+    const Rect16 bounds = boundsOf(instance);
+    dataOf(instance)->pressedPart = noPart;
+    drawLittleArrows(instance, nullptr, &bounds, noPart, true);
+}
+
+const ControlBehaviour littleArrowsBehaviour = {
+    nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, nullptr, nullptr, {},
+};
+
+}  // namespace
+
+ControlDefinition littleArrowsDefinition = {
+    recordVersion,
+    "LittleArrows",
+    sizeof(LittleArrowsData),
+    0x10,      // flags
+    176, 177,  // palette pictures
+    13, 23,    // default width, height
+    nullptr, 0,
+    nullptr, 0,
+    littleArrowsEvents, 2,
+    &littleArrowsBehaviour,
+    0,  // dataOffset, written by the host
+    0, 0,
+    nullptr,
+    nullptr, 0,
+};
+
+}  // namespace bk

@@ -1,0 +1,271 @@
+// ChasingArrows: the eight frames on a sentinel canvas, idle calls while visible and hidden,
+// redraws repeating the current frame, the background colour and the records.
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+
+namespace {
+
+using namespace bkhost;
+using namespace bkhost::testing;
+
+// Bounds larger than the 16 x 16 box and away from (0, 0): the arrows are not centred.
+constexpr int L = 3, T = 5, R = 27, B = 25;
+constexpr int32_t frameOffset = 4;
+constexpr COLORREF hostBackground = colorRef(0x20, 0x80, 0x40);
+
+// The frames as two film strips of four, 'b' the background and '#' black, drawn with the
+// canvas's own black pen.
+const char* const frameStrips[2][16] = {{
+    "bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+    "bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbb##bbbbbbbbbb",
+    "bbbbbb#####bbbbb bbbbbbb####bbbbb bbbbbbbbb##bbbbb bbbbb###bbbbbbbb",
+    "bbbbb#bbbbb#bbbb bbbbbbbbbbb#bbbb bb####bbbbb#bbbb bbbb###bbbb#bbbb",
+    "bbbbbbbbbbbb#bbb bbb#bbbbbbbb#bbb bbb##bbbbbbb#bbb bbb#bb#bbbbb#bbb",
+    "bbbbbbbbbbbb#bbb bb##bbbbbbbb#bbb bbb##bbbbbbb#bbb bbb#bbbbbbbb#bbb",
+    "b#bbbbbbbbbbb#bb b####bbbbbbbb#bb bbb#bbbbbbbbb#bb bbb#bbbbbbbbb#bb",
+    "####bbbbbbb##### bb###bbbbbbbb#bb bb#bbbbbbbbbb#bb bb#bbbbbbbbbb#bb",
+    "#####bbbbbbb###b bb#bbbbbbbb###bb bb#bbbbbbbbbb#bb bb#bbbbbbbbbb#bb",
+    "bb#bbbbbbbbbbb#b bb#bbbbbbbb####b bb#bbbbbbbbb#bbb bb#bbbbbbbbb#bbb",
+    "bbb#bbbbbbbbbbbb bbb#bbbbbbbb##bb bbb#bbbbbbb##bbb bbb#bbbbbbbb#bbb",
+    "bbb#bbbbbbbbbbbb bbb#bbbbbbbb#bbb bbb#bbbbbb###bbb bbb#bbbbb#b##bbb",
+    "bbbb##bbbb#bbbbb bbbb##bbbbbbbbbb bbbb##bbbb####bb bbbb#bbb###bbbbb",
+    "bbbbbb####bbbbbb bbbbbb###bbbbbbb bbbbbb#bbbbbbbbb bbbbbbbb###bbbbb",
+    "bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbb##bbbb",
+    "bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+}, {
+    "bbbbbbb#bbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+    "bbbbbbb##bbbbbbb bbbbbbbbb#bbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+    "bbbbbb####bbbbbb bbbbbb#####bbbbb bbbbbb#####b#bbb bbbbbb#####bbbbb",
+    "bbbb##b##bbbbbbb bbbb##bb####bbbb bbbb##bbbbb##bbb bbbb##bbbbb#bbbb",
+    "bbb#bbb#bbbbbbbb bbb#bbbb##bbbbbb bbb#bbbbbb###bbb bbb#bbbbbbb#bb#b",
+    "bbb#bbbbbbbb#bbb bbb#bbbbbbbbbbbb bbbbbbbbbbbb#bbb bbbbbbbbbbbb###b",
+    "bbb#bbbbbbbbb#bb bb#bbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbb###bb",
+    "bb#bbbbbbbbbb#bb bb#bbbbbbbbbb#bb bbbbbbbbbbbbbbbb bbbbbbbbbbbbb#bb",
+    "bb#bbbbbbbbbb#bb bb#bbbbbbbbbb#bb bbbbbbbbbbbbbbbb bb##bbbbbbbbbbbb",
+    "bb#bbbbbbbbb#bbb bbbbbbbbbbbb#bbb bbbbbbbbbbbbbbbb bb###bbbbbbbbbbb",
+    "bbb#bbbbbbbb#bbb bbbbbbbbbbbb#bbb bbb##bbbbbbbbbbb b###bbbbbbbbbbbb",
+    "bbbbbbbb#bb##bbb bbbbbb##bbb##bbb bbb###bbbbb##bbb b#b#bbbbbbb##bbb",
+    "bbbbbbb####bbbbb bbbb####b##bbbbb bbb###bbb##bbbbb bbbb##bbb##bbbbb",
+    "bbbbbb###bbbbbbb bbbbb####bbbbbbb bbb#bb###bbbbbbb bbbbbb###bbbbbbb",
+    "bbbbbbb##bbbbbbb bbbbbb#bbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+    "bbbbbbbb#bbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb bbbbbbbbbbbbbbbb",
+}};
+
+// Frame n's rows, padded with '.' over the rest of the bounds and the canvas margin.
+std::vector<std::string> framePicture(int frame) {
+    std::vector<std::string> rows(B - T + canvasMargin, std::string(R - L + canvasMargin, '.'));
+    for (int y = 0; y < 16; ++y) rows[y].replace(0, 16, std::string(frameStrips[frame / 4][y] + (frame % 4) * 17, 16));
+    return rows;
+}
+
+const std::vector<std::string> untouched(B - T + canvasMargin, std::string(R - L + canvasMargin, '.'));
+
+class ChasingArrowsTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host->setSpecialBackground(hostBackground);
+    }
+    Control* placeArrows() { return host->place("ChasingArrows", L, T, R, B); }
+    ::testing::AssertionResult looks(Control* arrows, const std::vector<std::string>& picture,
+                                     COLORREF background = hostBackground) {
+        return matchPixels(*arrows, L, T, picture,
+                           {{'b', background}, {'#', colorRef(0, 0, 0)}, {'r', colorRef(255, 0, 0)}});
+    }
+};
+
+TEST_F(ChasingArrowsTest, VisibleIdleCallsStepThroughTheEightFramesBackToTheStart) {
+    Control* arrows = placeArrows();
+    arrows->redraw();
+    EXPECT_TRUE(looks(arrows, framePicture(0))) << "a fresh control shows frame 0";
+    for (int step = 1; step <= 8; ++step) {
+        const int frame = step % 8;
+        SCOPED_TRACE("idle call " + std::to_string(step) + ", frame " + std::to_string(frame));
+        arrows->clear();
+        arrows->idle();
+        EXPECT_EQ(arrows->readInt32(frameOffset), frame);
+        EXPECT_TRUE(looks(arrows, framePicture(frame)));
+        // A redraw between idle calls repaints the same frame and does not advance it.
+        arrows->clear();
+        arrows->redraw();
+        EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redraw";
+        arrows->clear();
+        arrows->redrawSecondary();
+        EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redrawSecondary";
+        EXPECT_EQ(arrows->readInt32(frameOffset), frame);
+    }
+}
+
+// Each frame paints its whole 16 x 16 box, so it erases the previous frame by itself.
+TEST_F(ChasingArrowsTest, EachFrameErasesThePreviousOne) {
+    Control* arrows = placeArrows();
+    arrows->redraw();
+    arrows->idle();
+    EXPECT_TRUE(looks(arrows, framePicture(1)));
+}
+
+TEST_F(ChasingArrowsTest, IdleAdvancesBeforeItDrawsOnItsOwnGraphicsContext) {
+    Control* arrows = placeArrows();
+    host->clearLog();
+    arrows->idle();
+    EXPECT_TRUE(matchSequence(host->log(),
+                              {{"GetControlVisible"},
+                               {"GetControlBounds"},
+                               {"KOVAGetControlGraphics"},
+                               {"KOVAGraphicsDC"},
+                               {"KOVASetSpecialBackground"},
+                               {"KOVAUnlockObject"}},
+                              CallFilter::hostSide()));
+    host->clearLog();
+    arrows->redraw();
+    EXPECT_TRUE(matchSequence(host->log(), {{"GetControlBounds"}, {"KOVAGraphicsDC"}, {"KOVASetSpecialBackground"}},
+                              CallFilter::hostSide()));
+}
+
+TEST_F(ChasingArrowsTest, HiddenControlStandsStillAndObtainsNoGraphics) {
+    Control* arrows = placeArrows();
+    arrows->idle();
+    arrows->idle();
+    arrows->setVisible(0);
+    arrows->clear();
+    host->clearLog();
+    for (int i = 0; i < 3; ++i) arrows->idle();
+    EXPECT_TRUE(matchSequence(host->log(), {{"GetControlVisible"}, {"GetControlVisible"}, {"GetControlVisible"}}));
+    EXPECT_EQ(arrows->readInt32(frameOffset), 2);
+    EXPECT_TRUE(looks(arrows, untouched));
+
+    // Any non-zero answer is visible, whatever its low bits.
+    for (int32_t visible : {1, 0x100, -1}) {
+        SCOPED_TRACE(visible);
+        const int32_t before = arrows->readInt32(frameOffset);
+        arrows->setVisible(visible);
+        arrows->idle();
+        EXPECT_EQ(arrows->readInt32(frameOffset), before + 1);
+        EXPECT_TRUE(looks(arrows, framePicture(before + 1)));
+    }
+}
+
+// A frame word the host or a stray write left out of range draws nothing at a redraw, and
+// the next idle call steps it back into range.
+TEST_F(ChasingArrowsTest, FrameOutOfRangeDrawsNothingUntilTheNextIdleCall) {
+    struct Case {
+        int32_t stored, afterIdle;
+    };
+    for (Case c : {Case{8, 1}, Case{-1, 0}, Case{-2, 7}, Case{INT32_MAX, 0}, Case{INT32_MIN, 1}}) {
+        SCOPED_TRACE(c.stored);
+        Control* arrows = placeArrows();
+        arrows->writeWord(frameOffset, static_cast<Word>(c.stored));
+        host->clearLog();
+        arrows->redraw();
+        arrows->redraw(false);  // no graphics passed: one is obtained and still released
+        EXPECT_TRUE(matchSequence(host->log(),
+                                  {{"GetControlBounds"}, {"KOVAGraphicsDC"},
+                                   {"GetControlBounds"}, {"KOVAGetControlGraphics"}, {"KOVAGraphicsDC"}, {"KOVAUnlockObject"}},
+                                  CallFilter::hostSide()));
+        EXPECT_TRUE(looks(arrows, untouched));
+        arrows->idle();
+        EXPECT_EQ(arrows->readInt32(frameOffset), c.afterIdle);
+        EXPECT_TRUE(looks(arrows, framePicture(c.afterIdle)));
+        host->destroy(arrows);
+    }
+}
+
+// Outlines and tails are drawn with the device context's pen; only the heads' fill is the
+// stock black brush. Frame 5 has heads large enough to show both.
+TEST_F(ChasingArrowsTest, OutlinesAndTailsUseTheDeviceContextsPen) {
+    Control* arrows = placeArrows();
+    arrows->writeWord(frameOffset, 5);
+    HDC dc = arrows->canvasDC();
+    HPEN redPen = CreatePen(PS_SOLID, 1, colorRef(255, 0, 0));
+    HGDIOBJ previousPen = SelectObject(dc, redPen);
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    arrows->redraw();
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), redPen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+    DeleteObject(redPen);
+    std::vector<std::string> picture = untouched;
+    const char* const rows[16] = {
+        "bbbbbbbbbbbbbbbb", "bbbbbbbbbrbbbbbb", "bbbbbbrrrrrbbbbb", "bbbbrrbbr#rrbbbb",
+        "bbbrbbbbrrbbbbbb", "bbbrbbbbbbbbbbbb", "bbrbbbbbbbbbbbbb", "bbrbbbbbbbbbbrbb",
+        "bbrbbbbbbbbbbrbb", "bbbbbbbbbbbbrbbb", "bbbbbbbbbbbbrbbb", "bbbbbbrrbbbrrbbb",
+        "bbbbrr#rbrrbbbbb", "bbbbbrrrrbbbbbbb", "bbbbbbrbbbbbbbbb", "bbbbbbbbbbbbbbbb",
+    };
+    for (int y = 0; y < 16; ++y) picture[y].replace(0, 16, rows[y]);
+    EXPECT_TRUE(looks(arrows, picture));
+}
+
+// When the host fills in no colour, the box is painted in the button face colour rather than
+// in whatever the colour variable happened to hold.
+TEST_F(ChasingArrowsTest, HostLeavingTheBackgroundAloneGivesTheFaceColour) {
+    host->setSpecialBackground(std::nullopt);
+    Control* arrows = placeArrows();
+    arrows->redraw();
+    EXPECT_TRUE(looks(arrows, framePicture(0), GetSysColor(COLOR_BTNFACE)));
+}
+
+TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
+    HostOptions options;
+    options.freshCopy = true;  // a library that never resolved the routine
+    options.withheld = {"KOVASetSpecialBackground"};
+    Host host(options);
+    Control* arrows = host.place("ChasingArrows", L, T, R, B);
+    arrows->idle();
+    EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', GetSysColor(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
+    host.destroyAll();
+    EXPECT_TRUE(noProblems(host));
+}
+
+// The host chooses where the record lies in the instance and may move it between calls.
+TEST_F(ChasingArrowsTest, RecordFollowsAMovedDataOffset) {
+    Control* arrows = placeArrows();
+    host->setDataOffset("ChasingArrows", 44);
+    arrows->writeWord(frameOffset, 6);
+    arrows->idle();
+    EXPECT_EQ(arrows->readInt32(frameOffset), 7);
+    EXPECT_TRUE(looks(arrows, framePicture(7)));
+}
+
+TEST_F(ChasingArrowsTest, RecordsReadByOffsetMatchTheClassTable) {
+    const ClassInfo info = host->classInfo("ChasingArrows");
+    struct Field {
+        const char* name;
+        int64_t actual, expected;
+    };
+    const Field fields[] = {
+        {"version", info.version, 5},
+        {"dataSize", info.dataSize, 12},
+        {"flags", info.flags, 0},
+        {"paletteIcon1", info.paletteIcon1, 178},
+        {"paletteIcon2", info.paletteIcon2, 179},
+        {"defaultWidth", info.defaultWidth, 16},
+        {"defaultHeight", info.defaultHeight, 16},
+        {"properties", info.propertiesAddress, 0},
+        {"propertyCount", info.propertyCount, 0},
+        {"methods", info.methodsAddress, 0},
+        {"methodCount", info.methodCount, 0},
+        {"events", info.eventsAddress, 0},
+        {"eventCount", info.eventCount, 0},
+        {"reserved16", info.reserved16, 0},
+        {"reserved17", info.reserved17, 0},
+        {"interfaces", info.words[18], 0},
+        {"bindings", info.bindingsAddress, 0},
+        {"bindingCount", info.bindingCount, 0},
+    };
+    for (const Field& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
+    EXPECT_EQ(info.name, "ChasingArrows");
+
+    // Filled: redraw, the shared slot 10, idle, redrawSecondary; no mouse slots.
+    for (int slot = 0; slot < 25; ++slot) {
+        const bool filled = slot == 2 || slot == 10 || slot == 11 || slot == 12;
+        EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
+    }
+}
+
+}  // namespace
