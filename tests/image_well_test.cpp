@@ -4,11 +4,12 @@
 #include <stdint.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "host/testing/gdi_tally.h"
 #include "host/testing/host_testing.h"
+#include "host/testing/sketch.h"
 
 namespace {
 
@@ -20,144 +21,6 @@ constexpr int32_t widthOffset = 12;
 constexpr int32_t heightOffset = 16;
 constexpr COLORREF pictureColour = colorRef(0x10, 0xA0, 0x60);
 constexpr Word pictureWord24 = 0x77;  // the host's picture word, which the well must not pass on
-
-// ---- GDI objects of one pass ---------------------------------------------------------------------
-// Pens, brushes and regions the plug-in makes and deletes: on Windows through its redirected
-// imports, natively from the stand-in's call log (whose strictness checks run as well).
-
-struct GdiCounts {
-    int pens = 0, brushes = 0, regions = 0;
-    int leftAlive = 0;       // made during the pass and not deleted
-    int strayDeletions = 0;  // DeleteObject of something the pass did not make (a stock object)
-};
-
-#if defined(_WIN32)
-struct GdiHooks {
-    void* createPen = nullptr;
-    void* createSolidBrush = nullptr;
-    void* createRectRgn = nullptr;
-    void* deleteObject = nullptr;
-    GdiCounts counts;
-    std::set<HGDIOBJ> alive;
-} gdiHooks;
-
-HGDIOBJ madeObject(HGDIOBJ object, int& counter) {
-    ++counter;
-    gdiHooks.alive.insert(object);
-    return object;
-}
-HPEN WINAPI hookCreatePen(int style, int width, COLORREF colour) {
-    auto original = reinterpret_cast<HPEN(WINAPI*)(int, int, COLORREF)>(gdiHooks.createPen);
-    return static_cast<HPEN>(madeObject(original(style, width, colour), gdiHooks.counts.pens));
-}
-HBRUSH WINAPI hookCreateSolidBrush(COLORREF colour) {
-    auto original = reinterpret_cast<HBRUSH(WINAPI*)(COLORREF)>(gdiHooks.createSolidBrush);
-    return static_cast<HBRUSH>(madeObject(original(colour), gdiHooks.counts.brushes));
-}
-HRGN WINAPI hookCreateRectRgn(int left, int top, int right, int bottom) {
-    auto original = reinterpret_cast<HRGN(WINAPI*)(int, int, int, int)>(gdiHooks.createRectRgn);
-    return static_cast<HRGN>(madeObject(original(left, top, right, bottom), gdiHooks.counts.regions));
-}
-BOOL WINAPI hookDeleteObject(HGDIOBJ object) {
-    if (!gdiHooks.alive.erase(object)) ++gdiHooks.counts.strayDeletions;
-    return reinterpret_cast<BOOL(WINAPI*)(HGDIOBJ)>(gdiHooks.deleteObject)(object);
-}
-#endif
-
-class GdiTally {
-public:
-    explicit GdiTally(Host& host) : host_(host) {
-#if defined(_WIN32)
-        gdiHooks.createPen = host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&hookCreatePen));
-        gdiHooks.createSolidBrush =
-            host_.redirectImport("gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hookCreateSolidBrush));
-        gdiHooks.createRectRgn =
-            host_.redirectImport("gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hookCreateRectRgn));
-        gdiHooks.deleteObject =
-            host_.redirectImport("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&hookDeleteObject));
-#endif
-        start();
-    }
-    ~GdiTally() {
-#if defined(_WIN32)
-        // Imports the library does not have come back null and are left alone.
-        if (gdiHooks.createPen) host_.redirectImport("gdi32.dll", "CreatePen", gdiHooks.createPen);
-        if (gdiHooks.createSolidBrush) host_.redirectImport("gdi32.dll", "CreateSolidBrush", gdiHooks.createSolidBrush);
-        if (gdiHooks.createRectRgn) host_.redirectImport("gdi32.dll", "CreateRectRgn", gdiHooks.createRectRgn);
-        if (gdiHooks.deleteObject) host_.redirectImport("gdi32.dll", "DeleteObject", gdiHooks.deleteObject);
-        gdiHooks = GdiHooks();
-#endif
-    }
-
-    // Starts a new pass; clears the host's call log.
-    void start() {
-        host_.clearLog();
-#if defined(_WIN32)
-        gdiHooks.counts = GdiCounts();
-        gdiHooks.alive.clear();
-#endif
-    }
-
-    GdiCounts counts() const {
-#if defined(_WIN32)
-        GdiCounts c = gdiHooks.counts;
-        c.leftAlive = static_cast<int>(gdiHooks.alive.size());
-        return c;
-#else
-        GdiCounts c;
-        std::set<std::string> alive;
-        for (const CallRecord& call : filtered(host_.log(), CallFilter::gdi())) {
-            const size_t arrow = call.args.find(" -> ");
-            if (call.name == "DeleteObject") {
-                if (!alive.erase(call.args.substr(0, arrow))) ++c.strayDeletions;
-                continue;
-            }
-            int* counter = call.name == "CreatePen"          ? &c.pens
-                           : call.name == "CreateSolidBrush" ? &c.brushes
-                           : call.name == "CreateRectRgn"    ? &c.regions
-                                                             : nullptr;
-            if (!counter) continue;
-            ++*counter;
-            alive.insert(call.args.substr(arrow + 4));
-        }
-        c.leftAlive = static_cast<int>(alive.size());
-        return c;
-#endif
-    }
-
-private:
-    Host& host_;
-};
-
-// ---- expected canvases ---------------------------------------------------------------------------
-
-// A picture of a whole canvas (bounds plus margin), '.' where nothing may be painted,
-// painted in bounds coordinates with inclusive ranges.
-class Sketch {
-public:
-    Sketch(int left, int top, int width, int height)
-        : left_(left), top_(top), rows_(height + canvasMargin, std::string(width + canvasMargin, '.')) {}
-
-    void fill(int x0, int y0, int x1, int y1, char c) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const int cx = x - left_, cy = y - top_;
-                if (cy >= 0 && cy < static_cast<int>(rows_.size()) && cx >= 0 && cx < static_cast<int>(rows_[cy].size()))
-                    rows_[cy][cx] = c;
-            }
-    }
-    void outline(int x0, int y0, int x1, int y1, char c) {
-        fill(x0, y0, x1, y0, c);
-        fill(x0, y1, x1, y1, c);
-        fill(x0, y0, x0, y1, c);
-        fill(x1, y0, x1, y1, c);
-    }
-    std::vector<std::string>& rows() { return rows_; }
-
-private:
-    int left_, top_;
-    std::vector<std::string> rows_;
-};
 
 // 'g' the grey edge, 'w' the white edge and field, '#' the black frame, 'p' the picture.
 const PixelLegend wellLegend = {
