@@ -1,0 +1,259 @@
+// The playground driven from outside its process with real X mouse input (xdotool), as a user
+// would: presses, holds, drags off a control and menu choices, checked in the playground's log and
+// in PNG dumps of its client area. Colours come from GetSysColor at run time. The tests share one
+// playground and run in the order written; each leaves the switches as it found them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/playground_session.h"
+
+namespace {
+
+using bke2e::PlaygroundSession;
+using bke2e::Screenshot;
+
+constexpr DWORD effectTimeout = 8000;  // for the playground to react to one xdotool command
+
+const COLORREF black = RGB(0, 0, 0);
+
+// A log line matches an expected entry when it starts with it.
+::testing::AssertionResult matchLines(const std::vector<std::string>& actual,
+                                      const std::vector<std::string>& expected) {
+    bool same = actual.size() == expected.size();
+    for (size_t i = 0; same && i < actual.size(); ++i)
+        same = actual[i].compare(0, expected[i].size(), expected[i]) == 0;
+    if (same) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "expected lines starting with:\n";
+    for (const std::string& e : expected) failure << "  " << e << "\n";
+    failure << "actual:\n";
+    for (const std::string& a : actual) failure << "  " << a << "\n";
+    return failure;
+}
+
+// The press, release, event and PerformAction lines from `from` on, which tell what the user did
+// and what the plug-in raised.
+std::vector<std::string> happenings(const std::vector<std::string>& lines, size_t from) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < lines.size(); ++i) {
+        const std::string first = bke2e::words(lines[i]).empty() ? "" : bke2e::words(lines[i])[0];
+        if (first == "press" || first == "release" || first == "event" || first == "PerformAction" ||
+            first == "MenuValue")
+            out.push_back(lines[i]);
+    }
+    return out;
+}
+
+int countLines(const std::vector<std::string>& lines, size_t from, const std::string& prefix) {
+    int n = 0;
+    for (size_t i = from; i < lines.size(); ++i) n += lines[i].compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+::testing::AssertionResult pixelIs(const Screenshot& shot, int x, int y, COLORREF expected, const char* what) {
+    const COLORREF actual = shot.at(x, y);
+    if (actual == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " at (" << x << ", " << y << ") is " << bke2e::colourText(actual)
+                                         << ", expected " << bke2e::colourText(expected);
+}
+
+class PlaygroundEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        session = new PlaygroundSession;
+        started = session->start(startError);
+    }
+    static void TearDownTestSuite() {
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(started) << startError;
+        ASSERT_TRUE(session->running()) << "the playground is no longer running";
+        mark = session->lines().size();
+    }
+
+    RECT bounds(const char* label) {
+        EXPECT_TRUE(session->hasControl(label)) << label << " was not placed";
+        return session->control(label);
+    }
+    void click(int x, int y) {
+        std::string error;
+        ASSERT_TRUE(session->clickAt(x, y, error)) << error;
+    }
+    void clickCentre(const RECT& r) { click((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void xdotool(const std::string& arguments) {
+        std::string error;
+        ASSERT_TRUE(session->xdotool(arguments, error)) << error;
+    }
+    std::string screenText(int x, int y) {
+        const POINT p = session->toScreen(x, y);
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    // Clicks the switch and waits until the playground logs the property change.
+    void flipSwitch(const char* name, const std::string& change) {
+        const size_t from = session->lines().size();
+        clickCentre(session->switchRect(name));
+        ASSERT_GE(session->waitForPrefix(from, change, effectTimeout), 0) << "no \"" << change << "\" in the log";
+    }
+    void waitFor(const std::string& prefix) {
+        ASSERT_GE(session->waitForPrefix(mark, prefix, effectTimeout), 0) << "no \"" << prefix << "\" in the log";
+    }
+    void dump(Screenshot& shot) { ASSERT_TRUE(session->dump(shot)) << "the playground wrote no dump"; }
+
+    static PlaygroundSession* session;
+    static bool started;
+    static std::string startError;
+    size_t mark = 0;
+};
+
+PlaygroundSession* PlaygroundEndToEnd::session = nullptr;
+bool PlaygroundEndToEnd::started = false;
+std::string PlaygroundEndToEnd::startError;
+
+TEST_F(PlaygroundEndToEnd, ClickOnTheBevelButtonRaisesActionThenPerformAction) {
+    const RECT b = bounds("BevelButton#1");
+    Screenshot shot;
+    dump(shot);
+    EXPECT_TRUE(pixelIs(shot, b.left, b.top, black, "frame"));
+    EXPECT_TRUE(pixelIs(shot, b.left + 1, b.top + 1, GetSysColor(COLOR_BTNHIGHLIGHT), "raised ring"));
+    EXPECT_TRUE(pixelIs(shot, b.left + 3, b.top + 3, GetSysColor(COLOR_BTNFACE), "face"));
+
+    clickCentre(b);
+    waitFor("PerformAction");
+    EXPECT_TRUE(matchLines(
+        happenings(session->lines(), mark),
+        {"press BevelButton#1", "release BevelButton#1", "event BevelButton#1 Action", "PerformAction receiver"}));
+}
+
+TEST_F(PlaygroundEndToEnd, PressDraggedOffTheButtonDrawsItRaisedAndRaisesNothing) {
+    const RECT b = bounds("BevelButton#1");
+    const int faceX = b.left + 3, faceY = b.top + 3;
+    // The pointer leaves the window itself: only the capture brings the drags and the release.
+    xdotool("mousemove " + screenText((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
+            " mousedown 1 sleep 1.5 mousemove " + screenText(b.left - 30, b.top - 30) + " sleep 1.5 mouseup 1");
+    Screenshot shot;
+    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNSHADOW), 3000, shot))
+        << "the held button's face never turned shadow-coloured; it is " << bke2e::colourText(shot.at(faceX, faceY));
+    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNFACE), 4000, shot))
+        << "the button was not drawn raised when the pointer left it";
+    waitFor("release BevelButton#1");
+    Sleep(300);  // anything raised on the release is logged right after it
+    const std::vector<std::string> seen = happenings(session->lines(), mark);
+    ASSERT_EQ(seen.size(), 2u) << "expected only the press and the release, got " << seen.size() << " lines";
+    const std::vector<std::string> release = bke2e::words(seen[1]);
+    ASSERT_EQ(release.size(), 4u);
+    EXPECT_EQ(release[2], std::to_string(b.left - 30)) << "the release came in the window's client coordinates";
+    EXPECT_EQ(release[3], std::to_string(b.top - 30));
+}
+
+TEST_F(PlaygroundEndToEnd, ToggleButtonSinksOnTheFirstClickAndRisesOnTheSecond) {
+    const RECT b = bounds("BevelButton#1");
+    flipSwitch("ButtonType", "set BevelButton#1 ButtonType 1");
+    Screenshot shot;
+    for (COLORREF face : {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE)}) {
+        const size_t before = session->lines().size();
+        clickCentre(b);
+        ASSERT_GE(session->waitForPrefix(before, "event BevelButton#1 Action", effectTimeout), 0);
+        EXPECT_TRUE(session->waitForPixel(b.left + 3, b.top + 3, face, 2000, shot))
+            << "face " << bke2e::colourText(shot.at(b.left + 3, b.top + 3)) << ", expected " << bke2e::colourText(face);
+    }
+    flipSwitch("ButtonType", "set BevelButton#1 ButtonType 2");
+    flipSwitch("ButtonType", "set BevelButton#1 ButtonType 0");
+}
+
+TEST_F(PlaygroundEndToEnd, DisclosureTriangleFlipsBetweenCollapsedAndExpanded) {
+    const RECT t = bounds("DisclosureTriangle#1");
+    // Column 2 is the flat side of the collapsed triangle; row 2 the top edge of the expanded one.
+    struct Look {
+        const char* name;
+        COLORREF side, top;
+    };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const Look collapsed = {"collapsed", black, face}, expanded = {"expanded", face, black};
+    Screenshot shot;
+    dump(shot);
+    EXPECT_TRUE(pixelIs(shot, t.left + 2, t.top + 5, collapsed.side, "collapsed flat side"));
+    EXPECT_TRUE(pixelIs(shot, t.left + 3, t.top + 5, GetSysColor(COLOR_BTNHIGHLIGHT), "collapsed highlight"));
+    for (const Look& look : {expanded, collapsed}) {
+        SCOPED_TRACE(look.name);
+        const size_t before = session->lines().size();
+        clickCentre(t);
+        ASSERT_GE(session->waitForPrefix(before, "event DisclosureTriangle#1 Action", effectTimeout), 0);
+        EXPECT_TRUE(session->waitForPixel(t.left + 2, t.top + 5, look.side, 2000, shot));
+        EXPECT_TRUE(pixelIs(shot, t.left + 5, t.top + 2, look.top, "top edge"));
+    }
+    EXPECT_TRUE(matchLines(
+        happenings(session->lines(), mark),
+        {"press DisclosureTriangle#1", "release DisclosureTriangle#1", "event DisclosureTriangle#1 Action",
+         "press DisclosureTriangle#1", "release DisclosureTriangle#1", "event DisclosureTriangle#1 Action"}));
+}
+
+TEST_F(PlaygroundEndToEnd, HeldLittleArrowsRepeatUpAndShowTheUpperHalfSunken) {
+    const RECT a = bounds("LittleArrows#1");
+    const int edgeX = a.left + 1, edgeY = a.top + 5;  // the upper half's left bevel line
+    Screenshot shot;
+    dump(shot);
+    EXPECT_TRUE(pixelIs(shot, edgeX, edgeY, GetSysColor(COLOR_BTNHIGHLIGHT), "raised upper half"));
+
+    xdotool("mousemove " + screenText(a.left + 6, a.top + 5) + " mousedown 1 sleep 1.5 mouseup 1");
+    bool repeated = false;
+    for (DWORD waited = 0; !repeated && waited < effectTimeout; waited += 50) {
+        repeated = countLines(session->lines(), mark, "event LittleArrows#1 Up") >= 4;
+        if (!repeated) Sleep(50);
+    }
+    ASSERT_TRUE(repeated) << "holding the upper half did not repeat Up";
+    dump(shot);
+    EXPECT_TRUE(pixelIs(shot, edgeX, edgeY, GetSysColor(COLOR_BTNSHADOW), "held upper half"));
+
+    waitFor("release LittleArrows#1");
+    Sleep(300);
+    const std::vector<std::string> lines = session->lines();
+    EXPECT_GE(countLines(lines, mark, "event LittleArrows#1 Up"), 5);
+    EXPECT_EQ(countLines(lines, mark, "event LittleArrows#1 Down"), 0);
+    EXPECT_TRUE(session->waitForPixel(edgeX, edgeY, GetSysColor(COLOR_BTNHIGHLIGHT), 2000, shot))
+        << "the upper half was not drawn raised after the release";
+}
+
+TEST_F(PlaygroundEndToEnd, MenuRowChosenWithTheMouseSetsMenuValueAndRaisesAction) {
+    const RECT b = bounds("BevelButton#1");
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 1");
+    mark = session->lines().size();
+    clickCentre(b);
+    waitFor("menu row 3 ");
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : session->lines())
+        if (line.compare(0, 9, "menu row ") == 0) rows.push_back(bke2e::words(line));
+    ASSERT_GE(rows.size(), 4u);
+    rows.erase(rows.begin(), rows.end() - 4);  // the rows of this menu
+    // Row words: menu row INDEX "TEXT" LEFT TOP RIGHT BOTTOM [separator] [checked]
+    ASSERT_GE(rows[1].size(), 8u);
+    EXPECT_EQ(rows[0][3], "\"First\"");
+    EXPECT_EQ(rows[2].back(), "separator");
+    const POINT below = session->toScreen(b.left, b.bottom);
+    EXPECT_GE(atoi(rows[0][5].c_str()), below.y) << "the menu opened above the button's bottom edge";
+
+    const int x = (atoi(rows[1][4].c_str()) + atoi(rows[1][6].c_str())) / 2;
+    const int y = (atoi(rows[1][5].c_str()) + atoi(rows[1][7].c_str())) / 2;
+    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.3 click 1");
+    waitFor("MenuValue");
+    EXPECT_TRUE(matchLines(happenings(session->lines(), mark),
+                           {"press BevelButton#1", "event BevelButton#1 Action", "MenuValue 1"}));
+
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 2");
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 0");
+}
+
+// Last: closing destroys every control, and the host reports anything left unreleased.
+TEST_F(PlaygroundEndToEnd, ClosingLeavesNoHostProblem) {
+    EXPECT_TRUE(session->close(15000)) << "the playground did not end when its window was closed";
+    const std::vector<std::string> lines = session->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "closed");
+    for (const std::string& line : lines) EXPECT_NE(line.compare(0, 8, "problem:"), 0) << line;
+}
+
+}  // namespace

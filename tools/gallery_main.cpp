@@ -1,0 +1,161 @@
+// bk_gallery: draws every control of the built DLL in every look, enlarged and labelled, into
+// one PNG. Usage: bk_gallery OUTPUT.png [SCALE]
+//
+// The controls draw through the emulated host onto its canvases; the gallery copies each
+// canvas, pixel by pixel and enlarged without smoothing, onto its own page and labels it there
+// with TextOutA, so the labels use the fonts of the system it runs on (Wine's own fonts under
+// Wine).
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "tools/gallery_looks.h"
+#include "tools/gallery_page.h"
+
+namespace {
+
+using bktools::GalleryCell;
+using bktools::GalleryRow;
+
+constexpr int pageWidth = 1400;
+constexpr int pageMargin = 20;
+constexpr int cellGap = 28;   // between the cells of a class
+constexpr int classGap = 26;  // between two classes
+constexpr int labelGap = 6;   // between a cell and its label
+constexpr int titleGap = 8;   // between a class's title and its first cells
+
+const COLORREF pageColour = bkhost::colorRef(255, 255, 255);
+const COLORREF textColour = bkhost::colorRef(0, 0, 0);
+const COLORREF noteColour = bkhost::colorRef(0x70, 0x70, 0x70);
+const COLORREF missingColour = bkhost::colorRef(0xB0, 0x20, 0x20);
+const COLORREF boundsColour = bkhost::colorRef(0xC8, 0xC8, 0xD8);
+
+HFONT makeFont(int pixelHeight, bool bold) {
+    return CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
+
+struct Placed {
+    const GalleryCell* cell;
+    int x, y;  // top-left corner of the enlarged bounds
+};
+
+struct Title {
+    std::string text, note;
+    bool missing;
+    int x, y;
+};
+
+struct Layout {
+    std::vector<Placed> cells;
+    std::vector<Title> titles;
+    int height = 0;
+};
+
+// Flows the cells of each class from left to right, wrapping at the page width.
+Layout layOut(const std::vector<GalleryRow>& rows, int scale, HFONT titleFont, HFONT labelFont) {
+    Layout layout;
+    const int titleHeight = bktools::textExtent(titleFont, "Ag").cy;
+    const int labelHeight = bktools::textExtent(labelFont, "Ag").cy;
+    int y = pageMargin + titleHeight + classGap;  // below the page heading
+    for (const GalleryRow& row : rows) {
+        layout.titles.push_back({row.className, row.built ? "" : "not built", !row.built, pageMargin, y});
+        y += titleHeight + titleGap;
+        int x = pageMargin, lineHeight = 0;
+        for (const GalleryCell& cell : row.cells) {
+            const int width =
+                std::max(cell.width * scale, static_cast<int>(bktools::textExtent(labelFont, cell.label).cx));
+            const int height = cell.height * scale + labelGap + labelHeight;
+            if (x > pageMargin && x + width > pageWidth - pageMargin) {
+                x = pageMargin;
+                y += lineHeight + cellGap;
+                lineHeight = 0;
+            }
+            layout.cells.push_back({&cell, x, y});
+            x += width + cellGap;
+            lineHeight = std::max(lineHeight, height);
+        }
+        y += lineHeight + classGap;
+    }
+    layout.height = y + pageMargin - classGap;
+    return layout;
+}
+
+void paintCell(bktools::Page& page, const Placed& placed, int scale, COLORREF background, HFONT labelFont) {
+    const GalleryCell& cell = *placed.cell;
+    page.outline(placed.x, placed.y, placed.x + cell.width * scale, placed.y + cell.height * scale, boundsColour);
+    for (int row = 0; row < cell.height; ++row)
+        for (int column = 0; column < cell.width; ++column) {
+            COLORREF colour =
+                cell.pixels[static_cast<size_t>(row) * static_cast<size_t>(cell.width) + static_cast<size_t>(column)];
+            if (colour == bkhost::sentinel) colour = background;  // untouched: the window shows through
+            const int x = placed.x + column * scale, y = placed.y + row * scale;
+            page.fillRect(x, y, x + scale, y + scale, colour);
+        }
+    page.text(placed.x, placed.y + cell.height * scale + labelGap, cell.label, labelFont, textColour);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        fprintf(stderr, "usage: %s OUTPUT.png [SCALE]\n", argv[0]);
+        return 2;
+    }
+    const std::string output = argv[1];
+    const int scale = argc == 3 ? atoi(argv[2]) : 3;
+    if (scale < 1 || scale > 8) {
+        fprintf(stderr, "bk_gallery: the scale must be 1 to 8\n");
+        return 2;
+    }
+
+    bkhost::Host host;
+    if (!host.pluginLoaded()) {
+        fprintf(stderr, "bk_gallery: %s\n", host.loadError().c_str());
+        return 1;
+    }
+    // What a window of the environment looks like behind the controls.
+    const COLORREF windowColour = GetSysColor(COLOR_BTNFACE);
+    host.setSpecialBackground(windowColour);
+    host.setDefaultFont(std::string("MS Sans Serif"));
+    host.setDefaultFontSize(12);
+
+    const std::vector<GalleryRow> rows = bktools::captureGallery(host);
+    for (const std::string& problem : host.problems())
+        fprintf(stderr, "bk_gallery: the host noticed: %s\n", problem.c_str());
+
+    HFONT headingFont = makeFont(20, true), titleFont = makeFont(16, true), labelFont = makeFont(13, false);
+    const Layout layout = layOut(rows, scale, titleFont, labelFont);
+    int status = 0;
+    {
+        bktools::Page page(pageWidth, layout.height, pageColour);
+        if (!page.valid()) {
+            fprintf(stderr, "bk_gallery: no %d x %d page\n", pageWidth, layout.height);
+            status = 1;
+        } else {
+            page.text(pageMargin, pageMargin,
+                      "bevelkit: every control in every look, each pixel shown " + std::to_string(scale) + " x " +
+                          std::to_string(scale),
+                      headingFont, textColour);
+            for (const Title& title : layout.titles) {
+                page.text(title.x, title.y, title.text, titleFont, textColour);
+                if (!title.note.empty())
+                    page.text(title.x + bktools::textExtent(titleFont, title.text + "   ").cx, title.y, title.note,
+                              titleFont, title.missing ? missingColour : noteColour);
+            }
+            for (const Placed& placed : layout.cells) paintCell(page, placed, scale, windowColour, labelFont);
+            if (!page.savePng(output)) {
+                fprintf(stderr, "bk_gallery: cannot write %s\n", output.c_str());
+                status = 1;
+            }
+        }
+    }
+    DeleteObject(headingFont);
+    DeleteObject(titleFont);
+    DeleteObject(labelFont);
+    return status;
+}

@@ -1,0 +1,86 @@
+#include "tools/gallery_page.h"
+
+#include <string.h>
+
+#include <vector>
+
+#include "tools/png_file.h"
+
+namespace bktools {
+
+Page::Page(int width, int height, COLORREF background) : width_(width), height_(height) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dc_ || !bitmap_) return;
+    bits_ = static_cast<uint32_t*>(bits);
+    previousBitmap_ = SelectObject(dc_, bitmap_);
+    fillRect(0, 0, width, height, background);
+}
+
+Page::~Page() {
+    if (dc_) {
+        if (previousBitmap_) SelectObject(dc_, previousBitmap_);
+        DeleteDC(dc_);
+    }
+    if (bitmap_) DeleteObject(bitmap_);
+}
+
+void Page::fillRect(int left, int top, int right, int bottom, COLORREF colour) {
+    if (!valid()) return;
+    GdiFlush();  // GDI may still hold text drawn into the bits
+    const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    for (int y = top < 0 ? 0 : top; y < bottom && y < height_; ++y)
+        for (int x = left < 0 ? 0 : left; x < right && x < width_; ++x) bits_[y * width_ + x] = rgb;
+}
+
+void Page::outline(int left, int top, int right, int bottom, COLORREF colour) {
+    fillRect(left - 1, top - 1, right + 1, top, colour);
+    fillRect(left - 1, bottom, right + 1, bottom + 1, colour);
+    fillRect(left - 1, top, left, bottom, colour);
+    fillRect(right, top, right + 1, bottom, colour);
+}
+
+void Page::text(int x, int y, const std::string& line, HFONT font, COLORREF colour) {
+    if (!valid()) return;
+    HGDIOBJ previousFont = SelectObject(dc_, font);
+    const int previousMode = SetBkMode(dc_, TRANSPARENT);
+    const COLORREF previousColour = SetTextColor(dc_, colour);
+    TextOutA(dc_, x, y, line.data(), static_cast<int>(line.size()));
+    SetTextColor(dc_, previousColour);
+    SetBkMode(dc_, previousMode);
+    SelectObject(dc_, previousFont);
+}
+
+bool Page::savePng(const std::string& path) const {
+    if (!valid()) return false;
+    GdiFlush();
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
+    for (int i = 0; i < width_ * height_; ++i) {
+        rgb.push_back(static_cast<uint8_t>(bits_[i] >> 16));
+        rgb.push_back(static_cast<uint8_t>(bits_[i] >> 8));
+        rgb.push_back(static_cast<uint8_t>(bits_[i]));
+    }
+    return writePng(path, width_, height_, rgb);
+}
+
+SIZE textExtent(HFONT font, const std::string& text) {
+    SIZE size = {0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return size;
+}
+
+}  // namespace bktools

@@ -1,0 +1,80 @@
+// The playground: one real window hosting the built plug-in through bkhost's Host. One control of
+// each registered class sits in the window at bounds given in its client coordinates; WM_PAINT
+// draws them through their redraw slots, mouse presses, drags (with capture) and releases go to
+// their mouse slots, a timer gives idle time, and the bevel button's popup menu opens from the
+// window. A list shows every event and PerformAction; switches change a few properties.
+//
+// The controls draw into the host's canvases, which the window shows: after every call into the
+// plug-in the canvas of the control is copied to the window, so drawing done during tracking and
+// animation appears at once, as on a window DC.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "platform/win32.h"
+#include "tools/playground_log.h"
+#include "tools/playground_protocol.h"
+
+namespace bktools {
+
+struct PlaygroundOptions {
+    std::string logPath;   // --log FILE, or the environment variable BK_PLAYGROUND_LOG
+    std::string dumpPath;  // --dump FILE, or BK_PLAYGROUND_DUMP
+};
+
+class Playground {
+public:
+    Playground(bkhost::Host& host, PlaygroundLog& log, PlaygroundOptions options);
+    Playground(const Playground&) = delete;
+    Playground& operator=(const Playground&) = delete;
+
+    bool open(HINSTANCE instance, int show, std::string& error);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    struct Slot;  // where a class sits in the window
+
+private:
+    struct Placed {
+        const Slot* slot;
+        bkhost::Control* control;  // null: the DLL has no such class
+        int invalidations = 0;     // KOVAInvalidateControl calls already turned into repaints
+    };
+
+    // playground_window.cpp: the controls, painting, the mouse and the timers.
+    void placeControls();
+    Placed* placed(const std::string& className);
+    Placed* hit(int x, int y);
+    RECT boundsOf(const Placed& p) const;
+    void paint(HDC dc, const RECT& area);
+    void copyToWindow(Placed& p);
+    void afterCallback(Placed* p);
+    void drainHostLog();
+    void feedClock();
+    void press(int x, int y);
+    void drag(int x, int y);
+    void release(int x, int y);
+    void logOpenMenuOnce();
+    bool dumpClientArea();
+
+    // playground_switches.cpp: the switches under the controls.
+    void createSwitches();
+    void flipSwitch(int id);
+    void showSwitchStates();
+    void setControlProperty(const char* className, const char* property, int32_t value);
+
+    bkhost::Host& host_;
+    PlaygroundLog& log_;
+    PlaygroundOptions options_;
+    HWND window_ = nullptr;
+    HFONT labelFont_ = nullptr;
+    std::vector<Placed> placed_;
+    Placed* tracking_ = nullptr;  // the control a press went to, while the button is held
+    Placed* pressing_ = nullptr;  // the control whose mouseDown is running (a popup menu may be open)
+    bool menuLogged_ = false;
+    int callbacks_ = 0;  // calls into the plug-in in progress
+    bool enabled_ = true;
+};
+
+}  // namespace bktools

@@ -1,0 +1,74 @@
+// bk_playground: the interactive playground. Usage: bk_playground [--log FILE] [--dump FILE]
+// The log file receives every line the window's log shows; the dump file receives the client
+// area as a PNG whenever another program sends the window playgroundDumpMessage. Both can also
+// be given as the environment variables BK_PLAYGROUND_LOG and BK_PLAYGROUND_DUMP.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "host/host.h"
+#include "tools/playground.h"
+#include "tools/playground_log.h"
+#include "tools/playground_protocol.h"
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = getenv(name);
+    return value ? value : "";
+}
+
+void complain(bktools::PlaygroundLog& log, bool interactive, const std::string& text) {
+    fprintf(stderr, "bk_playground: %s\n", text.c_str());
+    log.line("failed: " + text);
+    if (interactive) MessageBoxA(nullptr, text.c_str(), "bevelkit playground", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bktools::PlaygroundOptions options;
+    options.logPath = environment(bktools::playgroundLogVariable);
+    options.dumpPath = environment(bktools::playgroundDumpVariable);
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--log") && i + 1 < argc) {
+            options.logPath = argv[++i];
+        } else if (!strcmp(argv[i], "--dump") && i + 1 < argc) {
+            options.dumpPath = argv[++i];
+        } else {
+            fprintf(stderr, "usage: %s [--log FILE] [--dump FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    // Run by a test (with a log file), the playground must never wait for someone to click OK.
+    const bool interactive = options.logPath.empty();
+
+    bktools::PlaygroundLog log(options.logPath);
+    if (log.fileFailed()) fprintf(stderr, "bk_playground: cannot write the log %s\n", options.logPath.c_str());
+    bkhost::Host host;
+    if (!host.pluginLoaded()) {
+        complain(log, interactive, "the plug-in did not load: " + host.loadError());
+        return 1;
+    }
+    int status = 0;
+    {
+        bktools::Playground playground(host, log, options);
+        std::string error;
+        if (!playground.open(GetModuleHandleA(nullptr), SW_SHOWNORMAL, error)) {
+            complain(log, interactive, error);
+            status = 1;
+        } else {
+            MSG message;
+            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
+        }
+    }
+    host.destroyAll();
+    for (const std::string& problem : host.problems()) log.line("problem: " + problem);
+    log.line("closed");
+    return status;
+}

@@ -1,0 +1,446 @@
+// The playground's window: where each class sits, painting through the redraw slots, the mouse
+// forwarded to the mouse slots with capture, idle time for the animation, and the popup menu.
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "tools/host_window.h"
+#include "tools/playground.h"
+#include "tools/png_file.h"
+#include "tools/sample_picture.h"
+
+namespace bktools {
+
+using bkhost::CallKind;
+using bkhost::CallRecord;
+using bkhost::Word;
+
+// One control of each class, in registration order, at bounds in the window's client coordinates.
+struct Playground::Slot {
+    const char* className;
+    RECT bounds;
+};
+
+namespace {
+
+const Playground::Slot* slots();
+constexpr int slotCount = 8;
+
+constexpr UINT_PTR idleTimer = 1;     // idle time for the chasing arrows
+constexpr UINT_PTR holdTimer = 2;     // drag reports while the button is held still
+constexpr UINT_PTR refreshTimer = 3;  // shows drawing done while a popup menu runs inside mouseDown
+constexpr UINT idleInterval = 120, holdInterval = 20, refreshInterval = 40;
+
+constexpr int clientWidth = 800, clientHeight = 440;
+constexpr int labelGap = 6;  // between a control and its class name under it
+const RECT logArea = {510, 28, 790, 430};
+
+// The mouse slots take the point in the bounds' coordinates, which here are client coordinates.
+int pointX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int pointY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+std::string rectText(const RECT& r) {
+    char text[64];
+    snprintf(text, sizeof text, "%ld %ld %ld %ld", static_cast<long>(r.left), static_cast<long>(r.top),
+             static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return text;
+}
+
+// "Placard#1, X=3, Y=4" becomes "Placard#1 X=3 Y=4".
+std::string spaced(const std::string& args) {
+    std::string out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == ',' && i + 1 < args.size() && args[i + 1] == ' ') continue;
+        out += args[i];
+    }
+    return out;
+}
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Playground*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return self ? self->handle(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+Playground::Playground(bkhost::Host& host, PlaygroundLog& log, PlaygroundOptions options)
+    : host_(host), log_(log), options_(std::move(options)) {}
+
+bool Playground::open(HINSTANCE instance, int show, std::string& error) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = playgroundWindowClass;
+    if (!RegisterClassA(&windowClass)) {
+        error = "cannot register the window class (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRect(&frame, style, FALSE);
+    window_ = CreateWindowExA(0, playgroundWindowClass, "bevelkit playground", style, 40, 40, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    if (!window_) {
+        error = "cannot open the window (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    labelFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+
+    HWND heading = CreateWindowExA(0, "STATIC", "Log: events, PerformAction calls, presses, switches",
+                                   WS_CHILD | WS_VISIBLE, logArea.left, logArea.top - 18, logArea.right - logArea.left,
+                                   16, window_, nullptr, instance, nullptr);
+    HWND list = CreateWindowExA(
+        WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, logArea.left,
+        logArea.top, logArea.right - logArea.left, logArea.bottom - logArea.top, window_, nullptr, instance, nullptr);
+    SendMessageA(heading, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+    log_.attach(list);
+
+    placeControls();
+    createSwitches();
+    SetTimer(window_, idleTimer, idleInterval, nullptr);
+    SetTimer(window_, refreshTimer, refreshInterval, nullptr);
+    ShowWindow(window_, show);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
+    log_.line("ready");
+    return true;
+}
+
+void Playground::placeControls() {
+    const std::vector<std::string> registered = host_.registeredClassNames();
+    host_.setSpecialBackground(GetSysColor(COLOR_BTNFACE));  // the chasing arrows' box blends in
+    for (int i = 0; i < slotCount; ++i) {
+        const Slot& slot = slots()[i];
+        Placed p{&slot, nullptr};
+        bool built = false;
+        for (const std::string& name : registered) built = built || name == slot.className;
+        if (built) {
+            const RECT& b = slot.bounds;
+            p.control = host_.place(slot.className, b.left, b.top, b.right, b.bottom);
+        }
+        if (p.control) {
+            bkhost::Control& c = *p.control;
+            reportWindow(host_, c, window_);
+            // Every event has a handler; a Boolean one answers True, so a MouseDown keeps the
+            // drags and the release coming.
+            for (const bkhost::EventInfo& event : c.classInfo().events)
+                c.setHandler(event.name(), bkhost::EventHandler::answering(true));
+            log_.line("place " + c.label() + " " + rectText(slot.bounds));
+        } else {
+            log_.line("absent " + std::string(slot.className) + " " + rectText(slot.bounds));
+        }
+        placed_.push_back(p);
+    }
+
+    if (Placed* button = placed("BevelButton")) {
+        bkhost::Control& c = *button->control;
+        const Word caption = host_.makeString("Press me");
+        c.setProperty("Caption", caption);
+        host_.release(caption);
+        for (const char* row : {"First", "&Second", "", "Third"}) {
+            if (!*row) {
+                c.callMethod("AddSeparator");
+                continue;
+            }
+            const Word text = host_.makeString(row);
+            c.callMethod("AddRow", {text});
+            host_.release(text);
+        }
+        const Word receiver = host_.makeReceiver("receiver", true);
+        c.callMethod("addActionNotificationReceiver", {receiver});
+        host_.release(receiver);  // the button holds its own reference
+    }
+    if (Placed* well = placed("ImageWell")) {
+        const Word picture = makeSamplePicture(host_);
+        well->control->setProperty("Image", picture);
+        host_.release(picture);
+    }
+    drainHostLog();
+    for (Placed& p : placed_)
+        if (p.control) p.invalidations = p.control->invalidations();
+}
+
+Playground::Placed* Playground::placed(const std::string& className) {
+    for (Placed& p : placed_)
+        if (p.control && className == p.slot->className) return &p;
+    return nullptr;
+}
+
+Playground::Placed* Playground::hit(int x, int y) {
+    for (Placed& p : placed_) {
+        if (!p.control) continue;
+        const RECT& b = p.slot->bounds;
+        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return &p;
+    }
+    return nullptr;
+}
+
+RECT Playground::boundsOf(const Placed& p) const { return p.slot->bounds; }
+
+// The canvases are refilled with the window's colour before each redraw, so what a control
+// leaves unpainted shows the window behind it.
+void Playground::paint(HDC dc, const RECT& area) {
+    HGDIOBJ previousFont = SelectObject(dc, labelFont_);
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    for (Placed& p : placed_) {
+        const RECT b = boundsOf(p);
+        RECT label = {b.left - 60, b.bottom + labelGap, b.right + 60, b.bottom + labelGap + 16};
+        const std::string text = p.control ? p.slot->className : std::string(p.slot->className) + ": not built";
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
+        RECT overlap;
+        if (!p.control || !IntersectRect(&overlap, &b, &area)) continue;
+        HDC canvas = p.control->canvasDC();
+        const RECT whole = {b.left, b.top, b.right + bkhost::canvasMargin, b.bottom + bkhost::canvasMargin};
+        FillRect(canvas, &whole, GetSysColorBrush(COLOR_BTNFACE));
+        ++callbacks_;
+        p.control->redraw();
+        --callbacks_;
+        BitBlt(dc, b.left, b.top, b.right - b.left, b.bottom - b.top, canvas, b.left, b.top, SRCCOPY);
+        p.invalidations = p.control->invalidations();
+    }
+    SetTextColor(dc, previousColour);
+    SetBkMode(dc, previousMode);
+    SelectObject(dc, previousFont);
+    drainHostLog();
+}
+
+void Playground::copyToWindow(Placed& p) {
+    if (!p.control) return;
+    const RECT b = boundsOf(p);
+    HDC dc = GetDC(window_);
+    BitBlt(dc, b.left, b.top, b.right - b.left, b.bottom - b.top, p.control->canvasDC(), b.left, b.top, SRCCOPY);
+    ReleaseDC(window_, dc);
+}
+
+// After every call into the plug-in: show what it drew, log what it raised, repaint what it
+// invalidated, and let the switches show the values it changed.
+void Playground::afterCallback(Placed* p) {
+    if (p) copyToWindow(*p);
+    drainHostLog();
+    for (Placed& other : placed_) {
+        if (!other.control || other.control->invalidations() == other.invalidations) continue;
+        other.invalidations = other.control->invalidations();
+        const RECT b = boundsOf(other);
+        InvalidateRect(window_, &b, TRUE);
+    }
+    showSwitchStates();
+}
+
+void Playground::drainHostLog() {
+    for (const CallRecord& call : host_.log()) {
+        if (call.kind == CallKind::event) {
+            const std::string args = spaced(call.args);
+            const size_t space = args.find(' ');
+            log_.line("event " + args.substr(0, space) + " " + call.name +
+                      (space == std::string::npos ? "" : args.substr(space)));
+        } else if (call.kind == CallKind::receiver) {
+            log_.line("PerformAction " + call.args);
+        }
+    }
+    host_.clearLog();
+    for (const std::string& problem : host_.problems()) log_.line("problem: " + problem);
+    host_.clearProblems();
+}
+
+// The host's clock stands still unless its user moves it; a real environment's runs, so the
+// playground sets it to the system's before every call that may read it.
+void Playground::feedClock() { host_.setTickCount(GetTickCount()); }
+
+void Playground::press(int x, int y) {
+    feedClock();
+    Placed* p = hit(x, y);
+    if (!p || !p->control->hasSlot(bkhost::slotMouseDown)) return;
+    const bool bevelMenu =
+        !strcmp(p->slot->className, "BevelButton") && static_cast<int32_t>(p->control->getProperty("HasMenu")) != 0;
+    log_.line("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y));
+    SetCapture(window_);
+    pressing_ = p;
+    menuLogged_ = false;
+    ++callbacks_;
+    const bool track = p->control->mouseDown(x, y);
+    --callbacks_;
+    pressing_ = nullptr;
+    afterCallback(p);
+    if (bevelMenu) log_.line("MenuValue " + std::to_string(static_cast<int32_t>(p->control->getProperty("MenuValue"))));
+    if (track && GetCapture() == window_) {
+        tracking_ = p;
+        SetTimer(window_, holdTimer, holdInterval, nullptr);
+    } else if (GetCapture() == window_) {
+        ReleaseCapture();
+    }
+}
+
+void Playground::drag(int x, int y) {
+    if (!tracking_ || !tracking_->control->hasSlot(bkhost::slotMouseDrag)) return;
+    feedClock();
+    ++callbacks_;
+    tracking_->control->mouseDrag(x, y);
+    --callbacks_;
+    afterCallback(tracking_);
+}
+
+void Playground::release(int x, int y) {
+    Placed* p = tracking_;
+    if (!p) return;
+    tracking_ = nullptr;
+    KillTimer(window_, holdTimer);
+    feedClock();
+    log_.line("release " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y));
+    if (p->control->hasSlot(bkhost::slotMouseUp)) {
+        ++callbacks_;
+        p->control->mouseUp(x, y);
+        --callbacks_;
+    }
+    afterCallback(p);
+    if (GetCapture() == window_) ReleaseCapture();
+}
+
+// While the bevel button's menu runs inside mouseDown, the refresh timer logs where its rows
+// are on the screen, once per menu, so a test driving the real mouse knows where to click.
+void Playground::logOpenMenuOnce() {
+    if (menuLogged_) return;
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+    constexpr UINT getMenuMessage = 0x01E1;  // MN_GETHMENU
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, getMenuMessage, 0, 0));
+    if (!menu) return;
+    menuLogged_ = true;
+    const int count = GetMenuItemCount(menu);
+    log_.line("menu open, " + std::to_string(count) + " rows");
+    for (int i = 0; i < count; ++i) {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        RECT r = {0, 0, 0, 0};
+        GetMenuItemRect(menuWindow, menu, static_cast<UINT>(i), &r);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        log_.line("menu row " + std::to_string(i) + " \"" + text + "\" " + rectText(r) +
+                  ((state & MF_SEPARATOR) ? " separator" : "") + ((state & MF_CHECKED) ? " checked" : ""));
+    }
+}
+
+bool Playground::dumpClientArea() {
+    if (options_.dumpPath.empty()) return false;
+    UpdateWindow(window_);  // a repaint the plug-in asked for comes first
+    RECT client;
+    GetClientRect(window_, &client);
+    const int width = client.right, height = client.bottom;
+    HDC windowDC = GetDC(window_);
+    HDC memory = CreateCompatibleDC(windowDC);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool written = false;
+    if (bitmap) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+        GdiFlush();
+        std::vector<uint8_t> rgb;
+        rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+        for (int i = 0; i < width * height; ++i) {
+            rgb.push_back(static_cast<uint8_t>(pixels[i] >> 16));
+            rgb.push_back(static_cast<uint8_t>(pixels[i] >> 8));
+            rgb.push_back(static_cast<uint8_t>(pixels[i]));
+        }
+        written = writePng(options_.dumpPath, width, height, rgb);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(window_, windowDC);
+    return written;
+}
+
+LRESULT Playground::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        paint(dc, ps.rcPaint);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        press(pointX(lParam), pointY(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (tracking_) drag(pointX(lParam), pointY(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        release(pointX(lParam), pointY(lParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (tracking_ && reinterpret_cast<HWND>(lParam) != window_) {
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(window_, &at);
+            release(at.x, at.y);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == idleTimer && callbacks_ == 0) {
+            feedClock();
+            for (Placed& p : placed_) {
+                if (!p.control || !p.control->hasSlot(bkhost::slotIdle)) continue;
+                ++callbacks_;
+                p.control->idle();
+                --callbacks_;
+                afterCallback(&p);
+            }
+        } else if (wParam == holdTimer && tracking_ && callbacks_ == 0) {
+            // A host keeps reporting the mouse while the button is held, moved or not.
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(window_, &at);
+            drag(at.x, at.y);
+        } else if (wParam == refreshTimer && pressing_) {
+            copyToWindow(*pressing_);
+            logOpenMenuOnce();
+        }
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) flipSwitch(LOWORD(wParam));
+        return 0;
+    case playgroundDumpMessage:
+        return dumpClientArea() ? 1 : 0;
+    case WM_DESTROY:
+        KillTimer(window, idleTimer);
+        KillTimer(window, refreshTimer);
+        KillTimer(window, holdTimer);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+namespace {
+
+const Playground::Slot slotTable[slotCount] = {
+    {"BevelButton", {20, 40, 120, 66}},         {"ChasingArrows", {167, 45, 183, 61}},
+    {"LittleArrows", {256, 42, 269, 65}},       {"Placard", {30, 120, 110, 160}},
+    {"Separator", {250, 138, 480, 142}},        {"PopupArrow", {457, 48, 467, 58}},
+    {"DisclosureTriangle", {354, 47, 366, 59}}, {"ImageWell", {165, 120, 205, 160}},
+};
+
+const Playground::Slot* slots() { return slotTable; }
+
+}  // namespace
+
+}  // namespace bktools

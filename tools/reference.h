@@ -1,0 +1,18 @@
+// The BASIC reference of the plug-in, generated from the registration records that the DLL
+// hands the host, with defaults read from freshly placed controls.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace bktools {
+
+// The whole of docs/reference.md. The host must have loaded the plug-in; the text depends on
+// nothing but the DLL's records and the hand-written notes, so it is the same on every machine.
+std::string basicReference(bkhost::Host& host);
+
+// The host defaults the reference reads back, so it can name them as the environment's.
+void configureReferenceHost(bkhost::Host& host);
+
+}  // namespace bktools
