@@ -76,6 +76,12 @@ HWND Control::createWindow() {
     return s_->window;
 }
 
+void Control::useWindow(HWND window) {
+    if (s_->ownsWindow && s_->window) DestroyWindow(s_->window);
+    s_->window = window;
+    s_->ownsWindow = false;
+}
+
 void Control::setHandler(const std::string& event, EventHandler handler) {
     s_->handlers[event].handler = std::move(handler);
 }

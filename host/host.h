@@ -143,6 +143,8 @@ public:
     HWND window() const;
     // Win32: a real top-level window whose client area holds the bounds (for popup menus).
     HWND createWindow();
+    // GetControlHWND answers with a window of the caller's, which the caller also destroys.
+    void useWindow(HWND window);
     int invalidations() const;                  // KOVAInvalidateControl calls so far
     std::optional<std::string> accelerator() const;  // text of the last KOVASetAccelerator
 

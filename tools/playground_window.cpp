@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "tools/host_window.h"
 #include "tools/playground.h"
 #include "tools/png_file.h"
 #include "tools/sample_picture.h"
@@ -129,7 +128,7 @@ void Playground::placeControls() {
         }
         if (p.control) {
             bkhost::Control& c = *p.control;
-            reportWindow(host_, c, window_);
+            c.useWindow(window_);
             // Every event has a handler; a Boolean one answers True, so a MouseDown keeps the
             // drags and the release coming.
             for (const bkhost::EventInfo& event : c.classInfo().events)
