@@ -77,7 +77,7 @@ HWND Control::createWindow() {
 }
 
 void Control::useWindow(HWND window) {
-    if (s_->ownsWindow && s_->window) DestroyWindow(s_->window);
+    if (s_->ownsWindow && s_->window) detail::destroyControlWindow(s_->window);
     s_->window = window;
     s_->ownsWindow = false;
 }

@@ -1,5 +1,6 @@
 // Start-up, the lazy lookup of host routines and what the plug-in does without them.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ const std::vector<std::string> registrationOrder = {
     "BevelButton", "ChasingArrows", "LittleArrows",       "Placard",
     "Separator",   "PopupArrow",    "DisclosureTriangle", "ImageWell",
 };
+
+COLORREF colorRefBlack() { return bkhost::colorRef(0, 0, 0); }
 
 size_t timesAsked(const Host& host, const std::string& name) {
     const auto& log = host.resolverLog();
@@ -112,6 +115,67 @@ TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
         if (asked == "RegisterPluginVersion") continue;
         EXPECT_NE(std::find(known.begin(), known.end(), asked), known.end()) << asked;
     }
+    EXPECT_TRUE(noProblems(host));
+}
+
+// What the plug-in does when the host lacks a routine it cannot do without.
+Host& hostWithout(std::unique_ptr<Host>& holder, const char* routine) {
+    HostOptions options;
+    options.withheld = {routine};
+    holder.reset(new Host(options));
+    return *holder;
+}
+
+TEST(MissingRoutines, WithoutGetEventInstanceEveryEventIsUnhandled) {
+    std::unique_ptr<Host> holder;
+    Host& host = hostWithout(holder, "GetEventInstance");
+    bkhost::Control* placard = host.place("Placard");
+    placard->setHandler("MouseDown", bkhost::EventHandler::answering(true));
+    EXPECT_FALSE(placard->mouseDown(3, 3));  // a Boolean event nobody answers counts as False
+
+    bkhost::Control* button = host.place("BevelButton");
+    button->setHandler("Action");
+    button->setProperty("ButtonType", 1);
+    button->mouseDown(5, 5);
+    button->mouseUp(5, 5);
+    EXPECT_EQ(button->readByte(34), 1);  // the press still completes
+    EXPECT_EQ(button->handlerCalls("Action"), 0);
+    EXPECT_EQ(placard->handlerCalls("MouseDown"), 0);
+    host.destroyAll();
+    EXPECT_TRUE(noProblems(host));
+}
+
+TEST(MissingRoutines, WithoutTheEnabledGetterControlsActEnabled) {
+    std::unique_ptr<Host> holder;
+    Host& host = hostWithout(holder, "controlEnabledGetter");
+    bkhost::Control* placard = host.place("Placard", 0, 0, 16, 16);
+    placard->setEnabled(false);  // the host cannot tell the plug-in
+    placard->redraw();
+    EXPECT_EQ(placard->pixel(0, 0), colorRefBlack());
+    EXPECT_EQ(placard->pixel(5, 5), GetSysColor(COLOR_BTNFACE));
+
+    bkhost::Control* triangle = host.place("DisclosureTriangle");
+    triangle->setHandler("Action");
+    EXPECT_TRUE(triangle->mouseDown(4, 4));
+    triangle->mouseUp(4, 4);
+    EXPECT_EQ(triangle->readByte(4), 1);
+    EXPECT_EQ(triangle->handlerCalls("Action"), 1);
+    host.destroyAll();
+    EXPECT_TRUE(noProblems(host));
+}
+
+TEST(MissingRoutines, AMissingInvalidationIsAskedForAtEveryInvalidation) {
+    std::unique_ptr<Host> holder;
+    Host& host = hostWithout(holder, "KOVAInvalidateControl");
+    bkhost::Control* triangle = host.place("DisclosureTriangle");
+    host.clearResolverLog();
+    triangle->setProperty("Value", 1);
+    triangle->setProperty("Value", 0);
+    triangle->setProperty("Value", 1);
+    EXPECT_EQ(timesAsked(host, "KOVAInvalidateControl"), 3u);
+    EXPECT_EQ(triangle->invalidations(), 0);
+    EXPECT_EQ(triangle->readByte(4), 1);
+    host.destroyAll();
     EXPECT_TRUE(noProblems(host));
 }
 
