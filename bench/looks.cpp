@@ -1,0 +1,163 @@
+#include "bench/looks.h"
+
+namespace bkbench {
+namespace {
+
+using SetUp = std::function<void(BenchHost&, BenchControl&)>;
+
+void nothing(BenchHost&, BenchControl&) {}
+
+SetUp property(const std::string& name, Word value) {
+    return [name, value](BenchHost& h, BenchControl& c) { h.setProperty(&c, name, value); };
+}
+
+SetUp disabled() {
+    return [](BenchHost&, BenchControl& c) { c.enabled = false; };
+}
+
+// A press at (x, y) from the control's corner, left held: the control shows its pressed look.
+SetUp pressAt(int x, int y) {
+    return [x, y](BenchHost& h, BenchControl& c) { h.mouseDown(&c, lookLeft + x, lookTop + y); };
+}
+
+SetUp idleCalls(int count) {
+    return [count](BenchHost& h, BenchControl& c) {
+        for (int i = 0; i < count; ++i) h.idle(&c);
+    };
+}
+
+// A bevel button look: the properties the look sets, then its floor.
+LookRecipe bevel(const std::string& name, int width, int height, BevelLook look, std::vector<SetUp> steps) {
+    LookRecipe recipe;
+    recipe.className = "BevelButton";
+    recipe.look = name;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.setUp = [steps](BenchHost& h, BenchControl& c) {
+        for (const SetUp& step : steps) step(h, c);
+    };
+    recipe.floor = [look](Bounds b, HDC measure) { return bevelButtonFloor(b, look, measure); };
+    BevelLook measuring = look;
+    measuring.measureEachPass = true;
+    recipe.measuringFloor = [measuring](Bounds b, HDC measure) { return bevelButtonFloor(b, measuring, measure); };
+    return recipe;
+}
+
+SetUp caption(const std::string& text) {
+    return [text](BenchHost& h, BenchControl& c) {
+        Word s = h.makeString(text);
+        h.setProperty(&c, "Caption", s);
+        h.releaseString(s);  // the setter took its own reference
+    };
+}
+
+}  // namespace
+
+std::vector<LookRecipe> lookTable(BenchHost& host) {
+    // The host keeps its own reference on each picture; a control takes one more while it shows it.
+    const Word icon = host.makePicture(16, 16, RGB(0x20, 0x80, 0x40));
+    const Word image = host.makePicture(16, 16, RGB(0x30, 0x60, 0xC0));
+    const BenchPicture* iconPicture = reinterpret_cast<const BenchPicture*>(static_cast<uintptr_t>(icon));
+    const BenchPicture* imagePicture = reinterpret_cast<const BenchPicture*>(static_cast<uintptr_t>(image));
+
+    std::vector<LookRecipe> looks;
+    auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp,
+                        std::function<std::unique_ptr<Floor>(Bounds, HDC)> floor) {
+        looks.push_back(LookRecipe{cls, look, w, h, std::move(setUp), std::move(floor), nullptr});
+    };
+
+    // ---- small controls: class, look, size, set-up, floor ---------------------------------------------
+    add("Separator", "horizontal", 64, 4, nothing, [](Bounds b, HDC) { return separatorFloor(b); });
+    add("Separator", "vertical", 4, 64, nothing, [](Bounds b, HDC) { return separatorFloor(b); });
+    add("Placard", "normal", 64, 64, nothing, [](Bounds b, HDC) { return placardFloor(b, false, true); });
+    add("Placard", "value", 64, 64, property("Value", 1), [](Bounds b, HDC) { return placardFloor(b, true, true); });
+    add("Placard", "disabled", 64, 64, disabled(), [](Bounds b, HDC) { return placardFloor(b, false, false); });
+    static const char* const facings[8] = {"right",       "left",       "up",       "down",
+                                           "right small", "left small", "up small", "down small"};
+    for (int facing = 0; facing < 8; ++facing)
+        add("PopupArrow", facings[facing], 10, 10, property("Facing", static_cast<Word>(facing)),
+            [facing](Bounds b, HDC) { return popupArrowFloor(b, facing); });
+    add("DisclosureTriangle", "right", 12, 12, nothing,
+        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, true, false); });
+    add("DisclosureTriangle", "left", 12, 12, property("Facing", 1),
+        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 1, 0, true, false); });
+    add("DisclosureTriangle", "expanded", 12, 12, property("Value", 1),
+        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 1, true, false); });
+    add("DisclosureTriangle", "pressed", 12, 12, pressAt(3, 3),
+        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, true, true); });
+    add("DisclosureTriangle", "disabled", 12, 12, disabled(),
+        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, false, false); });
+    add("LittleArrows", "normal", 13, 23, nothing, [](Bounds b, HDC) { return littleArrowsFloor(b, 0, true); });
+    add("LittleArrows", "up pressed", 13, 23, pressAt(5, 5), [](Bounds b, HDC) { return littleArrowsFloor(b, 1, true); });
+    add("LittleArrows", "down pressed", 13, 23, pressAt(5, 17),
+        [](Bounds b, HDC) { return littleArrowsFloor(b, 2, true); });
+    add("LittleArrows", "disabled", 13, 23, disabled(), [](Bounds b, HDC) { return littleArrowsFloor(b, 0, false); });
+    const COLORREF background = host.specialBackground();
+    for (int frame = 0; frame < 8; ++frame)
+        add("ChasingArrows", ("frame " + std::to_string(frame)).c_str(), 16, 16, idleCalls(frame),
+            [frame, background](Bounds b, HDC) { return chasingArrowsFloor(b, frame, background); });
+    add("ImageWell", "empty", 32, 32, nothing, [](Bounds b, HDC) { return imageWellFloor(b, nullptr); });
+    add("ImageWell", "picture", 32, 32, property("Image", image),
+        [imagePicture](Bounds b, HDC) { return imageWellFloor(b, imagePicture); });
+
+    // ---- the bevel button: its default 60 x 22 with the host's caption "Button" ------------------------
+    BevelLook normal;
+    looks.push_back(bevel("normal", 60, 22, normal, {}));
+    BevelLook value = normal;
+    value.value = true;
+    looks.push_back(bevel("value", 60, 22, value, {property("Value", 1)}));
+    BevelLook pressed = normal;
+    pressed.pressed = true;
+    looks.push_back(bevel("pressed", 60, 22, pressed, {pressAt(30, 11)}));
+    BevelLook off = normal;
+    off.enabled = false;
+    looks.push_back(bevel("disabled", 60, 22, off, {disabled()}));
+    BevelLook deep = normal;
+    deep.bevel = 2;
+    looks.push_back(bevel("bevel 2", 60, 22, deep, {property("Bevel", 2)}));
+    BevelLook menu = normal;
+    menu.hasMenu = 1;
+    looks.push_back(bevel("menu below", 60, 22, menu, {property("HasMenu", 1)}));
+    BevelLook withIcon = normal;
+    withIcon.icon = iconPicture;
+    withIcon.iconAlign = 0;
+    withIcon.iconDX = 4;
+    withIcon.captionPlacement = 2;
+    withIcon.captionDelta = 4;
+    looks.push_back(bevel("icon, caption beside", 100, 28, withIcon,
+                          {property("Icon", icon), property("IconAlign", 0), property("IconDX", 4),
+                           property("CaptionPlacement", 2), property("CaptionDelta", 4)}));
+    BevelLook mnemonic = normal;
+    mnemonic.caption = "&Save";
+    looks.push_back(bevel("mnemonic", 60, 22, mnemonic, {caption("&Save")}));
+    // The caption's stripped copy lives on the stack up to 255 bytes; one byte more costs a block.
+    BevelLook long255 = normal;
+    long255.caption = std::string(255, 'W');
+    looks.push_back(bevel("caption 255 bytes", 60, 22, long255, {caption(long255.caption)}));
+    BevelLook long256 = normal;
+    long256.caption = std::string(256, 'W');
+    looks.push_back(bevel("caption 256 bytes", 60, 22, long256, {caption(long256.caption)}));
+
+    return looks;
+}
+
+std::unique_ptr<PreparedLook> prepare(BenchHost& host, const LookRecipe& recipe) {
+    std::unique_ptr<PreparedLook> p(new PreparedLook());
+    p->recipe = recipe;
+    const Bounds b = {lookLeft, lookTop, lookLeft + recipe.width, lookTop + recipe.height};
+    p->control = host.place(recipe.className, b.left, b.top, b.right, b.bottom);
+    if (!p->control) return p;
+    recipe.setUp(host, *p->control);
+    p->floorCanvas.reset(new Canvas(b.left, b.top, recipe.width, recipe.height));
+    p->floor = recipe.floor(b, p->floorCanvas->dc());
+
+    p->control->canvas->fill(sentinel);
+    p->floorCanvas->fill(sentinel);
+    p->pluginPass(host);
+    p->floorPass();
+    p->differing = differingPixels(*p->control->canvas, *p->floorCanvas);
+    p->painted = paintedPixels(*p->control->canvas);
+    return p;
+}
+
+}  // namespace bkbench
