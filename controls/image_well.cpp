@@ -29,16 +29,21 @@ constexpr int32_t pictureOption = 0;
 
 // Where a picture of `size` pixels starts in a field from `start` to `end`: centred, an odd
 // spare pixel to the far side; a picture larger than the field starts at the field's start.
-int32_t pictureStart(int32_t start, int32_t end, int32_t size) {
-    const int32_t available = end - start;
+// The size is the host's and may be anything, so the sums are taken in 64 bits and cut to the
+// 32 bits GDI takes, or the 16 bits of a Rect16, only where they are handed over.
+int64_t pictureStart(int64_t start, int64_t end, int64_t size) {
+    const int64_t available = end - start;
     return size > available ? start : start + (available - size) / 2;
 }
 
+int32_t gdiCoordinate(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+int16_t rectCoordinate(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+
 void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& description, const RECT& field,
                      int32_t left, int32_t top) {
-    const int32_t width = description.width, height = description.height;
-    const int32_t pictureLeft = pictureStart(field.left, field.right, width);
-    const int32_t pictureTop = pictureStart(field.top, field.bottom, height);
+    const int64_t width = description.width, height = description.height;
+    const int64_t pictureLeft = pictureStart(field.left, field.right, width);
+    const int64_t pictureTop = pictureStart(field.top, field.bottom, height);
 
     HRGN saved = CreateRectRgn(0, 0, 0, 0);
     const bool hadClip = GetClipRgn(dc, saved) == 1;
@@ -46,15 +51,15 @@ void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& descri
     // Clip regions are in device coordinates, whose origin the host puts at the control's
     // top-left corner. The clip is the picture's own rectangle, so a picture larger than the
     // field covers the frame rather than being cut at the field.
-    HRGN pictureClip = CreateRectRgn(pictureLeft - left, pictureTop - top, pictureLeft - left + width,
-                                     pictureTop - top + height);
+    HRGN pictureClip = CreateRectRgn(gdiCoordinate(pictureLeft - left), gdiCoordinate(pictureTop - top),
+                                     gdiCoordinate(pictureLeft - left + width), gdiCoordinate(pictureTop - top + height));
     SelectClipRgn(dc, pictureClip);
 
     Rect16 destination;
-    destination.top = static_cast<int16_t>(pictureTop);
-    destination.left = static_cast<int16_t>(pictureLeft);
-    destination.bottom = static_cast<int16_t>(pictureTop + height);
-    destination.right = static_cast<int16_t>(pictureLeft + width);
+    destination.top = rectCoordinate(pictureTop);
+    destination.left = rectCoordinate(pictureLeft);
+    destination.bottom = rectCoordinate(pictureTop + height);
+    destination.right = rectCoordinate(pictureLeft + width);
     drawPicturePrimitive(dc, image, &destination, pictureOption);
 
     SelectClipRgn(dc, hadClip ? saved : nullptr);

@@ -8,7 +8,6 @@ namespace {
 constexpr int32_t pluginInterfaceVersion = 5;
 
 // The host shows the classes in its palette in the order they register, so the order is fixed.
-// Each class's line is present once the class is built.
 ControlDefinition* const registrationOrder[] = {
     &bevelButtonDefinition,
     &chasingArrowsDefinition,

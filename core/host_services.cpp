@@ -226,7 +226,7 @@ bool pointInRect16(const Point16* point, const Rect16* rect) {
 uint32_t coarseTickCount() { return static_cast<uint32_t>(GetTickCount()) >> 4; }
 
 void* allocateBlock(int32_t byteCount) {
-    if (byteCount < 0) return nullptr;
+    if (byteCount < 0) return nullptr;  // no block has a negative size
     return HeapAlloc(GetProcessHeap(), 0, static_cast<uint32_t>(byteCount));
 }
 

@@ -167,6 +167,10 @@ const TrackingCase trackingCases[] = {
       {'u', 10, 12, false, 0, '-'}},
      0, 2},
     {"a release without a press does nothing", {{'u', 10, 12, false, 0, '-'}}, 0, 0},
+    // The drag compares all 32 bits: a point 65536 pixels away is not folded back inside.
+    {"a drag 65536 pixels to the right is outside",
+     {{'d', 10, 12, true, 1, 'p'}, {'m', 0x10000 + 10, 12, false, 0, 'n'}, {'u', 10, 12, false, 0, '-'}},
+     0, 0},
 };
 
 TEST_F(DisclosureTriangleTest, PressTrackingFollowsThePointerAndTogglesOnRelease) {

@@ -230,6 +230,25 @@ TEST_F(ImageWellTest, ImageAssignmentsKeepOneLockOfEachKindOnTheCurrentPicture) 
     host->release(first);
 }
 
+// The picture's size is whatever the host's description says; extreme sizes must not overflow
+// the placement arithmetic (the sanitizer build checks), and the well is still drawn.
+TEST_F(ImageWellTest, ExtremeDescribedSizesDoNotOverflowThePlacement) {
+    const Word picture = makePicture(16, 16);
+    Control* well = placeWell(0, 0, 32, 32, picture);
+    constexpr int32_t widthOffset = 12, heightOffset = 16;  // the description's words 2 and 3
+    for (Word size : {0x80000000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(size);
+        well->writeWord(widthOffset, size);
+        well->writeWord(heightOffset, size);
+        well->clear();
+        well->redraw();
+        EXPECT_EQ(well->pixel(1, 1), colorRef(0, 0, 0));  // the frame is there
+        host->clearProblems();  // the host rightly notes a destination unlike the real picture's size
+    }
+    well->writeWord(widthOffset, 16);
+    well->writeWord(heightOffset, 16);
+}
+
 TEST_F(ImageWellTest, DestructReleasesWhatTheRecordHolds) {
     struct DestructCase {
         const char* name;
@@ -300,7 +319,9 @@ TEST_F(ImageWellTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
         expected.push_back({"GetEventInstance", "MouseUp"});
         if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
         EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
+#if !defined(_WIN32)  // the host logs GDI calls natively only
         EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+#endif
         for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
             EXPECT_EQ(well->handlerCalls(event), c.handlers ? 1 : 0) << event;
         EXPECT_EQ(well->readWord(imageOffset), picture);

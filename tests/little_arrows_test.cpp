@@ -287,6 +287,31 @@ TEST_F(LittleArrowsTest, RepeatsOfOneDirectionComeAtLeastSixteenMillisecondsApar
     }
 }
 
+// The spacing compares millisecond tick counts as unsigned numbers, so a clock past 2^31 (about
+// 25 days of uptime) still repeats; the press delay compares 16-ms ticks, which stay small.
+TEST_F(LittleArrowsTest, RepeatsGoOnWithTheClockPastTwoToTheThirtyFirst) {
+    const uint32_t start = 0x80000000u + 16 * 100;
+    setClock(start);
+    Control* stepper = placeStepper();
+    ASSERT_TRUE(stepper->mouseDown(L + 6, T + 15));
+    dragAt(stepper, start + 26 * 16, L + 6, T + 15);
+    dragAt(stepper, start + 26 * 16 + 16, L + 6, T + 15);
+    EXPECT_EQ(downTimes, (std::vector<uint32_t>{start, start + 26 * 16, start + 26 * 16 + 16}));
+    stepper->mouseUp(0, 0);
+}
+
+// A drag does not ask whether the control is enabled: a press already under way keeps tracking.
+TEST_F(LittleArrowsTest, DragsAfterThePressDoNotAskTheEnabledState) {
+    Control* stepper = placeStepper();
+    ASSERT_TRUE(stepper->mouseDown(L + 6, T + 15));
+    stepper->setEnabled(false);
+    host->clearLog();
+    dragAt(stepper, firstRepeat, L + 6, T + 15);
+    EXPECT_EQ(downTimes, (std::vector<uint32_t>{t0, firstRepeat}));
+    EXPECT_TRUE(filtered(host->log(), CallFilter::names({"controlEnabledGetter"})).empty());
+    stepper->mouseUp(0, 0);
+}
+
 TEST_F(LittleArrowsTest, LeavingThePartRaisesItAndStopsRepeatsUntilThePointerIsBack) {
     Control* stepper = placeStepper();
     ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));

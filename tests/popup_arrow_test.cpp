@@ -77,7 +77,9 @@ TEST_F(PopupArrowTest, FacingOutsideTheTableDrawsNothing) {
         host->clearLog();
         arrow->redraw();
         EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas({}, 10, 10), glyphLegend));
+#if !defined(_WIN32)  // the host logs GDI calls natively only
         EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+#endif
         host->destroy(arrow);
     }
 }
