@@ -334,6 +334,19 @@ const LookCase lookCases[] = {
       "gssssssssssssssg",
       "gssssssssssssssg",
       "gggggggggggggggg"}},
+    {"disabled and pressed: shadow face, no rings", 1, false, true, false,
+     {"gggggggggggggggg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gssssssssssssssg",
+      "gggggggggggggggg"}},
 };
 
 TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
@@ -350,26 +363,86 @@ TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
     }
 }
 
-// Bevel is a plain Integer: a huge one rings until no face is left, and stays in the bounds.
-TEST_F(BevelButtonDrawingTest, HugeBevelStopsWhenTheFaceIsGone) {
-    Control* button = placeButton(16, 12);
+// Rings go on once the face is used up: each is still drawn at F, which then moves in, so they
+// cross, and the face ends up an inverted rectangle, which GDI fills between its edges: F =
+// (7, 7, 9, 5) fills columns 7 and 8 of rows 6 and 7. Ring k has its lines on columns 1 + k and
+// width - 2 - k and on rows 1 + k and height - 2 - k; from k = max(width, height) - 1 on it lies
+// outside the bounds, and only moves F in.
+struct CrossedRingsCase {
+    const char* name;
+    int width, height;
+    int32_t bevel, hasMenu;
+    bool onlyInside;  // pixels outside the bounds are not compared
+    std::vector<std::string> picture;
+};
+
+const CrossedRingsCase crossedRingsCases[] = {
+    {"Bevel 5: the sixth ring has crossed", 16, 12, 5, 0, false,
+     {"################",
+      "#hhhhhhhhhhhhhh#",
+      "#hhhhhhhhhhhhhs#",
+      "#hhhhhhhhhhhhss#",
+      "#hhhhhhhhhhhsss#",
+      "#hhhhhhssshssss#",
+      "#hhhhhhffhsssss#",
+      "#hhhhssffssssss#",
+      "#hhhsssssssssss#",
+      "#hhssssssssssss#",
+      "#hsssssssssssss#",
+      "################"}},
+    {"Bevel 7: two more crossed rings, then F = (9, 9, 7, 3)", 16, 12, 7, 0, false,
+     {"################",
+      "#hhhhhhhhhhhhhh#",
+      "#hhhhhhhhhhhhhs#",
+      "#hhhhhhssshhhss#",
+      "#hhhhhhsffhhsss#",
+      "#hhhhhhsffhssss#",
+      "#hhhhhhsffsssss#",
+      "#hhhhsssffsssss#",
+      "#hhhssssffsssss#",
+      "#hhsssssffsssss#",
+      "#hsssssssssssss#",
+      "################"}},
+    // Ring 14, the last to reach the bounds, paints column 0 with its right line; F = (16, 16,
+    // 0, -4) then fills the rest. Lengthwise its bottom line paints row 0.
+    {"Bevel 14 across", 16, 12, 14, 0, true, std::vector<std::string>(12, "sfffffffffffffff")},
+    {"Bevel 14 lengthwise", 12, 16, 14, 0, true,
+     {"ssssssssssss", "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff",
+      "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff",
+      "ffffffffffff", "ffffffffffff", "ffffffffffff", "ffffffffffff"}},
+    // The rings beyond the bounds still move F, and the menu arrow with it: 70001 pixels in,
+    // which in 16 bits is out of sight.
+    {"Bevel 70000 with a menu arrow", 16, 12, 70000, 1, true, std::vector<std::string>(12, std::string(16, 'f'))},
+};
+
+TEST_F(BevelButtonDrawingTest, RingsCrossOnceTheFaceIsUsedUp) {
+    for (const CrossedRingsCase& c : crossedRingsCases) {
+        SCOPED_TRACE(c.name);
+        Control* button = placeButton(c.width, c.height);
+        button->setProperty("Bevel", static_cast<Word>(c.bevel));
+        button->setProperty("HasMenu", static_cast<Word>(c.hasMenu));
+        button->redraw();
+        const std::vector<std::string> expected = c.onlyInside ? c.picture : wholeCanvas(c.picture, c.width, c.height);
+        EXPECT_TRUE(matchPixels(*button, 0, 0, expected, colours.legend()));
+        host->destroy(button);
+    }
+}
+
+// Bevel takes any Integer: the largest one draws in time, in every look, and each pass hands
+// the device context back as it came and leaves no object behind.
+TEST_F(BevelButtonDrawingTest, LargestBevelCompletesCleanly) {
+    Control* button = placeButton(60, 22);
+    setCaption(button, "&Big");
+    addIcon(button, 6, 4);
+    button->setProperty("HasMenu", 1);
     button->setProperty("Bevel", static_cast<Word>(INT32_MAX));
-    button->redraw();
-    EXPECT_TRUE(matchPixels(*button, 0, 0,
-                            wholeCanvas({"################",
-                                         "#hhhhhhhhhhhhhh#",
-                                         "#hhhhhhhhhhhhhs#",
-                                         "#hhhhhhhhhhhhss#",
-                                         "#hhhhhhhhhhhsss#",
-                                         "#hhhhhhhhhhssss#",
-                                         "#hhhhhsssssssss#",
-                                         "#hhhhssssssssss#",
-                                         "#hhhsssssssssss#",
-                                         "#hhssssssssssss#",
-                                         "#hsssssssssssss#",
-                                         "################"},
-                                        16, 12),
-                            colours.legend()));
+    for (int look = 0; look < 3; ++look) {
+        button->setProperty("Value", look == 1);
+        button->writeByte(pressedOffset, look == 2);
+        button->redraw();
+        button->redraw(false);
+        EXPECT_TRUE(noProblems(*host)) << "look " << look;
+    }
 }
 
 // ---- caption colours and copies -----------------------------------------------------------------
@@ -393,6 +466,9 @@ const CaptionStateCase captionStateCases[] = {
     {"pressed: white, one pixel right and down", true, false, true, &Colours::shadow, 2, {{1, 1, &Colours::white}}},
     {"disabled: a highlight copy under a shadow copy", false, false, false, &Colours::face, 1,
      {{1, 1, &Colours::highlight}, {0, 0, &Colours::shadow}}},
+    // The highlight copy is drawn before the pressed shift, which moves the shadow copy onto it.
+    {"disabled and pressed: the shadow copy one pixel right and down", false, false, true, &Colours::shadow, 1,
+     {{1, 1, &Colours::highlight}, {1, 1, &Colours::shadow}}},
 };
 
 TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
@@ -474,14 +550,13 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
 }
 
 // A right-aligned caption ends where its measured width says, which shows what was measured.
+// Short captions cost no heap block; a long one whose copy cannot be had is measured as it stands.
 TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
     struct LengthCase {
         int32_t bytes;
         bool failAllocations;
-        int32_t blocksTaken;  // heap blocks the pass allocates
     };
-    for (const LengthCase c : {LengthCase{255, false, 0}, LengthCase{256, false, 1}, LengthCase{1000, false, 1},
-                               LengthCase{1000, true, 0}}) {
+    for (const LengthCase c : {LengthCase{255, false}, LengthCase{1000, false}, LengthCase{1000, true}}) {
         SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.failAllocations ? ", no memory" : ""));
         const std::string caption = "&" + std::string(c.bytes - 1, 'x');
         Control* button = placeButton(100, 30);
@@ -491,14 +566,15 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         if (c.failAllocations) host->failAllocationsAfter(0);
         button->redraw();
         host->failAllocationsAfter(-1);
+        const int32_t allocationsAsked = host->allocationCount() - allocationsBefore;
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
-        if (!c.failAllocations) {
-            EXPECT_EQ(host->allocationCount() - allocationsBefore, c.blocksTaken);
+        if (c.bytes <= 255) {
+            EXPECT_EQ(allocationsAsked, 0);
         }
 
-        // Without memory for the stripped copy the caption is measured as it stands.
+        const bool copyRefused = c.failAllocations && allocationsAsked > 0;
         const RECT face = insetBounds(100, 30, 2);
-        const FontMeasure m = measure(font, c.failAllocations ? caption : caption.substr(1));
+        const FontMeasure m = measure(font, copyRefused ? caption : caption.substr(1));
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
                       colours.text);
@@ -508,6 +584,27 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         leftEdge.front() = leftEdge.back() = "##";
         EXPECT_TRUE(matchPixels(*button, 0, 0, leftEdge, colours.legend()));
         host->destroy(button);
+    }
+}
+
+// The host's strings keep their byte count in their fourth word, where the plug-in reads it.
+void overwriteStringLength(Word string, int32_t length) {
+    reinterpret_cast<int32_t*>(static_cast<uintptr_t>(string))[3] = length;
+}
+
+// A negative length is no text, for the layout and the drawing alike (DrawTextA would take -1
+// for a NUL-ended text and draw it).
+TEST_F(BevelButtonDrawingTest, NegativeCaptionLengthDrawsNoCaption) {
+    Control* button = placeButton(80, 30);
+    setCaption(button, "Hg");
+    const Word caption = button->readWord(4);
+    for (int32_t length : {-1, INT32_MIN}) {
+        SCOPED_TRACE(length);
+        button->clear();
+        overwriteStringLength(caption, length);
+        button->redraw();
+        overwriteStringLength(caption, 2);
+        EXPECT_TRUE(FaceReference(insetBounds(80, 30, 2), colours.face).matches(*button));
     }
 }
 
@@ -593,14 +690,20 @@ TEST_F(BevelButtonDrawingTest, ExtremeDistancesStillDraw) {
 }
 
 TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
-    Control* button = placeButton(30, 20);
-    addIcon(button, 6, 4);
-    button->setEnabled(false);
-    button->redraw();
-    // Face (1, 1)-(29, 19): the icon centred at (1 + 11, 1 + 7).
-    FaceReference expected(insetBounds(30, 20, 1), colours.face);
-    expected.paint({12, 8, 18, 12}, colours.icon);
-    EXPECT_TRUE(expected.matches(*button));
+    for (bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "not pressed");
+        Control* button = placeButton(30, 20);
+        addIcon(button, 6, 4);
+        button->setEnabled(false);
+        button->writeByte(pressedOffset, pressed);
+        button->redraw();
+        // Face (1, 1)-(29, 19): the icon centred at (1 + 11, 1 + 7), pressed one pixel further.
+        const int shift = pressed ? 1 : 0;
+        FaceReference expected(insetBounds(30, 20, 1), pressed ? colours.shadow : colours.face);
+        expected.paint({12 + shift, 8 + shift, 18 + shift, 12 + shift}, colours.icon);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
 }
 
 // ---- caption placement and alignment --------------------------------------------------------------

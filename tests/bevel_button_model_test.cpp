@@ -707,8 +707,24 @@ TEST_F(BevelButtonModel, DestructReleasesEveryReferenceExactlyOnce) {
     button->callMethod("addActionNotificationReceiver", {first});
     EXPECT_EQ(host->refs(first), 3);
 
+    host->clearLog();
     host->destroy(button);
     ASSERT_TRUE(noProblems(*host));
+    // Rows "Two", "One", a separator and the separator that was given "Three"; receivers newest first.
+    const ExpectedCall releases[] = {
+        {"KOVAUnlockString", "\"Caption\""},
+        {"KOVAUnlockString", "\"Tahoma\""},
+        {"KOVAUnlockString", "\"Two\""},
+        {"KOVAUnlockString", "\"One\""},
+        {"KOVAUnlockString", "null", optionalCall},  // a separator's missing text
+        {"KOVAUnlockString", "\"Three\""},
+        {"unlockPictureDescription", "picture#"},
+        {"KOVAUnlockObject", "picture#"},
+        {"KOVAUnlockObject", "first"},
+        {"KOVAUnlockObject", "second"},
+        {"KOVAUnlockObject", "first"},
+    };
+    EXPECT_TRUE(matchSequence(host->log(), releases, CallFilter::hostRoutines()));
     for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(host->refs(held[i]), 1) << "held object " << i;
     EXPECT_EQ(host->descriptionLocks(picture), 0);
     EXPECT_EQ(host->liveAllocations(), liveBefore);

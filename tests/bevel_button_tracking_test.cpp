@@ -145,6 +145,71 @@ TrackedMenu MenuScript::last() const {
 }
 #endif
 
+// What the plug-in appended to the menus it built since clear(): how many items, and the
+// identifiers of those with a check mark. Natively the stand-in's menu is read back. On Windows
+// the plug-in's AppendMenuA is pointed at a recorder that appends nothing: with tens of
+// thousands of items a real menu under Wine takes many seconds to build, since every append
+// copies the items before it.
+class AppendedItems {
+public:
+    AppendedItems(Host& host, const MenuScript& menus);
+    ~AppendedItems();
+    void clear();
+    int count() const;
+    std::vector<UINT> checked() const;
+
+private:
+    Host& host_;
+    const MenuScript& menus_;
+#if defined(_WIN32)
+    static BOOL WINAPI append(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+    static AppendedItems* active_;
+    void* previous_ = nullptr;
+    int count_ = 0;
+    std::vector<UINT> checked_;
+#endif
+};
+
+#if defined(_WIN32)
+AppendedItems* AppendedItems::active_ = nullptr;
+
+AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {
+    active_ = this;
+    previous_ = host_.redirectImport("user32.dll", "AppendMenuA", reinterpret_cast<void*>(&AppendedItems::append));
+    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!AppendMenuA";
+}
+
+AppendedItems::~AppendedItems() {
+    if (previous_) host_.redirectImport("user32.dll", "AppendMenuA", previous_);
+    active_ = nullptr;
+}
+
+BOOL WINAPI AppendedItems::append(HMENU, UINT flags, UINT_PTR id, LPCSTR) {
+    if (!active_) return FALSE;
+    ++active_->count_;
+    if (flags & MF_CHECKED) active_->checked_.push_back(static_cast<UINT>(id));
+    return TRUE;
+}
+
+void AppendedItems::clear() {
+    count_ = 0;
+    checked_.clear();
+}
+int AppendedItems::count() const { return count_; }
+std::vector<UINT> AppendedItems::checked() const { return checked_; }
+#else
+AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {}
+AppendedItems::~AppendedItems() = default;
+void AppendedItems::clear() {}  // the stand-in keeps the last menu tracked
+int AppendedItems::count() const { return static_cast<int>(menus_.last().items.size()); }
+std::vector<UINT> AppendedItems::checked() const {
+    std::vector<UINT> out;
+    for (const MenuItem& item : menus_.last().items)
+        if (item.state & MF_CHECKED) out.push_back(item.id);
+    return out;
+}
+#endif
+
 // ---- the fixture ------------------------------------------------------------------------------------
 
 class BevelButtonTracking : public HostTest {
@@ -501,21 +566,61 @@ TEST_F(BevelButtonMenu, ItemsIdentifiersAndTheCheckMarkOfMenuValue) {
     }
 }
 
+// MenuValue is a 16-bit number with a sign: stored as 0x8000 it is -32768 and checks no row,
+// where taken without its sign it would check row 32768.
+TEST_F(BevelButtonMenu, CheckMarkTakesMenuValueWithItsSign) {
+    // Rows 0 to 32768, each inserted at the head, through InsertRow's routine in the method
+    // record: the host's checks after each of that many calls would take seconds.
+    button->callMethod("DeleteAllRows");
+    const ClassInfo info = button->classInfo();
+    const MethodInfo* insertRow = info.method("InsertRow");
+    ASSERT_NE(insertRow, nullptr);
+    using InsertRowRoutine = void(BKH_CDECL*)(Word instance, Word row, Word text);
+    const auto insert = reinterpret_cast<InsertRowRoutine>(static_cast<uintptr_t>(insertRow->routine));
+    const Word text = host->makeString("Row");
+    for (int row = 0; row <= 32768; ++row) {
+        insert(button->instance(), 0, text);
+        if (row % 10000 == 0) host->clearLog();
+    }
+    host->release(text);
+
+    struct Case {
+        Word menuValue;
+        std::vector<UINT> checked;
+    };
+    const Case cases[] = {{32767, {1000 + 32767}}, {32768, {}}};
+    AppendedItems appended(*host, *menus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("MenuValue " + std::to_string(c.menuValue));
+        button->setProperty("MenuValue", c.menuValue);
+        appended.clear();
+        host->clearLog();
+        menus->next(0);
+        EXPECT_FALSE(button->mouseDown(insideX, insideY));
+        EXPECT_EQ(appended.count(), 32769);
+        EXPECT_EQ(appended.checked(), c.checked);
+    }
+}
+
 TEST_F(BevelButtonMenu, ChosenRowBecomesMenuValueAndRaisesActionOnly) {
     struct Case {
+        int16_t before;  // MenuValue when the menu opens
         UINT chosen;
-        int16_t menuValue;  // after the choice, from 1
+        int16_t after;
         bool raised;
     };
     const Case cases[] = {
-        {1002, 2, true},  {1000, 0, true}, {1000, 0, true},  // the checked row again still raises
-        {1000 + 40000, static_cast<int16_t>(40000 - 65536), true},  // the low 16 bits, signed
-        {999, 1, false},  {0, 1, false},                   // dismissed
+        {1, 1002, 2, true},
+        {1, 1000, 0, true},
+        {0, 1000, 0, true},  // the checked row chosen again still raises
+        {1, 1000 + 40000, static_cast<int16_t>(40000 - 65536), true},  // the low 16 bits, signed
+        {1, 999, 1, false},
+        {2, 0, 2, false},  // dismissed
     };
     button->setProperty("ButtonType", 1);  // Value plays no part with a menu
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.chosen);
-        button->setProperty("MenuValue", 1);
+        SCOPED_TRACE(::testing::Message() << "MenuValue " << c.before << ", chosen " << c.chosen);
+        button->setProperty("MenuValue", static_cast<Word>(c.before));
         const int actions = button->handlerCalls("Action");
         menus->next(c.chosen);
         begin();
@@ -523,10 +628,15 @@ TEST_F(BevelButtonMenu, ChosenRowBecomesMenuValueAndRaisesActionOnly) {
         std::vector<ExpectedCall> expected = {enabledCall, boundsCall, drawPressed, {"GetControlHWND"}, drawReleased};
         if (c.raised) expected.insert(expected.end(), {askAction, actionRaised});
         EXPECT_TRUE(matchSequence(steps(), expected));  // no receiver is notified after a menu
-        EXPECT_EQ(button->readInt16(menuValueOffset), c.raised ? c.menuValue : 1);
+        EXPECT_EQ(button->readInt16(menuValueOffset), c.after);
         EXPECT_EQ(button->handlerCalls("Action"), actions + (c.raised ? 1 : 0));
         EXPECT_EQ(pressed(), 0);
         EXPECT_EQ(button->readByte(valueOffset), 0);
+        if (c.raised && c.after == c.before) {  // the row chosen was the one shown checked
+            const TrackedMenu m = menus->last();
+            ASSERT_EQ(m.items.size(), 3u);
+            EXPECT_NE(m.items[c.chosen - 1000].state & MF_CHECKED, 0u);
+        }
     }
 }
 

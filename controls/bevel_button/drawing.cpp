@@ -108,14 +108,17 @@ constexpr MenuArrow arrowBeside = {6, 10, facingRight};  // HasMenu 2: the menu 
 // a heap block for the pass.
 constexpr int32_t inlineCaptionBytes = 256;
 
-// The width DrawTextA will give the caption: measured without its mnemonic markers, which it
-// hides. When no memory for a long copy can be had, the caption is measured as it stands; the
-// markers then add a little width, which only moves a centred or right-aligned caption.
+// The width DrawTextA will give the caption's `length` (0 or more) bytes: measured without its
+// mnemonic markers, which it hides. When no memory for a long copy can be had, the caption is
+// measured as it stands; the markers then add a little width, which only moves a centred or
+// right-aligned caption.
 int32_t captionWidth(HDC dc, const char* text, int32_t length) {
-    if (length < 0) length = 0;
     char inlineCopy[inlineCaptionBytes];
     char* copy = inlineCopy;
-    if (length >= inlineCaptionBytes) copy = static_cast<char*>(allocateBlock(length + 1));
+    if (length >= inlineCaptionBytes) {
+        // The copy needs length + 1 bytes, which no block size can say for INT32_MAX.
+        copy = length < INT32_MAX ? static_cast<char*>(allocateBlock(length + 1)) : nullptr;
+    }
 
     SIZE extent = {0, 0};
     if (copy) {
@@ -168,6 +171,26 @@ void drawRing(HDC dc, RECT* face, bool sunken) {
     InflateRect(face, -1, -1);
 }
 
+// Ring k (from 0) has its lines on columns left + 1 + k and right - 2 - k and on rows top + 1 + k
+// and bottom - 2 - k of the bounds, so from k = max(width, height) - 1 on, it and every later
+// ring lie wholly outside the bounds. Returns how many rings come before that.
+int64_t ringsReachingTheBounds(const RECT& outer) {
+    const int64_t width = int64_t{outer.right} - outer.left, height = int64_t{outer.bottom} - outer.top;
+    const int64_t reach = (width > height ? width : height) - 1;
+    return reach > 0 ? reach : 0;
+}
+
+// GDI gets the face moved in past the undrawn rings by at most this, which keeps its coordinates
+// far from overflow. That far in, the face is inverted beyond every 16-bit coordinate, and GDI
+// fills and clips an inverted rectangle over the span between its edges, so a deeper inset would
+// cover the same pixels in and around the bounds.
+constexpr int64_t maxGdiRingInset = 65536;
+
+// F for the layout, in 64 bits: Bevel may move it in by up to 2^31 pixels.
+struct FaceEdges {
+    int64_t left, top, right, bottom;
+};
+
 }  // namespace
 
 // ---- the pass ------------------------------------------------------------------------------------
@@ -201,18 +224,26 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     // 6. The face brush is made in every state; the disabled look keeps the face colour too.
     HBRUSH faceBrush = CreateSolidBrush(GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNFACE));
 
-    // 7. Frame and rings.
+    // 7. Frame and rings. Bevel n gives n + 1 rings, a negative one none, each drawn at F, which
+    //    then moves in by one pixel, also once the rings have crossed. Rings wholly outside the
+    //    bounds are not drawn, but F still moves in past them in one step, so the loop is bounded
+    //    by the bounds' size and the face, caption and menu arrow sit where Bevel puts them.
+    int64_t undrawnRings = 0;
     if (controlEnabledGetter(instance)) {
         FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        // Bevel n gives n + 1 rings, a negative one none. Rings stop once no face is left to
-        // ring: past that they would only paint over each other and, for a large Bevel, outside
-        // the bounds, and a Bevel near 2^31 would otherwise make billions of pens.
-        for (int32_t ring = 0; ring <= data->bevel; ++ring) {
-            if (face.right <= face.left || face.bottom <= face.top) break;
-            drawRing(dc, &face, sunken);
-        }
+        const int64_t rings = data->bevel < 0 ? 0 : int64_t{data->bevel} + 1;
+        const int64_t reaching = ringsReachingTheBounds(outer);
+        const int64_t drawnRings = rings < reaching ? rings : reaching;
+        for (int64_t ring = 0; ring < drawnRings; ++ring) drawRing(dc, &face, sunken);
+        undrawnRings = rings - drawnRings;
     } else {
         FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+    }
+    const FaceEdges faceEdges = {face.left + undrawnRings, face.top + undrawnRings, face.right - undrawnRings,
+                                 face.bottom - undrawnRings};
+    if (undrawnRings > 0) {
+        const int32_t inset = static_cast<int32_t>(undrawnRings < maxGdiRingInset ? undrawnRings : maxGdiRingInset);
+        InflateRect(&face, -inset, -inset);
     }
 
     // 8. The face covers only what lies inside the rings.
@@ -241,20 +272,22 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     GetTextMetricsA(dc, &metrics);
     const int64_t lineHeight = int64_t{metrics.tmAscent} + metrics.tmDescent + metrics.tmExternalLeading;
 
-    // 12. Caption width.
+    // 12. Caption width. A negative length from the host counts as no text, for the measuring
+    //     here and the drawing in step 16 alike.
     const char* text = hostStringText(caption);
-    const int32_t length = hostStringLength(caption);
+    const int32_t hostLength = hostStringLength(caption);
+    const int32_t length = hostLength > 0 ? hostLength : 0;
     const int64_t textWidth = captionWidth(dc, text, length);
 
     // 13. Icon, centred on the face unless IconAlign anchors it to an edge.
-    const int64_t faceWidth = int64_t{face.right} - face.left, faceHeight = int64_t{face.bottom} - face.top;
+    const int64_t faceWidth = faceEdges.right - faceEdges.left, faceHeight = faceEdges.bottom - faceEdges.top;
     const int64_t iconWidth = data->iconDescription.width, iconHeight = data->iconDescription.height;
-    int64_t iconX = face.left + half(faceWidth - iconWidth);
-    int64_t iconY = face.top + half(faceHeight - iconHeight);
+    int64_t iconX = faceEdges.left + half(faceWidth - iconWidth);
+    int64_t iconY = faceEdges.top + half(faceHeight - iconHeight);
     if (data->icon) {
         const IconAnchor anchor = lookUp(iconAlignTable, data->iconAlign, iconCentred);
-        iconX = anchored(anchor.horizontal, face.left, face.right, iconWidth, data->iconDX, iconX);
-        iconY = anchored(anchor.vertical, face.top, face.bottom, iconHeight, data->iconDY, iconY);
+        iconX = anchored(anchor.horizontal, faceEdges.left, faceEdges.right, iconWidth, data->iconDX, iconX);
+        iconY = anchored(anchor.vertical, faceEdges.top, faceEdges.bottom, iconHeight, data->iconDY, iconY);
 
         const int16_t shift = pressed ? 1 : 0;  // a pressed icon moves one pixel right and down
         Rect16 destination;
@@ -268,8 +301,8 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     // 14. Caption position: centred, then beside the icon, then aligned. Beside the icon (left
     //     or right of it) CaptionAlign does not apply; below or over it only CaptionAlign sets
     //     the horizontal position.
-    int64_t textX = face.left + half(faceWidth - textWidth);
-    int64_t textY = face.top + half(faceHeight - lineHeight);
+    int64_t textX = faceEdges.left + half(faceWidth - textWidth);
+    int64_t textY = faceEdges.top + half(faceHeight - lineHeight);
     Placement placement = Placement::centred;
     if (data->icon) placement = lookUp(captionPlacementTable, data->captionPlacement, Placement::centred);
     switch (placement) {
@@ -282,7 +315,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     }
     if (placement != Placement::rightOfIcon && placement != Placement::leftOfIcon) {
         const Anchor align = lookUp(captionAlignTable, data->captionAlign, Anchor::centre);
-        textX = anchored(align, face.left, face.right, textWidth, data->captionDelta, textX);
+        textX = anchored(align, faceEdges.left, faceEdges.right, textWidth, data->captionDelta, textX);
     }
     RECT captionBox = outer;  // DrawTextA reads only its left and top here
     captionBox.left = static_cast<int32_t>(textX);
@@ -323,10 +356,10 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const MenuArrow* arrow = data->hasMenu == 1 ? &arrowBelow : data->hasMenu == 2 ? &arrowBeside : nullptr;
     if (arrow) {
         Rect16 corner;
-        corner.top = static_cast<int16_t>(face.bottom - arrow->fromBottom);
-        corner.left = static_cast<int16_t>(face.right - arrow->fromRight);
-        corner.bottom = static_cast<int16_t>(face.bottom);
-        corner.right = static_cast<int16_t>(face.right);
+        corner.top = static_cast<int16_t>(faceEdges.bottom - arrow->fromBottom);
+        corner.left = static_cast<int16_t>(faceEdges.right - arrow->fromRight);
+        corner.bottom = static_cast<int16_t>(faceEdges.bottom);
+        corner.right = static_cast<int16_t>(faceEdges.right);
         drawPopupArrowGlyph(graphics, &corner, arrow->facing);
     }
 
