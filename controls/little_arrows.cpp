@@ -165,16 +165,13 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     const int32_t left = bounds.left, top = bounds.top;
     if (x >= left + boxWidth || y >= top + boxHeight) return false;
 
+    dataOf(instance)->pressTime = coarseTickCount();
+    // The BASIC handler runs before the pressed look is drawn. The host may move the record
+    // while it runs, so the record is looked up again afterwards.
+    const bool upper = y < top + lowerHalfTop;
+    raiseEvent(instance, upper ? upEvent : downEvent);
     LittleArrowsData* data = dataOf(instance);
-    data->pressTime = coarseTickCount();
-    // The BASIC handler runs before the pressed look is drawn.
-    if (y < top + lowerHalfTop) {
-        raiseEvent(instance, upEvent);
-        data->pressedPart = upperPart;
-    } else {
-        raiseEvent(instance, downEvent);
-        data->pressedPart = lowerPart;
-    }
+    data->pressedPart = upper ? upperPart : lowerPart;
     drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
     data->drawnPart = data->pressedPart;
     return true;

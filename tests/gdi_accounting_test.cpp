@@ -1,0 +1,272 @@
+// GDI objects over every look of every control. On win32 the plug-in draws with real GDI
+// (Wine's), and its imports of the creating, selecting and deleting calls are counted: after
+// every draw every object it made is deleted, none while still selected, no stock object is
+// deleted, and a deleted handle is dead (GetObjectType answers 0; GetGuiResources is a stub under
+// Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
+// host after every callback) and live-object count say the same.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+
+#if defined(_WIN32)
+#include "tests/stress/gdi_counting.h"
+#else
+#include "platform/testing.h"
+#endif
+
+namespace {
+
+using bkhost::Control;
+using bkhost::Host;
+using bkhost::Word;
+using bkhost::testing::noProblems;
+
+std::string longCaption() {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += i % 7 ? static_cast<char>('a' + i % 26) : '&';  // needs a heap copy to measure
+    return text;
+}
+
+// One look: how a host places a control and brings it into a state, through properties set in
+// the records, presses through mouseDown and animation through idle. Host objects it makes are
+// released when the look's control is destroyed.
+struct Look {
+    std::string name;
+    std::string cls;
+    int left, top, right, bottom;
+    std::function<void(Host&, Control&, std::vector<Word>&)> setUp;
+};
+
+std::vector<Look> bevelButtonLooks() {
+    std::vector<Look> looks;
+    int n = 0;
+    for (int hasMenu : {0, 1, 2})
+        for (bool enabled : {true, false})
+            for (uint32_t value : {0u, 1u})
+                for (bool pressed : {false, true}) {
+                    const std::string name = "menu " + std::to_string(hasMenu) + (enabled ? "" : " disabled") +
+                                             (value ? " value" : "") + (pressed ? " pressed" : "");
+                    looks.push_back({name, "BevelButton", 3, 4, 63, 26 + n % 3 * 10,
+                                     [=](Host& host, Control& c, std::vector<Word>& objects) {
+                                         const std::string captions[] = {"&Save", longCaption(), "", "Save && Quit"};
+                                         const Word caption = host.makeString(captions[n % 4]);
+                                         c.setProperty("Caption", caption);
+                                         host.release(caption);
+                                         c.setProperty("Value", value);
+                                         c.setProperty("Bevel",
+                                                       static_cast<Word>(n % 3 - 1));  // none, one and two rings
+                                         c.setProperty("Bold", n % 2);
+                                         c.setProperty("Underline", n % 5 == 0);
+                                         if (n % 2) {
+                                             objects.push_back(host.makePicture(16, 16, bkhost::colorRef(0, 128, 255)));
+                                             c.setProperty("Icon", objects.back());
+                                         }
+                                         if (pressed) c.mouseDown(10, 10);  // shown pressed until the release
+                                         c.setProperty("HasMenu", static_cast<Word>(hasMenu));
+                                         c.setEnabled(enabled);
+                                     }});
+                    ++n;
+                }
+    return looks;
+}
+
+std::vector<Look> smallControlLooks() {
+    std::vector<Look> looks;
+    for (uint32_t value : {0u, 1u})
+        for (int32_t facing : {0, 1})
+            for (bool enabled : {true, false})
+                for (bool pressed : {false, true})
+                    looks.push_back({std::string(value    ? "down"
+                                                 : facing ? "left"
+                                                          : "right") +
+                                         (enabled ? "" : " disabled") + (pressed ? " pressed" : ""),
+                                     "DisclosureTriangle", 5, 5, 17, 17, [=](Host&, Control& c, std::vector<Word>&) {
+                                         c.setProperty("Value", value);
+                                         c.setProperty("Facing", static_cast<Word>(facing));
+                                         if (pressed) c.mouseDown(8, 8);
+                                         c.setEnabled(enabled);
+                                     }});
+    for (int part : {0, 1, 2})
+        for (bool enabled : {true, false})
+            looks.push_back({"part " + std::to_string(part) + (enabled ? "" : " disabled"), "LittleArrows", 2, 3, 15,
+                             26, [=](Host&, Control& c, std::vector<Word>&) {
+                                 if (part) c.mouseDown(6, part == 1 ? 6 : 18);
+                                 c.setEnabled(enabled);
+                             }});
+    for (int frame = 0; frame < 8; ++frame)
+        looks.push_back({"frame " + std::to_string(frame), "ChasingArrows", 4, 4, 20, 20,
+                         [=](Host&, Control& c, std::vector<Word>&) {
+                             for (int i = 0; i < frame; ++i) c.idle();
+                         }});
+    for (uint8_t value : {0, 1})
+        for (bool enabled : {true, false})
+            looks.push_back({std::string(value ? "value" : "plain") + (enabled ? "" : " disabled"), "Placard", 0, 0, 40,
+                             30, [=](Host&, Control& c, std::vector<Word>&) {
+                                 c.setProperty("Value", value);
+                                 c.setEnabled(enabled);
+                             }});
+    for (int32_t facing : {0, 1, 2, 3, 4, 5, 6, 7, 9})
+        looks.push_back(
+            {"facing " + std::to_string(facing), "PopupArrow", 1, 1, 11, 11,
+             [=](Host&, Control& c, std::vector<Word>&) { c.setProperty("Facing", static_cast<Word>(facing)); }});
+    looks.push_back({"empty", "ImageWell", 0, 0, 32, 32, [](Host&, Control&, std::vector<Word>&) {}});
+    for (int width : {16, 40})
+        looks.push_back({"picture " + std::to_string(width) + " wide", "ImageWell", 2, 2, 34, 34,
+                         [=](Host& host, Control& c, std::vector<Word>& objects) {
+                             objects.push_back(host.makePicture(width, 12, bkhost::colorRef(200, 10, 10)));
+                             c.setProperty("Image", objects.back());
+                         }});
+    looks.push_back({"horizontal", "Separator", 0, 0, 64, 4, [](Host&, Control&, std::vector<Word>&) {}});
+    looks.push_back({"vertical", "Separator", 0, 0, 4, 64, [](Host&, Control&, std::vector<Word>&) {}});
+    return looks;
+}
+
+// The looks of every class the plug-in registers.
+std::vector<Look> registeredLooks(Host& host) {
+    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), out;
+    all.insert(all.end(), small.begin(), small.end());
+    const std::vector<std::string> classes = host.registeredClassNames();
+    for (const Look& look : all)
+        for (const std::string& cls : classes)
+            if (cls == look.cls) out.push_back(look);
+    return out;
+}
+
+// A look's control, placed and set up while it lives.
+class Placed {
+public:
+    Placed(Host& host, const Look& look) : host_(host) {
+        control_ = host.place(look.cls, look.left, look.top, look.right, look.bottom);
+        if (control_) look.setUp(host, *control_, objects_);
+    }
+    ~Placed() {
+        if (control_) host_.destroy(control_);
+        for (Word object : objects_) host_.release(object);
+    }
+    Control* control() const { return control_; }
+
+private:
+    Host& host_;
+    Control* control_ = nullptr;
+    std::vector<Word> objects_;
+};
+
+// Every way a look is drawn: the two redraw slots with the host's graphics, the first without
+// any (the plug-in then obtains its own or draws nothing), and once more over a preset clip.
+void drawEveryWay(Control& c, int pass) {
+    switch (pass % 4) {
+        case 0: c.redraw(); break;
+        case 1: c.redrawSecondary(); break;
+        case 2: c.redraw(false); break;
+        case 3:
+            c.setCanvasClip(c.bounds().left + 2, c.bounds().top + 1, c.bounds().right - 3, c.bounds().bottom);
+            c.redraw();
+            c.clearCanvasClip();
+            break;
+    }
+}
+
+class GdiAccounting : public bkhost::testing::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+#if defined(_WIN32)
+        ASSERT_TRUE(bkstress::gdi::install(*host)) << "the plug-in's GDI imports could not be redirected";
+#else
+        bkp_setCallLogger(nullptr, nullptr);  // nothing here reads the GDI log
+#endif
+    }
+
+    // Empty when the draws since the last call left nothing behind.
+    std::string leftBehind() {
+#if defined(_WIN32)
+        const std::string report = bkstress::gdi::report();
+        bkstress::gdi::clearFindings();
+        return report;
+#else
+        return std::string();                 // the host checks the stand-in's strictness report after every callback
+#endif
+    }
+};
+
+TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
+    const std::vector<Look> looks = registeredLooks(*host);
+    ASSERT_FALSE(looks.empty());
+    for (const Look& look : looks) {
+        const std::string name = look.cls + " " + look.name;
+        Placed placed(*host, look);
+        ASSERT_TRUE(placed.control()) << name;
+        EXPECT_EQ(leftBehind(), "") << name << ", while it was set up";
+        for (int pass = 0; pass < 4; ++pass) {
+            drawEveryWay(*placed.control(), pass);
+            EXPECT_EQ(leftBehind(), "") << name << ", draw " << pass;
+        }
+        EXPECT_TRUE(noProblems(*host)) << name;
+    }
+#if defined(_WIN32)
+    // The wrappers did see the objects: every bevel button pass makes a brush, pens, regions, a font.
+    EXPECT_GT(bkstress::gdi::counting().findings.created, 4 * 24);
+    EXPECT_EQ(bkstress::gdi::counting().findings.created, bkstress::gdi::counting().findings.deleted);
+#endif
+}
+
+// GetGuiResources cannot see the process's GDI objects under Wine; the wrappers' own count of
+// objects made and not deleted, and the liveness of every deleted handle, stand in for it. The
+// passes go round all looks, each look placed alone and drawn a batch of times in every way; a
+// fresh Host takes over every few thousand passes, since a host's checks grow with every
+// graphics context it ever handed out.
+TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
+#if defined(_WIN32)
+    constexpr int passes = 100000;
+#else
+    constexpr int passes = 10000;             // the host checks the stand-in's strictness after every callback anyway
+#endif
+    constexpr int batch = 250;  // draws of one look before the next
+    constexpr int passesPerHost = 2000;
+    const std::vector<Look> looks = registeredLooks(*host);
+    ASSERT_FALSE(looks.empty());
+    std::string first;
+    for (int pass = 0; pass < passes && first.empty();) {
+        if (pass && pass % passesPerHost == 0) {
+            host->destroyAll();
+            ASSERT_TRUE(noProblems(*host));
+            host.reset();
+            host.reset(new Host(hostOptions()));
+#if defined(_WIN32)
+            ASSERT_TRUE(bkstress::gdi::install(*host, true));
+#else
+            bkp_setCallLogger(nullptr, nullptr);
+#endif
+        }
+#if !defined(_WIN32)
+        const int liveBefore = bkp_liveObjectCount(0);
+#endif
+        const Look& look = looks[static_cast<size_t>(pass / batch) % looks.size()];
+        {
+            Placed placed(*host, look);
+            for (int i = 0; i < batch && pass < passes; ++i, ++pass) drawEveryWay(*placed.control(), i);
+        }
+        std::string report = leftBehind();
+#if !defined(_WIN32)
+        if (bkp_liveObjectCount(0) != liveBefore)
+            report +=
+                std::to_string(bkp_liveObjectCount(0) - liveBefore) + " stand-in object(s) more than before the look";
+#endif
+        if (!report.empty())
+            first = look.cls + " " + look.name + " before pass " + std::to_string(pass) + ": " + report;
+        if (!host->problems().empty()) break;
+        host->clearLog();
+    }
+    EXPECT_EQ(first, "");
+    EXPECT_TRUE(noProblems(*host));
+#if defined(_WIN32)
+    const bkstress::gdi::Findings& f = bkstress::gdi::counting().findings;
+    EXPECT_EQ(f.created, f.deleted);
+    EXPECT_GT(f.created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";
+#endif
+}
+
+}  // namespace

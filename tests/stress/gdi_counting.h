@@ -1,0 +1,183 @@
+// Win32: counts the plug-in's own GDI object creations and deletions on real GDI. The library's
+// imports of the creating, selecting and deleting calls are pointed at the wrappers below
+// (Host::redirectImport), which keep the set of objects it made and not yet deleted, which of
+// them are selected into which device context, and what went wrong:
+//   - an object deleted while still selected into a device context;
+//   - a stock object deleted;
+//   - an object deleted that the plug-in never made (the host's own, say);
+//   - a handle still alive after its deletion (GetObjectType answers non-zero).
+// GetGuiResources is a stub under Wine, so this is how a test sees GDI objects leak.
+#pragma once
+
+#if defined(_WIN32)
+
+#include <stdio.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "host/host.h"
+#include "platform/win32.h"
+
+namespace bkstress {
+namespace gdi {
+
+struct Findings {
+    long created = 0, deleted = 0;
+    long deletedWhileSelected = 0, stockDeletions = 0, foreignDeletions = 0, aliveAfterDeletion = 0;
+    std::string first;  // the first finding, for the report
+
+    long faults() const { return deletedWhileSelected + stockDeletions + foreignDeletions + aliveAfterDeletion; }
+};
+
+constexpr int lastStockObject = 19;  // stock object ids run from WHITE_BRUSH (0) to DC_PEN (19)
+
+struct CountingState {
+    Findings findings;
+    std::set<HGDIOBJ> live;                            // made by the plug-in, not yet deleted
+    std::map<HDC, std::map<DWORD, HGDIOBJ>> selected;  // the plug-in's objects selected now, per kind
+    std::set<HGDIOBJ> stock;
+};
+
+inline CountingState& counting() {
+    static CountingState state;
+    return state;
+}
+
+inline void note(const char* what, HGDIOBJ object) {
+    CountingState& s = counting();
+    if (s.findings.first.empty()) {
+        char text[96];
+        snprintf(text, sizeof text, "%s (handle %p)", what, static_cast<void*>(object));
+        s.findings.first = text;
+    }
+}
+
+inline HGDIOBJ made(HGDIOBJ object) {
+    if (object) {
+        counting().live.insert(object);
+        ++counting().findings.created;
+    }
+    return object;
+}
+
+inline HPEN WINAPI countingCreatePen(int style, int width, COLORREF colour) {
+    return static_cast<HPEN>(made(CreatePen(style, width, colour)));
+}
+inline HBRUSH WINAPI countingCreateSolidBrush(COLORREF colour) {
+    return static_cast<HBRUSH>(made(CreateSolidBrush(colour)));
+}
+inline HRGN WINAPI countingCreateRectRgn(int left, int top, int right, int bottom) {
+    return static_cast<HRGN>(made(CreateRectRgn(left, top, right, bottom)));
+}
+inline HFONT WINAPI countingCreateFontA(int height, int width, int escapement, int orientation, int weight,
+                                        DWORD italic, DWORD underline, DWORD strikeOut, DWORD charset,
+                                        DWORD outputPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
+                                        LPCSTR face) {
+    return static_cast<HFONT>(
+        made(CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
+                         outputPrecision, clipPrecision, quality, pitchAndFamily, face)));
+}
+
+inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
+    const DWORD kind = GetObjectType(object);
+    HGDIOBJ previous = SelectObject(dc, object);
+    // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
+    if (previous && kind != OBJ_REGION) {
+        CountingState& s = counting();
+        if (s.live.count(object))
+            s.selected[dc][kind] = object;
+        else
+            s.selected[dc].erase(kind);
+    }
+    return previous;
+}
+
+inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
+    CountingState& s = counting();
+    if (s.stock.count(object)) {
+        ++s.findings.stockDeletions;
+        note("a stock object deleted", object);
+    } else if (object && !s.live.count(object)) {
+        ++s.findings.foreignDeletions;
+        note("an object deleted that the plug-in did not make, or deleted twice", object);
+    }
+    for (auto& dc : s.selected)
+        for (auto it = dc.second.begin(); it != dc.second.end(); ++it)
+            if (it->second == object) {
+                ++s.findings.deletedWhileSelected;
+                note("an object deleted while selected", object);
+                dc.second.erase(it);
+                break;
+            }
+    const BOOL result = DeleteObject(object);
+    if (s.live.erase(object)) {
+        ++s.findings.deleted;
+        if (GetObjectType(object) != 0) {
+            ++s.findings.aliveAfterDeletion;
+            note("an object still alive after DeleteObject", object);
+        }
+    }
+    return result;
+}
+
+// Points the loaded plug-in's imports at the wrappers and starts counting afresh, or, with
+// keepTotals, goes on with the totals of made and deleted objects (a new Host loads the library
+// anew). False when the library does not import one of them by name.
+inline bool install(bkhost::Host& host, bool keepTotals = false) {
+    CountingState& s = counting();
+    const Findings totals = s.findings;
+    s = CountingState();
+    if (keepTotals) {
+        s.findings.created = totals.created;
+        s.findings.deleted = totals.deleted;
+    }
+    for (int i = 0; i <= lastStockObject; ++i)
+        if (HGDIOBJ object = GetStockObject(i)) s.stock.insert(object);
+    struct Import {
+        const char* name;
+        void* wrapper;
+    };
+    const Import imports[] = {
+        {"CreatePen", reinterpret_cast<void*>(&countingCreatePen)},
+        {"CreateSolidBrush", reinterpret_cast<void*>(&countingCreateSolidBrush)},
+        {"CreateRectRgn", reinterpret_cast<void*>(&countingCreateRectRgn)},
+        {"CreateFontA", reinterpret_cast<void*>(&countingCreateFontA)},
+        {"SelectObject", reinterpret_cast<void*>(&countingSelectObject)},
+        {"DeleteObject", reinterpret_cast<void*>(&countingDeleteObject)},
+    };
+    bool all = true;
+    for (const Import& import : imports) all = host.redirectImport("gdi32.dll", import.name, import.wrapper) && all;
+    return all;
+}
+
+// Empty when the plug-in holds no object and nothing went wrong; otherwise what happened.
+inline std::string report() {
+    const CountingState& s = counting();
+    if (s.live.empty() && s.findings.faults() == 0) return std::string();
+    char text[256];
+    snprintf(text, sizeof text,
+             "%u GDI object(s) made by the plug-in still alive; %ld deleted while selected, %ld stock deletion(s), "
+             "%ld deletion(s) of objects it did not make, %ld alive after deletion; first: %s",
+             static_cast<unsigned>(s.live.size()), s.findings.deletedWhileSelected, s.findings.stockDeletions,
+             s.findings.foreignDeletions, s.findings.aliveAfterDeletion,
+             s.findings.first.empty() ? "a leak" : s.findings.first.c_str());
+    return text;
+}
+
+// Forgets what was found (after it was reported), keeping the totals of made and deleted objects.
+inline void clearFindings() {
+    CountingState& s = counting();
+    const long created = s.findings.created, deleted = s.findings.deleted;
+    s.findings = Findings();
+    s.findings.created = created;
+    s.findings.deleted = deleted;
+    s.live.clear();
+    s.selected.clear();
+}
+
+}  // namespace gdi
+}  // namespace bkstress
+
+#endif  // _WIN32

@@ -1,0 +1,185 @@
+// Faults the randomized sequences found, each as the short operation log that shows it, replayed
+// through the same checking driver. Natively each log runs in a child process, so a sanitizer
+// report or a hang is a failure of its case and not the end of the test program.
+#include <limits.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/stress/generator.h"
+#include "tests/stress/runner.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace bkstress;
+
+// Builds an operation log; `at` names the control by the index of its place operation.
+class Log {
+public:
+    Log& place(const char* cls, int left, int top, int right, int bottom) {
+        Operation& op = add(OpKind::place, -1);
+        op.name = cls;
+        op.a = left, op.b = top, op.c = right, op.d = bottom;
+        return *this;
+    }
+    Log& set(int at, const char* property, uint32_t value) {
+        add(OpKind::setProperty, at).name = property;
+        ops_.back().word = value;
+        return *this;
+    }
+    Log& setPicture(int at, const char* property, int picture) {
+        Operation& op = add(OpKind::setProperty, at);
+        op.name = property;
+        op.a = 1;
+        op.object = picture;
+        return *this;
+    }
+    Log& setBounds(int at, int left, int top, int right, int bottom) {
+        Operation& op = add(OpKind::setBounds, at);
+        op.a = left, op.b = top, op.c = right, op.d = bottom;
+        return *this;
+    }
+    Log& dataOffset(const char* cls, int offset) {
+        Operation& op = add(OpKind::setDataOffset, -1);
+        op.name = cls;
+        op.a = offset;
+        return *this;
+    }
+    Log& handler(int at, const char* event, bool movingTheRecord) {
+        Operation& op = add(OpKind::setHandler, at);
+        op.name = event;
+        op.c = movingTheRecord;
+        return *this;
+    }
+    Log& mouse(OpKind kind, int at, int x, int y) {
+        Operation& op = add(kind, at);
+        op.a = x, op.b = y;
+        return *this;
+    }
+    Log& redraw(int at) {
+        add(OpKind::redraw, at).a = 1;
+        return *this;
+    }
+    const std::vector<Operation>& ops() const { return ops_; }
+
+private:
+    Operation& add(OpKind kind, int target) {
+        ops_.emplace_back();
+        ops_.back().kind = kind;
+        ops_.back().target = target;
+        return ops_.back();
+    }
+    std::vector<Operation> ops_;
+};
+
+// The log's failure, if any. A case that has not ended after `seconds` fails as a hang.
+std::optional<Failure> replay(const Log& log, unsigned seconds = 60) {
+    pluginCatalogue();
+    return isolated(
+        [&](const ProgressHook& progress) {
+#if !defined(_WIN32)
+            alarm(seconds);  // in the child: a hang ends as a crash of check "crash"
+#else
+            (void)seconds;
+#endif
+            return runOperations(log.ops(), StressOptions(), {}, progress);
+        },
+        false);
+}
+
+std::string describe(const std::optional<Failure>& f, const Log& log) {
+    if (!f) return "passed";
+    std::string text =
+        "check \"" + f->check + "\" failed at operation #" + std::to_string(f->operation) + ": " + f->message;
+    for (size_t i = 0; i < log.ops().size(); ++i) text += "\n  " + bkstress::describe(log.ops()[i], i);
+    return text;
+}
+
+// At the int16 limits a bevel button's icon Rect16 wraps, as it must (each field is kept in 16
+// bits), and is still exactly the picture's size in 16-bit arithmetic; the host's
+// drawPicturePrimitive compares the sizes in int and reports the correct destination as wrong.
+// The fault is the host's (host/routines.cpp, drawPicturePrimitive); the driver passes this one
+// report over so that the random runs go on finding others.
+TEST(HostFaults, PictureDestinationWrappingAtTheInt16Limits) {
+    bkhost::Host host;
+    bkhost::Control* button = host.place("BevelButton", -32768, 32745, -32708, 32767);
+    const bkhost::Word picture = host.makePicture(3, 200, bkhost::colorRef(1, 2, 3));
+    button->setProperty("Icon", picture);
+    button->redraw();
+    ASSERT_EQ(host.pictureDraws().size(), 1u);
+    const bkhost::Rect16 d = host.pictureDraws()[0].destination;
+    EXPECT_EQ(static_cast<int16_t>(d.right - d.left), 3);
+    EXPECT_EQ(static_cast<int16_t>(d.bottom - d.top), 200);
+    std::string problems;
+    for (const std::string& p : host.problems()) problems += p + "\n";
+    EXPECT_EQ(problems, "");
+    host.destroyAll();
+    host.release(picture);
+}
+
+// The host may rewrite a class's dataOffset at any time, and the plug-in reads it afresh at each
+// lookup; the bevel button looks its record up again after every handler and its menu loop.
+// LittleArrows' mouseDown keeps the record's address across raising Up or Down and writes
+// pressedPart through it afterwards: when the host moves the record while the BASIC handler runs,
+// the write lands in the host's own bytes and the moved record never learns of the press (no
+// repeats follow). controls/little_arrows.cpp, mouseDown: look the record up after the event.
+TEST(PluginFaults, LittleArrowsPressRecordedWhereTheHostMovedTheRecord) {
+    for (int y : {3, 15}) {  // Up, then Down
+        Log log;
+        log.place("LittleArrows", 0, 0, 13, 23).handler(0, y < 12 ? "Up" : "Down", true);
+        log.mouse(OpKind::mouseDown, 0, 3, y);
+        const std::optional<Failure> f = replay(log);
+        EXPECT_FALSE(f) << describe(f, log);
+    }
+}
+
+// The stand-in's text drawing (platform/text.cpp) adds and subtracts caption coordinates in int;
+// a caption placed near the int32 limits (the plug-in computes its position with wrap-around
+// from CaptionDelta) makes it overflow, which the sanitizer build reports. Wine clips such text.
+struct CaptionPosition {
+    const char* name;
+    int32_t placement, align, delta;
+    int icon;  // picture from the pool, -1 none
+};
+
+void PrintTo(const CaptionPosition& c, std::ostream* os) { *os << c.name; }
+
+class StandInFaults : public ::testing::TestWithParam<CaptionPosition> {};
+
+TEST_P(StandInFaults, CaptionFarBeyondTheCanvasDrawsLikeWine) {
+    const CaptionPosition& c = GetParam();
+    Log log;
+    log.place("BevelButton", -26, 30, 34, 52).set(0, "CaptionPlacement", static_cast<uint32_t>(c.placement));
+    log.set(0, "CaptionAlign", static_cast<uint32_t>(c.align)).set(0, "CaptionDelta", static_cast<uint32_t>(c.delta));
+    if (c.icon >= 0) log.setPicture(0, "Icon", c.icon);
+    log.redraw(0);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+INSTANTIATE_TEST_SUITE_P(NearTheInt32Limits, StandInFaults,
+                         ::testing::Values(CaptionPosition{"left_of_the_icon", 3, 3, INT_MAX, 4},
+                                           CaptionPosition{"right_aligned", 1, 1, INT_MIN + 1, -1}),
+                         [](const ::testing::TestParamInfo<CaptionPosition>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The stand-in draws a caption glyph by glyph at the size asked for, every pixel of each glyph
+// even far outside the canvas; Wine falls back to a one-pixel font for absurd heights. A button
+// whose TextSize is 100000 then takes hours to draw natively, and INT_MIN overflows the stand-in's
+// negation of the height (platform/text.cpp, metricsOf).
+class StandInFontSizes : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(StandInFontSizes, EnormousFontDrawsLikeWine) {
+    Log log;
+    log.place("BevelButton", 0, 0, 60, 22).set(0, "TextSize", static_cast<uint32_t>(GetParam())).redraw(0);
+    const std::optional<Failure> f = replay(log, 10);  // a fixed stand-in draws it in milliseconds
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX));
+
+}  // namespace
