@@ -3,6 +3,9 @@
 // italic shears the rows above the baseline to the right, underline and strike-out draw lines.
 // DrawTextA handles one line or lines split at '\n', with the prefix rule of Windows: a single
 // '&' is hidden and underlines the next character, "&&" shows one '&', a final '&' is dropped.
+// Positions are worked out in 64 bits, since text may sit anywhere in the int32 plane, and only
+// the rows and columns of a glyph that can land on the surface are visited.
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +20,11 @@ namespace bkp {
 namespace {
 
 constexpr int kDefaultHeight = 13;
+// Wine gives up on a font whose em would reach 65536 pixels and hands back a one-pixel font
+// instead: a cell height above 76287, or a character height (negative) below -65535.
+constexpr int kLargestCellHeight = 76287;
+constexpr int kLargestCharHeight = 65535;
+constexpr int kFallbackHeight = 1;
 
 struct Metrics {
     int height;
@@ -32,7 +40,12 @@ struct Metrics {
 
 Metrics metricsOf(const FontRequest& f) {
     Metrics m = {};
-    m.height = f.height == 0 ? kDefaultHeight : (f.height < 0 ? -f.height : f.height);
+    if (f.height == 0)
+        m.height = kDefaultHeight;
+    else if (f.height > kLargestCellHeight || f.height < -kLargestCharHeight)
+        m.height = kFallbackHeight;
+    else
+        m.height = f.height < 0 ? -f.height : f.height;
     m.internalLeading = m.height / 10;
     m.glyphRows = std::max(1, m.height - m.internalLeading);
     // The baseline falls where base row 7 starts once scaled.
@@ -50,8 +63,8 @@ int advanceOf(const Metrics& m, unsigned char c) {
     return std::max(1, (2 * base * m.glyphRows + kGlyphRows) / (2 * kGlyphRows)) + (m.bold ? 1 : 0);
 }
 
-int widthOf(const Metrics& m, const char* text, int length) {
-    int width = 0;
+int64_t widthOf(const Metrics& m, const char* text, int length) {
+    int64_t width = 0;
     for (int i = 0; i < length; ++i) width += advanceOf(m, static_cast<unsigned char>(text[i]));
     return width;
 }
@@ -60,36 +73,67 @@ int underlineRow(const Metrics& m) { return std::min(m.ascent + 1, m.height - 1)
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Coordinates handed to the rasteriser, which cuts them to the surface anyway.
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+}
+
+// What a 32-bit GDI stores for a position that left the int32 range: the low 32 bits.
+int wrapToInt(int64_t v) { return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
 // One line of text with its top-left cell corner at device (x, y). `underlined` marks the
 // characters that get a prefix underline; null for none.
-void drawRun(const Surface& s, const Metrics& m, int x, int y, const char* text, int length, const char* underlined,
-             const DcState& dc) {
-    const int width = widthOf(m, text, length);
-    if (dc.bkMode == OPAQUE) fillBox(s, RECT{x, y, x + width, y + m.height}, pixelOf(dc.bkColour));
+void drawRun(const Surface& s, const Metrics& m, int64_t x, int64_t y, const char* text, int length,
+             const char* underlined, const DcState& dc) {
+    const int64_t width = widthOf(m, text, length);
+    if (dc.bkMode == OPAQUE)
+        fillBox(s, RECT{clampToInt(x), clampToInt(y), clampToInt(x + width), clampToInt(y + m.height)},
+                pixelOf(dc.bkColour));
     const uint32_t ink = pixelOf(dc.textColour);
-    int penX = x;
+    const int bold = m.bold ? 1 : 0;
+    // The cell rows that fall on the surface; none when the line is above or below it.
+    const int firstRow = static_cast<int>(std::max<int64_t>(m.internalLeading, s.bounds.top - y));
+    const int endRow = static_cast<int>(std::min<int64_t>(m.height, s.bounds.bottom - y));
+    const bool rowsVisible = firstRow < endRow;
+    // Italic leans right above the baseline: the top visible row shifts most, the bottom least.
+    const int mostShear = m.italic && rowsVisible ? floorDiv(m.ascent - 1 - firstRow, 3) : 0;
+    const int leastShear = m.italic && rowsVisible ? floorDiv(m.ascent - 1 - (endRow - 1), 3) : 0;
+    int64_t penX = x;
     for (int i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const Glyph& g = glyphFor(c);
         const int advance = advanceOf(m, c);
-        const int columns = advance - (m.bold ? 1 : 0);
-        for (int r = m.internalLeading; r < m.height; ++r) {
+        // Advances are positive: once a glyph starts right of the surface, so do all later ones.
+        if (penX + std::min(leastShear, 0) >= s.bounds.right) break;
+        if (underlined && underlined[i])
+            fillSpan(s, clampToInt(y + underlineRow(m)), clampToInt(penX), clampToInt(penX + advance), ink);
+        const int columns = advance - bold;
+        if (!rowsVisible || penX + columns + bold + mostShear <= s.bounds.left) {
+            penX += advance;
+            continue;
+        }
+        const Glyph& g = glyphFor(c);
+        for (int r = firstRow; r < endRow; ++r) {
             const int baseRow = (r - m.internalLeading) * kGlyphRows / m.glyphRows;
             const uint8_t bits = g.rows[baseRow];
             if (!bits) continue;
-            const int shear = m.italic ? floorDiv(m.ascent - 1 - r, 3) : 0;
-            for (int col = 0; col < columns; ++col) {
+            const int64_t left = penX + (m.italic ? floorDiv(m.ascent - 1 - r, 3) : 0);
+            // Columns whose pixel, or its bold twin one to the right, lands on the surface.
+            const int firstCol = static_cast<int>(std::max<int64_t>(0, s.bounds.left - left - bold));
+            const int endCol = static_cast<int>(std::min<int64_t>(columns, s.bounds.right - left));
+            for (int col = firstCol; col < endCol; ++col) {
                 const int baseColumn = col * kGlyphRows / m.glyphRows;
                 if (baseColumn >= g.width || !(bits & (1u << baseColumn))) continue;
-                plot(s, penX + col + shear, y + r, ink);
-                if (m.bold) plot(s, penX + col + shear + 1, y + r, ink);
+                const int px = static_cast<int>(left + col);
+                plot(s, px, static_cast<int>(y + r), ink);
+                if (bold) plot(s, px + 1, static_cast<int>(y + r), ink);
             }
         }
-        if (underlined && underlined[i]) fillSpan(s, y + underlineRow(m), penX, penX + advance, ink);
         penX += advance;
     }
-    if (m.underline) fillSpan(s, y + underlineRow(m), x, x + width, ink);
-    if (m.strikeOut) fillSpan(s, y + m.ascent - (m.ascent - m.internalLeading) / 3 - 1, x, x + width, ink);
+    if (m.underline) fillSpan(s, clampToInt(y + underlineRow(m)), clampToInt(x), clampToInt(x + width), ink);
+    if (m.strikeOut)
+        fillSpan(s, clampToInt(y + m.ascent - (m.ascent - m.internalLeading) / 3 - 1), clampToInt(x),
+                 clampToInt(x + width), ink);
 }
 
 const Metrics* dcMetrics(const DcState* dc, Metrics* storage) {
@@ -190,7 +234,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size) 
     if (ok) {
         Metrics m;
         dcMetrics(state, &m);
-        size->cx = widthOf(m, text, length);
+        size->cx = clampToInt(widthOf(m, text, length));
         size->cy = length ? m.height : 0;  // as Wine for the empty text
     }
     if (logging())
@@ -205,21 +249,21 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (ok) {
         Metrics m;
         dcMetrics(state, &m);
-        const int width = widthOf(m, text, length);
+        const int64_t width = widthOf(m, text, length);
         const bool updateCp = state->textAlign & TA_UPDATECP;
         if (updateCp) {
             x = state->position.x;
             y = state->position.y;
         }
-        int left = x, top = y;
+        int64_t left = x, top = y;
         switch (state->textAlign & TA_CENTER) {
             case TA_RIGHT: left = x - width; break;
             case TA_CENTER: left = x - width / 2; break;
             default: break;
         }
         switch (state->textAlign & TA_BASELINE) {
-            case TA_BOTTOM: top = y - m.height; break;
-            case TA_BASELINE: top = y - m.ascent; break;
+            case TA_BOTTOM: top = static_cast<int64_t>(y) - m.height; break;
+            case TA_BASELINE: top = static_cast<int64_t>(y) - m.ascent; break;
             default: break;
         }
         Surface s;
@@ -227,9 +271,9 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
             drawRun(s, m, left - s.origin.x, top - s.origin.y, text, length, nullptr, *state);
         if (updateCp) {
             switch (state->textAlign & TA_CENTER) {
-                case TA_RIGHT: state->position.x = x - width; break;
+                case TA_RIGHT: state->position.x = wrapToInt(x - width); break;
                 case TA_CENTER: break;
-                default: state->position.x = x + width; break;
+                default: state->position.x = wrapToInt(x + width); break;
             }
         }
     }
@@ -265,44 +309,49 @@ int WINAPI DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) 
                 }
             }
         }
-        const int totalHeight = static_cast<int>(lines.size()) * m.height;
-        int top = rect->top;
+        const int64_t totalHeight = static_cast<int64_t>(lines.size()) * m.height;
+        int64_t top = rect->top;
         if (format & DT_SINGLELINE) {
             if (format & DT_VCENTER)
-                top = rect->top + (rect->bottom - rect->top - m.height) / 2;
+                top = rect->top + (static_cast<int64_t>(rect->bottom) - rect->top - m.height) / 2;
             else if (format & DT_BOTTOM)
-                top = rect->bottom - m.height;
+                top = static_cast<int64_t>(rect->bottom) - m.height;
         }
-        int widest = 0;
+        int64_t widest = 0;
         Surface s;
         const bool draw = !(format & DT_CALCRECT) && surfaceOf(state, &s);
         if (draw && !(format & DT_NOCLIP)) {
-            const RECT r = {rect->left - s.origin.x, rect->top - s.origin.y, rect->right - s.origin.x,
-                            rect->bottom - s.origin.y};
-            s.bounds = RECT{std::max(s.bounds.left, r.left), std::max(s.bounds.top, r.top),
-                            std::min(s.bounds.right, r.right), std::min(s.bounds.bottom, r.bottom)};
+            // The rectangle in device coordinates, which may lie beyond the int32 range.
+            const int64_t clipLeft = static_cast<int64_t>(rect->left) - s.origin.x;
+            const int64_t clipTop = static_cast<int64_t>(rect->top) - s.origin.y;
+            const int64_t clipRight = static_cast<int64_t>(rect->right) - s.origin.x;
+            const int64_t clipBottom = static_cast<int64_t>(rect->bottom) - s.origin.y;
+            s.bounds = RECT{clampToInt(std::max<int64_t>(s.bounds.left, clipLeft)),
+                            clampToInt(std::max<int64_t>(s.bounds.top, clipTop)),
+                            clampToInt(std::min<int64_t>(s.bounds.right, clipRight)),
+                            clampToInt(std::min<int64_t>(s.bounds.bottom, clipBottom))};
         }
         for (size_t k = 0; k < lines.size(); ++k) {
             stripPrefixes(text + lines[k].start, lines[k].length, !(format & DT_NOPREFIX), &visible, &underlined);
             const int count = static_cast<int>(visible.size());
-            const int width = widthOf(m, visible.data(), count);
+            const int64_t width = widthOf(m, visible.data(), count);
             widest = std::max(widest, width);
-            int left = rect->left;
+            int64_t left = rect->left;
             if (format & DT_CENTER)
-                left = rect->left + (rect->right - rect->left - width) / 2;
+                left = rect->left + (static_cast<int64_t>(rect->right) - rect->left - width) / 2;
             else if (format & DT_RIGHT)
                 left = rect->right - width;
             if (draw && s.bounds.left < s.bounds.right && s.bounds.top < s.bounds.bottom) {
-                drawRun(s, m, left - s.origin.x, top + static_cast<int>(k) * m.height - s.origin.y, visible.data(),
-                        count, underlined.data(), *state);
+                drawRun(s, m, left - s.origin.x, top + static_cast<int64_t>(k) * m.height - s.origin.y,
+                        visible.data(), count, underlined.data(), *state);
             }
         }
         if (format & DT_CALCRECT) {
-            rect->right = rect->left + widest;
-            rect->bottom = rect->top + totalHeight;
-            result = totalHeight;
+            rect->right = wrapToInt(rect->left + widest);
+            rect->bottom = wrapToInt(rect->top + totalHeight);
+            result = wrapToInt(totalHeight);
         } else {
-            result = top - rect->top + totalHeight;
+            result = wrapToInt(top - rect->top + totalHeight);
         }
     }
     if (logging())

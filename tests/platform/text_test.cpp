@@ -1,6 +1,8 @@
 // The built-in font: metrics that hang together at every height, and DrawTextA's prefix rule
 // (a single '&' hidden and the next character underlined, "&&" one '&', a final '&' dropped),
-// measured and drawn.
+// measured and drawn; absurd heights and positions near the int32 limits.
+#include <limits.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -241,6 +243,126 @@ TEST_F(Text, EmptyTextDrawsAndMeasuresNothing) {
     EXPECT_TRUE(GetTextExtentPoint32A(canvas.dc(), "", 0, &size));
     EXPECT_EQ(size.cx, 0);
     EXPECT_EQ(canvas.render({}), bktest::picture(std::vector<std::string>(8, "........")));
+}
+
+TEST_F(Text, AbsurdHeightsFallBackToAOnePixelCellAsUnderWine) {
+    struct Row {
+        int requested, cell;
+    };
+    // Wine keeps the em below 65536 pixels: a cell of 76287, or a character height of 65535.
+    const Row rows[] = {{100000, 1},     {-100000, 1}, {INT_MIN, 1},        {INT_MAX, 1},
+                        {76288, 1},      {-65536, 1},  {76287, 76287},      {-65535, 65535}};
+    for (const Row& row : rows) {
+        bktest::Canvas canvas(4, 4);
+        select(canvas, row.requested);
+        SCOPED_TRACE(row.requested);
+        TEXTMETRICA tm = {};
+        ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+        EXPECT_EQ(tm.tmHeight, row.cell);
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        SIZE size = {};
+        ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), "OK", 2, &size));
+        EXPECT_EQ(size.cy, row.cell);
+        EXPECT_GT(size.cx, 0);
+        TearDown();
+        font_ = nullptr;
+        dc_ = nullptr;
+    }
+}
+
+// Drawing that the surface edge or a clip region cuts must keep, pixel for pixel, what the same
+// text shows on a canvas big enough for all of it, and leave everything else untouched. The
+// small canvas looks at the big one from every offset in a range, so each glyph edge, italic
+// slant and bold column meets each canvas edge.
+TEST_F(Text, CutDrawingKeepsThePixelsOfTheWholeDrawing) {
+    struct Row {
+        const char* name;
+        int height, weight;
+        bool italic, underline;
+        int firstDx, lastDx, stepDx, lastDy;  // offsets of the small canvas in the big one
+        RECT clip;                            // on the small canvas; empty for none
+    };
+    const Row rows[] = {
+        {"regular", -14, FW_NORMAL, false, false, -24, 60, 1, 8, {}},
+        {"bold italic underlined", -14, FW_BOLD, true, true, -24, 60, 1, 8, {}},
+        {"italic through a clip", -14, FW_NORMAL, true, false, -10, 50, 1, 4, {6, 4, 13, 9}},
+        {"bold through a one-column clip", -14, FW_BOLD, false, false, -8, 50, 1, 2, {7, 0, 8, 16}},
+        {"large bold italic", 200, FW_BOLD, true, true, 0, 360, 45, 200, {}},
+    };
+    const char* text = "WMjgpyf";
+    const int length = static_cast<int>(strlen(text));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bktest::Canvas whole(1000, 230);
+        select(whole, row.height, row.weight, row.italic, row.underline);
+        TextOutA(whole.dc(), 30, 1, text, length);
+        TearDown();
+        const bool clipped = row.clip.right > row.clip.left;
+        int mismatches = 0, ink = 0;
+        std::string first;
+        for (int dy = 0; dy <= row.lastDy; dy += row.height > 0 ? 25 : 1)
+            for (int dx = row.firstDx; dx <= row.lastDx; dx += row.stepDx) {
+                bktest::Canvas cut(24, 16);
+                select(cut, row.height, row.weight, row.italic, row.underline);
+                if (clipped) {
+                    HRGN region = CreateRectRgn(row.clip.left, row.clip.top, row.clip.right, row.clip.bottom);
+                    SelectClipRgn(cut.dc(), region);
+                    DeleteObject(region);
+                }
+                TextOutA(cut.dc(), -dx, 1 - dy, text, length);
+                SelectClipRgn(cut.dc(), nullptr);
+                TearDown();
+                font_ = nullptr;
+                dc_ = nullptr;
+                for (int y = 0; y < cut.height(); ++y)
+                    for (int x = 0; x < cut.width(); ++x) {
+                        const bool inside = !clipped || (x >= row.clip.left && x < row.clip.right &&
+                                                         y >= row.clip.top && y < row.clip.bottom);
+                        const uint32_t expected = inside ? whole.raw(x + dx + 30, y + dy) : bktest::kSentinel;
+                        ink += cut.raw(x, y) != bktest::kSentinel;
+                        if (cut.raw(x, y) == expected) continue;
+                        if (!mismatches++)
+                            first = "offset " + std::to_string(dx) + "," + std::to_string(dy) + " pixel " +
+                                    std::to_string(x) + "," + std::to_string(y);
+                    }
+            }
+        EXPECT_EQ(mismatches, 0) << "first at " << first;
+        EXPECT_GT(ink, 0);
+    }
+}
+
+TEST_F(Text, TextNearTheInt32LimitsIsPlacedWithoutWrapping) {
+    bktest::Canvas canvas(30, 20), expected(30, 20);
+    select(canvas, -12);
+    SIZE size;
+    GetTextExtentPoint32A(canvas.dc(), "Hi", 2, &size);
+    // Far outside in every direction: nothing lands on the canvas.
+    SetBkMode(canvas.dc(), OPAQUE);
+    TextOutA(canvas.dc(), INT_MAX - 3, 2, "WWW", 3);
+    TextOutA(canvas.dc(), INT_MIN, INT_MIN, "WWW", 3);
+    TextOutA(canvas.dc(), -static_cast<int>(size.cx) - 1, INT_MAX, "Hi", 2);
+    SetTextAlign(canvas.dc(), TA_RIGHT | TA_BOTTOM);
+    TextOutA(canvas.dc(), INT_MIN + 1, INT_MIN + 1, "WWW", 3);
+    SetTextAlign(canvas.dc(), TA_LEFT | TA_TOP);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    EXPECT_EQ(canvas.render({}), bktest::picture(std::vector<std::string>(20, std::string(30, '.'))));
+
+    // A rectangle spanning the whole plane centres the text on its middle, near (0, 0), which
+    // the window origin puts at (10, 10) on the canvas.
+    SetWindowOrgEx(canvas.dc(), -10, -10, nullptr);
+    RECT all = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    DrawTextA(canvas.dc(), "Hi", 2, &all, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    SetWindowOrgEx(canvas.dc(), 0, 0, nullptr);
+    const int64_t span = static_cast<int64_t>(INT_MAX) - INT_MIN;
+    const int left = static_cast<int>(INT_MIN + (span - size.cx) / 2) + 10;
+    const int top = static_cast<int>(INT_MIN + (span - size.cy) / 2) + 10;
+    ASSERT_TRUE(left > 0 && top > 0);
+    SelectObject(expected.dc(), font_);
+    SetTextColor(expected.dc(), kInk);
+    SetBkMode(expected.dc(), TRANSPARENT);
+    TextOutA(expected.dc(), left, top, "Hi", 2);
+    SelectObject(expected.dc(), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(canvas.render({{'#', kInk}}), expected.render({{'#', kInk}}));
 }
 
 }  // namespace
