@@ -16,15 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_host.h"
 #include "bench/call_costs.h"
 #include "bench/looks.h"
 #include "bench/peer.h"
 #include "bench/session.h"
 #include "bench/timing.h"
+#include "host/host.h"
 
 namespace bkbench {
 namespace {
+
+using bkhost::Control;
+using bkhost::Host;
+using bkhost::Word;
 
 #if defined(_WIN32)
 constexpr const char* targetName = "win32";
@@ -53,33 +57,44 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-double allocationsPerPass(BenchHost& host, PreparedLook& look) {
-    const int32_t before = host.heap().calls;
-    for (int i = 0; i < allocationPasses; ++i) look.pluginPass(host);
-    return static_cast<double>(host.heap().calls - before) / allocationPasses;
+// The plug-in's heap as the host sees it through its heap routines.
+struct HeapCounts {
+    int32_t calls = 0;       // HeapAlloc calls of the plug-in
+    int64_t liveBytes = -1;  // bytes requested and not yet freed; -1 where the target cannot tell
+    int32_t liveBlocks = 0;
+};
+
+HeapCounts heapOf(const Host& host) {
+    return HeapCounts{host.allocationCount(), host.liveAllocatedBytes(), host.liveAllocations()};
+}
+
+double allocationsPerPass(Host& host, PreparedLook& look) {
+    const int32_t before = host.allocationCount();
+    for (int i = 0; i < allocationPasses; ++i) look.pluginPass();
+    return static_cast<double>(host.allocationCount() - before) / allocationPasses;
 }
 
 // The plug-in against a floor that also asks for the font's metrics and the caption's width in
 // every pass: what remains is what the plug-in adds beyond the calls its layout needs.
-void measureAgainstMeasuringFloor(BenchHost& host, const Options& options, FILE* out, PreparedLook& look) {
-    const Bounds b = {lookLeft, lookTop, lookLeft + look.recipe.width, lookTop + look.recipe.height};
-    Canvas canvas(b.left, b.top, look.recipe.width, look.recipe.height);
+void measureAgainstMeasuringFloor(const Options& options, FILE* out, PreparedLook& look) {
+    const Bounds b = look.bounds();
+    bkhost::ReferenceCanvas canvas(b.left, b.top, b.right, b.bottom);
     std::unique_ptr<Floor> floor = look.recipe.measuringFloor(b, canvas.dc());
     floor->paint(canvas.dc());
-    const int differing = differingPixels(*look.control->canvas, canvas);
+    const int differing = look.control->pixels().differingFrom(canvas.pixels());
     if (differing != 0) {
         fprintf(out, "measuring\t%s\t%s\tmismatch\t%d\n", look.recipe.className.c_str(), look.recipe.look.c_str(), differing);
         return;
     }
-    const PairedTiming t = timePaired([&] { look.pluginPass(host); }, [&] { floor->paint(canvas.dc()); }, options.timing);
+    const PairedTiming t = timePaired([&] { look.pluginPass(); }, [&] { floor->paint(canvas.dc()); }, options.timing);
     fprintf(out, "measuring\t%s\t%s\tmeasured\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\n", look.recipe.className.c_str(),
             look.recipe.look.c_str(), t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh);
     printf("%-40s   against the floor that also measures: ratio %.3f\n", look.name().c_str(), t.ratio);
 }
 
-void measureLooks(BenchHost& host, const Options& options, FILE* out,
+void measureLooks(Host& host, const LookTable& table, const Options& options, FILE* out,
                   std::vector<std::unique_ptr<PreparedLook>>& looks) {
-    for (const LookRecipe& recipe : lookTable(host)) {
+    for (const LookRecipe& recipe : table.looks) {
         const std::string name = recipe.className + "/" + recipe.look;
         if (!options.filter.empty() && name.find(options.filter) == std::string::npos) continue;
         looks.push_back(prepare(host, recipe));
@@ -97,13 +112,13 @@ void measureLooks(BenchHost& host, const Options& options, FILE* out,
                    look.painted);
             continue;
         }
-        const PairedTiming t = timePaired([&] { look.pluginPass(host); }, [&] { look.floorPass(); }, options.timing);
+        const PairedTiming t = timePaired([&] { look.pluginPass(); }, [&] { look.floorPass(); }, options.timing);
         fprintf(out, "look\t%s\t%s\tmeasured\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\t%d\t%g\t%d\n", recipe.className.c_str(),
                 recipe.look.c_str(), t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh, t.batch,
                 allocations, look.painted);
         printf("%-40s plug-in %9.0f ns  floor %9.0f ns  ratio %.3f  (%.3f..%.3f)  heap calls/pass %g\n", name.c_str(),
                t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh, allocations);
-        if (recipe.measuringFloor) measureAgainstMeasuringFloor(host, options, out, look);
+        if (recipe.measuringFloor) measureAgainstMeasuringFloor(options, out, look);
         fflush(stdout);
     }
 }
@@ -111,19 +126,19 @@ void measureLooks(BenchHost& host, const Options& options, FILE* out,
 #if defined(_WIN32)
 // The bevel button's normal and pressed passes against the system's push button of the same
 // size, caption and font; the floor against the same peer says what the drawing rules alone cost.
-void measurePeer(BenchHost& host, const Options& options, FILE* out, std::vector<std::unique_ptr<PreparedLook>>& looks) {
+void measurePeer(const Options& options, FILE* out, std::vector<std::unique_ptr<PreparedLook>>& looks) {
     for (const char* lookName : {"normal", "pressed"}) {
         PreparedLook* look = nullptr;
         for (auto& l : looks)
             if (l->control && l->recipe.className == "BevelButton" && l->recipe.look == lookName) look = l.get();
         if (!look || look->differing != 0) continue;
-        const Bounds b = {lookLeft, lookTop, lookLeft + look->recipe.width, lookTop + look->recipe.height};
+        const Bounds b = look->bounds();
         for (bool fontPerPass : {false, true}) {
             const bool pressed = std::string(lookName) == "pressed";
-            Canvas canvas(b.left, b.top, look->recipe.width, look->recipe.height);
-            PeerButton peer(b, "Button", "Tahoma", 12, pressed, fontPerPass);
+            bkhost::ReferenceCanvas canvas(b.left, b.top, b.right, b.bottom);
+            PeerButton peer(b, defaultCaption, defaultFont, 12, pressed, fontPerPass);
             const auto peerPass = [&] { peer.paint(canvas.dc()); };
-            const PairedTiming t = timePaired([&] { look->pluginPass(host); }, peerPass, options.timing);
+            const PairedTiming t = timePaired([&] { look->pluginPass(); }, peerPass, options.timing);
             const PairedTiming f = timePaired([&] { look->floorPass(); }, peerPass, options.timing);
             const char* variant = fontPerPass ? "font made per pass" : "font made once";
             fprintf(out, "peer\t%s\t%s\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\t%d\t%.1f\t%.1f\t%.4f\n", lookName, variant,
@@ -145,12 +160,13 @@ void reportCallCosts(const Options& options, FILE* out) {
 
 // Bytes each placed control costs: the record the host reserves plus what the plug-in allocates
 // for it; for the bevel button also per menu row and per action receiver.
-void measureBytes(BenchHost& host, FILE* out) {
-    for (const std::string& className : host.classNames()) {
-        const HeapCounts before = host.heap();
-        BenchControl* c = host.place(className, lookLeft, lookTop, lookLeft + 20, lookTop + 20);
-        const HeapCounts after = host.heap();
-        fprintf(out, "class\t%s\t%d\t%lld\t%d\n", className.c_str(), host.dataSize(className),
+void measureBytes(Host& host, FILE* out) {
+    for (const std::string& className : host.registeredClassNames()) {
+        const HeapCounts before = heapOf(host);
+        Control* c = host.place(className, lookLeft, lookTop, lookLeft + 20, lookTop + 20);
+        const HeapCounts after = heapOf(host);
+        if (!c) continue;
+        fprintf(out, "class\t%s\t%d\t%lld\t%d\n", className.c_str(), c->dataSize(),
                 static_cast<long long>(before.liveBytes < 0 ? -1 : after.liveBytes - before.liveBytes),
                 after.liveBlocks - before.liveBlocks);
         if (className != "BevelButton") {
@@ -159,29 +175,53 @@ void measureBytes(BenchHost& host, FILE* out) {
         }
         constexpr int count = 16;
         const Word text = host.makeString("Row");
-        HeapCounts start = host.heap();
-        for (int i = 0; i < count; ++i) host.callMethod(c, "AddRow", {text});
-        HeapCounts end = host.heap();
+        HeapCounts start = heapOf(host);
+        for (int i = 0; i < count; ++i) c->callMethod("AddRow", {text});
+        HeapCounts end = heapOf(host);
         fprintf(out, "bytes\tmenu row\t%g\t%g\n",
                 start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count,
                 static_cast<double>(end.liveBlocks - start.liveBlocks) / count);
         std::vector<Word> receivers;
-        start = host.heap();
+        start = heapOf(host);
         for (int i = 0; i < count; ++i) {
-            receivers.push_back(host.makeReceiver());
-            host.callMethod(c, "addActionNotificationReceiver", {receivers.back()});
+            receivers.push_back(host.makeReceiver("receiver " + std::to_string(i), true));
+            c->callMethod("addActionNotificationReceiver", {receivers.back()});
         }
-        end = host.heap();
+        end = heapOf(host);
         fprintf(out, "bytes\taction receiver\t%g\t%g\n",
                 start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count,
                 static_cast<double>(end.liveBlocks - start.liveBlocks) / count);
         host.destroy(c);
-        for (Word r : receivers) host.releaseObject(r);
-        host.releaseString(text);
+        for (Word r : receivers) {
+            host.release(r);
+            if (!host.released(r))
+                fprintf(out, "problem\treferences\ta receiver has %d references after destruct\n", host.refs(r));
+        }
+        host.release(text);
+        const HeapCounts left = heapOf(host);
         fprintf(out, "bytes\tleft after destruct\t%lld\t%d\n",
-                static_cast<long long>(before.liveBytes < 0 ? -1 : host.heap().liveBytes - before.liveBytes),
-                host.heap().liveBlocks - before.liveBlocks);
+                static_cast<long long>(before.liveBytes < 0 ? -1 : left.liveBytes - before.liveBytes),
+                left.liveBlocks - before.liveBlocks);
     }
+}
+
+// What the run should have left behind once every control is gone: no string with references,
+// the table's own reference on each picture and no description lock, no graphics context the
+// plug-in did not release, nothing the host found wrong on the way.
+std::vector<std::string> leftOver(Host& host, const LookTable& table) {
+    std::vector<std::string> out;
+    for (Word s : host.liveStrings())
+        out.push_back("string \"" + host.text(s).substr(0, 24) + "\" has " + std::to_string(host.refs(s)) + " references");
+    for (Word p : table.pictures) {
+        if (host.refs(p) != 1 || host.descriptionLocks(p) != 0)
+            out.push_back("a picture has " + std::to_string(host.refs(p)) + " references and " +
+                          std::to_string(host.descriptionLocks(p)) + " description locks");
+        host.release(p);
+    }
+    if (host.outstandingGraphics() != 0)
+        out.push_back(std::to_string(host.outstandingGraphics()) + " graphics contexts not released");
+    for (const std::string& problem : host.problems()) out.push_back("host: " + problem);
+    return out;
 }
 
 void reportSession(FILE* out) {
@@ -219,19 +259,21 @@ int main(int argc, char** argv) {
     fprintf(out, "meta\t%s\t%s UTC\t%d\t%g\n", targetName, date, options.timing.repetitions,
             options.timing.batchMilliseconds);
     {
-        BenchHost host;
-        if (!host.loaded()) {
-            fprintf(stderr, "bk_bench: %s\n", host.error().c_str());
+        std::unique_ptr<Host> host = makeLeanHost();
+        if (!host->pluginLoaded()) {
+            fprintf(stderr, "bk_bench: %s\n", host->loadError().c_str());
             return 1;
         }
+        const LookTable table = lookTable(*host);
         std::vector<std::unique_ptr<PreparedLook>> looks;
-        measureLooks(host, options, out, looks);
+        measureLooks(*host, table, options, out, looks);
 #if defined(_WIN32)
-        measurePeer(host, options, out, looks);
+        measurePeer(options, out, looks);
 #endif
-        for (auto& look : looks) host.destroy(look->control);
-        measureBytes(host, out);
-        for (const std::string& problem : host.unbalancedObjects()) {
+        for (auto& look : looks)
+            if (look->control) host->destroy(look->control);
+        measureBytes(*host, out);
+        for (const std::string& problem : leftOver(*host, table)) {
             fprintf(out, "problem\treferences\t%s\n", problem.c_str());
             printf("unbalanced: %s\n", problem.c_str());
         }

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "bench/canvas.h"
+#include "host/host.h"
 
 namespace bkbench {
 
 std::vector<CallCost> measureCallCosts(const TimingOptions& options) {
-    Canvas canvas(10, 20, 60, 22);
+    bkhost::ReferenceCanvas canvas(10, 20, 70, 42);
     HDC dc = canvas.dc();
     HFONT font = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");

@@ -125,7 +125,7 @@ public:
             SIZE extent;
             GetTextExtentPoint32A(dc, shown_.c_str(), static_cast<int>(shown_.size()), &extent);
         }
-        if (look_.icon) BenchHost::paintPicture(dc, look_.icon, iconLeft_, iconTop_);
+        if (look_.icon) look_.icon->paint(dc, iconLeft_, iconTop_);
 
         const int previousMode = SetBkMode(dc, TRANSPARENT);
         const UINT previousAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);

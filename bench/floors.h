@@ -14,12 +14,22 @@
 #include <memory>
 #include <string>
 
-#include "bench/bench_host.h"
+#include "host/host.h"
 
 namespace bkbench {
 
 struct Bounds {
     int left, top, right, bottom;
+};
+
+// A host picture as a floor shows it: painted by the host's own routine, the one behind
+// drawPicturePrimitive, so that the floor and the plug-in's pass paint it alike.
+struct FloorPicture {
+    const bkhost::Host* host;
+    bkhost::Word handle;
+    int width, height;
+
+    void paint(HDC dc, int left, int top) const { host->paintPicture(dc, handle, left, top); }
 };
 
 class Floor {
@@ -34,7 +44,7 @@ std::unique_ptr<Floor> popupArrowFloor(Bounds b, int facing);
 std::unique_ptr<Floor> disclosureTriangleFloor(Bounds b, int facing, int value, bool enabled, bool pressed);
 std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled);
 std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background);
-std::unique_ptr<Floor> imageWellFloor(Bounds b, const BenchPicture* picture);
+std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture);
 
 // A bevel button's look, as its properties and state set it.
 struct BevelLook {
@@ -45,7 +55,7 @@ struct BevelLook {
     std::string face = "Tahoma";
     int textSize = 12;
     bool bold = false;
-    const BenchPicture* icon = nullptr;
+    std::shared_ptr<const FloorPicture> icon;
     int iconAlign = 1, captionPlacement = 1, captionAlign = 3;
     int iconDX = 0, iconDY = 0, captionDelta = 0;
     // Also ask, in every pass, for the font's metrics and the caption's width, as the plug-in

@@ -1,6 +1,8 @@
 // Floors of the seven small controls.
 #include "bench/floors.h"
 
+#include <utility>
+
 namespace bkbench {
 namespace {
 
@@ -304,13 +306,13 @@ private:
 
 class ImageWellFloor : public Floor {
 public:
-    ImageWellFloor(Bounds b, const BenchPicture* picture)
+    ImageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture)
         : b_(b), frame_{b.left + 1, b.top + 1, b.right - 1, b.bottom - 1}, field_{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2},
           black_(stockBrush(BLACK_BRUSH)), white_(stockBrush(WHITE_BRUSH)), whitePen_(GetStockObject(WHITE_PEN)),
-          picture_(picture) {
-        if (!picture) return;
-        const int spareX = field_.right - field_.left - picture->width;
-        const int spareY = field_.bottom - field_.top - picture->height;
+          picture_(std::move(picture)) {
+        if (!picture_) return;
+        const int spareX = field_.right - field_.left - picture_->width;
+        const int spareY = field_.bottom - field_.top - picture_->height;
         pictureLeft_ = field_.left + (spareX < 0 ? 0 : spareX / 2);
         pictureTop_ = field_.top + (spareY < 0 ? 0 : spareY / 2);
     }
@@ -333,7 +335,7 @@ public:
         HRGN clip = CreateRectRgn(pictureLeft_ - b_.left, pictureTop_ - b_.top, pictureLeft_ - b_.left + picture_->width,
                                   pictureTop_ - b_.top + picture_->height);
         SelectClipRgn(dc, clip);
-        BenchHost::paintPicture(dc, picture_, pictureLeft_, pictureTop_);
+        picture_->paint(dc, pictureLeft_, pictureTop_);
         SelectClipRgn(dc, nullptr);
         DeleteObject(clip);
     }
@@ -343,7 +345,7 @@ private:
     RECT frame_, field_;
     HBRUSH black_, white_;
     HGDIOBJ whitePen_;
-    const BenchPicture* picture_;
+    std::shared_ptr<const FloorPicture> picture_;
     int pictureLeft_ = 0, pictureTop_ = 0;
 };
 
@@ -365,8 +367,8 @@ std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled
 std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background) {
     return std::unique_ptr<Floor>(new ChasingArrowsFloor(b, frame, background));
 }
-std::unique_ptr<Floor> imageWellFloor(Bounds b, const BenchPicture* picture) {
-    return std::unique_ptr<Floor>(new ImageWellFloor(b, picture));
+std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture) {
+    return std::unique_ptr<Floor>(new ImageWellFloor(b, std::move(picture)));
 }
 
 }  // namespace bkbench

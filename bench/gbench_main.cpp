@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_host.h"
 #include "bench/looks.h"
 
 namespace {
@@ -26,16 +25,16 @@ double batchNanoseconds(Pass pass) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
-void sideBySide(benchmark::State& state, bkbench::BenchHost& host, bkbench::PreparedLook& look) {
+void sideBySide(benchmark::State& state, bkbench::PreparedLook& look) {
     double plugin = 0, floor = 0;
     bool pluginFirst = true;
     for (auto _ : state) {
         if (pluginFirst) {
-            plugin += batchNanoseconds([&] { look.pluginPass(host); });
+            plugin += batchNanoseconds([&] { look.pluginPass(); });
             floor += batchNanoseconds([&] { look.floorPass(); });
         } else {
             floor += batchNanoseconds([&] { look.floorPass(); });
-            plugin += batchNanoseconds([&] { look.pluginPass(host); });
+            plugin += batchNanoseconds([&] { look.pluginPass(); });
         }
         pluginFirst = !pluginFirst;
     }
@@ -48,14 +47,14 @@ void sideBySide(benchmark::State& state, bkbench::BenchHost& host, bkbench::Prep
 }  // namespace
 
 int main(int argc, char** argv) {
-    bkbench::BenchHost host;
-    if (!host.loaded()) {
-        fprintf(stderr, "bk_gbench: %s\n", host.error().c_str());
+    std::unique_ptr<bkhost::Host> host = bkbench::makeLeanHost();
+    if (!host->pluginLoaded()) {
+        fprintf(stderr, "bk_gbench: %s\n", host->loadError().c_str());
         return 1;
     }
     std::vector<std::unique_ptr<bkbench::PreparedLook>> looks;
-    for (const bkbench::LookRecipe& recipe : bkbench::lookTable(host)) {
-        looks.push_back(bkbench::prepare(host, recipe));
+    for (const bkbench::LookRecipe& recipe : bkbench::lookTable(*host).looks) {
+        looks.push_back(bkbench::prepare(*host, recipe));
         bkbench::PreparedLook* look = looks.back().get();
         if (!look->control || look->differing != 0) {
             fprintf(stderr, "bk_gbench: %s skipped, %d pixels differ from the floor\n", look->name().c_str(),
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
             continue;
         }
         benchmark::RegisterBenchmark(look->name().c_str(),
-                                     [&host, look](benchmark::State& state) { sideBySide(state, host, *look); });
+                                     [look](benchmark::State& state) { sideBySide(state, *look); });
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,27 +3,39 @@
 namespace bkbench {
 namespace {
 
-using SetUp = std::function<void(BenchHost&, BenchControl&)>;
+using bkhost::Control;
+using bkhost::Host;
+using bkhost::Word;
+using SetUp = std::function<void(Host&, Control&)>;
 
-void nothing(BenchHost&, BenchControl&) {}
+void nothing(Host&, Control&) {}
 
 SetUp property(const std::string& name, Word value) {
-    return [name, value](BenchHost& h, BenchControl& c) { h.setProperty(&c, name, value); };
+    return [name, value](Host&, Control& c) { c.setProperty(name, value); };
 }
 
 SetUp disabled() {
-    return [](BenchHost&, BenchControl& c) { c.enabled = false; };
+    return [](Host&, Control& c) { c.setEnabled(false); };
 }
 
 // A press at (x, y) from the control's corner, left held: the control shows its pressed look.
 SetUp pressAt(int x, int y) {
-    return [x, y](BenchHost& h, BenchControl& c) { h.mouseDown(&c, lookLeft + x, lookTop + y); };
+    return [x, y](Host&, Control& c) { c.mouseDown(lookLeft + x, lookTop + y); };
 }
 
 SetUp idleCalls(int count) {
-    return [count](BenchHost& h, BenchControl& c) {
-        for (int i = 0; i < count; ++i) h.idle(&c);
+    return [count](Host&, Control& c) {
+        for (int i = 0; i < count; ++i) c.idle();
     };
+}
+
+// A 16 x 16 picture in `colour` with black diagonals, so that a misplaced picture shows.
+std::shared_ptr<const FloorPicture> makePicture(Host& host, COLORREF colour) {
+    constexpr int side = 16;
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pixels.push_back((x + y) % 3 == 0 ? RGB(0, 0, 0) : colour);
+    return std::make_shared<const FloorPicture>(FloorPicture{&host, host.makePicture(side, side, pixels), side, side});
 }
 
 // A bevel button look: the properties the look sets, then its floor.
@@ -33,7 +45,7 @@ LookRecipe bevel(const std::string& name, int width, int height, BevelLook look,
     recipe.look = name;
     recipe.width = width;
     recipe.height = height;
-    recipe.setUp = [steps](BenchHost& h, BenchControl& c) {
+    recipe.setUp = [steps](Host& h, Control& c) {
         for (const SetUp& step : steps) step(h, c);
     };
     recipe.floor = [look](Bounds b, HDC measure) { return bevelButtonFloor(b, look, measure); };
@@ -44,21 +56,28 @@ LookRecipe bevel(const std::string& name, int width, int height, BevelLook look,
 }
 
 SetUp caption(const std::string& text) {
-    return [text](BenchHost& h, BenchControl& c) {
+    return [text](Host& h, Control& c) {
         Word s = h.makeString(text);
-        h.setProperty(&c, "Caption", s);
-        h.releaseString(s);  // the setter took its own reference
+        c.setProperty("Caption", s);
+        h.release(s);  // the setter took its own reference
     };
 }
 
 }  // namespace
 
-std::vector<LookRecipe> lookTable(BenchHost& host) {
-    // The host keeps its own reference on each picture; a control takes one more while it shows it.
-    const Word icon = host.makePicture(16, 16, RGB(0x20, 0x80, 0x40));
-    const Word image = host.makePicture(16, 16, RGB(0x30, 0x60, 0xC0));
-    const BenchPicture* iconPicture = reinterpret_cast<const BenchPicture*>(static_cast<uintptr_t>(icon));
-    const BenchPicture* imagePicture = reinterpret_cast<const BenchPicture*>(static_cast<uintptr_t>(image));
+std::unique_ptr<Host> makeLeanHost() {
+    std::unique_ptr<Host> host(new Host(bkhost::HostOptions::lean()));
+    host->setDefaultFont(std::string(defaultFont));
+    host->setDefaultCaption(std::string(defaultCaption));
+    host->setSpecialBackground(specialBackground);
+    return host;
+}
+
+LookTable lookTable(Host& host) {
+    // The table keeps one reference on each picture; a control takes one more while it shows it.
+    const std::shared_ptr<const FloorPicture> iconPicture = makePicture(host, RGB(0x20, 0x80, 0x40));
+    const std::shared_ptr<const FloorPicture> imagePicture = makePicture(host, RGB(0x30, 0x60, 0xC0));
+    const Word icon = iconPicture->handle, image = imagePicture->handle;
 
     std::vector<LookRecipe> looks;
     auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp,
@@ -92,7 +111,7 @@ std::vector<LookRecipe> lookTable(BenchHost& host) {
     add("LittleArrows", "down pressed", 13, 23, pressAt(5, 17),
         [](Bounds b, HDC) { return littleArrowsFloor(b, 2, true); });
     add("LittleArrows", "disabled", 13, 23, disabled(), [](Bounds b, HDC) { return littleArrowsFloor(b, 0, false); });
-    const COLORREF background = host.specialBackground();
+    const COLORREF background = specialBackground;
     for (int frame = 0; frame < 8; ++frame)
         add("ChasingArrows", ("frame " + std::to_string(frame)).c_str(), 16, 16, idleCalls(frame),
             [frame, background](Bounds b, HDC) { return chasingArrowsFloor(b, frame, background); });
@@ -138,25 +157,30 @@ std::vector<LookRecipe> lookTable(BenchHost& host) {
     long256.caption = std::string(256, 'W');
     looks.push_back(bevel("caption 256 bytes", 60, 22, long256, {caption(long256.caption)}));
 
-    return looks;
+    return LookTable{looks, {icon, image}};
 }
 
-std::unique_ptr<PreparedLook> prepare(BenchHost& host, const LookRecipe& recipe) {
+Bounds PreparedLook::bounds() const {
+    return Bounds{lookLeft, lookTop, lookLeft + recipe.width, lookTop + recipe.height};
+}
+
+std::unique_ptr<PreparedLook> prepare(Host& host, const LookRecipe& recipe) {
     std::unique_ptr<PreparedLook> p(new PreparedLook());
     p->recipe = recipe;
-    const Bounds b = {lookLeft, lookTop, lookLeft + recipe.width, lookTop + recipe.height};
+    const Bounds b = p->bounds();
     p->control = host.place(recipe.className, b.left, b.top, b.right, b.bottom);
     if (!p->control) return p;
     recipe.setUp(host, *p->control);
-    p->floorCanvas.reset(new Canvas(b.left, b.top, recipe.width, recipe.height));
+    p->floorCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
     p->floor = recipe.floor(b, p->floorCanvas->dc());
 
-    p->control->canvas->fill(sentinel);
-    p->floorCanvas->fill(sentinel);
-    p->pluginPass(host);
+    p->control->clear();
+    p->floorCanvas->clear();
+    p->pluginPass();
     p->floorPass();
-    p->differing = differingPixels(*p->control->canvas, *p->floorCanvas);
-    p->painted = paintedPixels(*p->control->canvas);
+    const bkhost::CanvasPixels drawn = p->control->pixels();
+    p->differing = drawn.differingFrom(p->floorCanvas->pixels());
+    p->painted = drawn.countNot(bkhost::sentinel);
     return p;
 }
 

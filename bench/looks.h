@@ -7,40 +7,57 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_host.h"
 #include "bench/floors.h"
+#include "host/host.h"
 
 namespace bkbench {
 
 struct LookRecipe {
     std::string className, look;
     int width, height;
-    // Sets properties and state, through the records and slots as a host does.
-    std::function<void(BenchHost&, BenchControl&)> setUp;
+    // Sets properties and state through the host's calls, as a program would.
+    std::function<void(bkhost::Host&, bkhost::Control&)> setUp;
     std::function<std::unique_ptr<Floor>(Bounds, HDC measure)> floor;
     // Bevel buttons: the floor that also measures the caption in every pass.
     std::function<std::unique_ptr<Floor>(Bounds, HDC measure)> measuringFloor;
 };
 
-// Pictures the looks show are made by `host`, which must outlive the returned recipes.
-std::vector<LookRecipe> lookTable(BenchHost& host);
+struct LookTable {
+    std::vector<LookRecipe> looks;
+    // The pictures the looks show, made on the host; the table holds one reference on each,
+    // which its owner gives back with Host::release once the controls are gone.
+    std::vector<bkhost::Word> pictures;
+};
+
+LookTable lookTable(bkhost::Host& host);
+
+// The host every benchmark drives the plug-in through: host/'s Host in lean mode (no call log,
+// no checks after callbacks, graphics contexts reused), answering the default font and caption
+// that the bevel button's looks and floors assume, and the colour the chasing arrows' floor
+// paints behind the arrows.
+std::unique_ptr<bkhost::Host> makeLeanHost();
+constexpr const char* defaultFont = "Tahoma";
+constexpr const char* defaultCaption = "Button";
+constexpr COLORREF specialBackground = bkhost::colorRef(0x12, 0x34, 0x56);
 
 // A look made ready to measure: the control placed and set up, the floor with its own canvas.
 struct PreparedLook {
     LookRecipe recipe;
-    BenchControl* control = nullptr;
-    std::unique_ptr<Canvas> floorCanvas;
+    bkhost::Control* control = nullptr;
+    std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas;
     std::unique_ptr<Floor> floor;
     int differing = -1;  // pixels that differ between the plug-in's pass and the floor's
     int painted = 0;     // pixels the plug-in's pass painted
 
     std::string name() const { return recipe.className + "/" + recipe.look; }
-    void pluginPass(BenchHost& host) { host.redraw(control); }
+    Bounds bounds() const;
+    // One redraw, as the host calls it: the redraw slot with a graphics context on the canvas.
+    void pluginPass() { control->redraw(); }
     void floorPass() { floor->paint(floorCanvas->dc()); }
 };
 
 // Places the control, sets it up, and compares one pass of each on fresh canvases.
-std::unique_ptr<PreparedLook> prepare(BenchHost& host, const LookRecipe& recipe);
+std::unique_ptr<PreparedLook> prepare(bkhost::Host& host, const LookRecipe& recipe);
 
 // Where every control is placed: away from (0, 0), so the bounds' offset is exercised.
 constexpr int lookLeft = 10, lookTop = 20;

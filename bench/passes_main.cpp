@@ -5,14 +5,14 @@
 // For each look it places and sets up the control and runs a few passes to warm up outside the
 // measurement, then collects exactly PASSES redraw passes and dumps them as one profile named
 // after the look ("Client Request: BevelButton/normal"). bench/report.py adds up, per profile,
-// the instructions of the functions of bevelkit.so alone; the lean host's routines and the
-// stand-in's GDI live in other objects and are left out. Without valgrind it just runs.
+// the instructions of the functions of bevelkit.so alone; the host's routines (host/, linked
+// into this program) and the stand-in's GDI live in other objects and are left out. Without
+// valgrind it just runs.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <valgrind/callgrind.h>
 
-#include "bench/bench_host.h"
 #include "bench/looks.h"
 
 namespace {
@@ -20,9 +20,9 @@ namespace {
 constexpr int warmUpPasses = 3;
 
 // Kept out of line so the collected stretch is exactly the passes.
-__attribute__((noinline)) void measuredPasses(bkbench::BenchHost& host, bkbench::PreparedLook& look, int passes) {
+__attribute__((noinline)) void measuredPasses(bkbench::PreparedLook& look, int passes) {
     CALLGRIND_TOGGLE_COLLECT;
-    for (int i = 0; i < passes; ++i) look.pluginPass(host);
+    for (int i = 0; i < passes; ++i) look.pluginPass();
     CALLGRIND_TOGGLE_COLLECT;
 }
 
@@ -31,21 +31,21 @@ __attribute__((noinline)) void measuredPasses(bkbench::BenchHost& host, bkbench:
 int main(int argc, char** argv) {
     const int passes = argc > 1 ? atoi(argv[1]) : 10;
     const std::string filter = argc > 2 ? argv[2] : "";
-    bkbench::BenchHost host;
-    if (!host.loaded()) {
-        fprintf(stderr, "bk_bench_passes: %s\n", host.error().c_str());
+    std::unique_ptr<bkhost::Host> host = bkbench::makeLeanHost();
+    if (!host->pluginLoaded()) {
+        fprintf(stderr, "bk_bench_passes: %s\n", host->loadError().c_str());
         return 1;
     }
-    for (const bkbench::LookRecipe& recipe : bkbench::lookTable(host)) {
+    for (const bkbench::LookRecipe& recipe : bkbench::lookTable(*host).looks) {
         const std::string name = recipe.className + "/" + recipe.look;
         if (!filter.empty() && name.find(filter) == std::string::npos) continue;
-        std::unique_ptr<bkbench::PreparedLook> look = bkbench::prepare(host, recipe);
+        std::unique_ptr<bkbench::PreparedLook> look = bkbench::prepare(*host, recipe);
         if (!look->control) continue;
-        for (int i = 0; i < warmUpPasses; ++i) look->pluginPass(host);
-        measuredPasses(host, *look, passes);
+        for (int i = 0; i < warmUpPasses; ++i) look->pluginPass();
+        measuredPasses(*look, passes);
         CALLGRIND_DUMP_STATS_AT(name.c_str());
         printf("%s\t%d\n", name.c_str(), passes);
-        host.destroy(look->control);
+        host->destroy(look->control);
     }
     return 0;
 }

@@ -57,7 +57,7 @@ def callgrind_own_instructions(directory, passes):
 
     A cost line right after a calls= line is the inclusive cost of that call and is skipped, so
     only each function's own instructions count, and a function counts for the object it lives in:
-    the lean host's routines and the stand-in's GDI are other objects."""
+    the host's routines and the stand-in's GDI are other objects."""
     result = {}
     if not directory:
         return result

@@ -100,6 +100,22 @@ COLORREF Canvas::pixel(int x, int y) const {
     return colorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
+CanvasPixels Canvas::pixels() const {
+    CanvasPixels out;
+    if (!valid()) return out;
+#if defined(_WIN32)
+    GdiFlush();
+#endif
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const uint32_t rgb = bits_[i];
+        out.pixels[i] = colorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    return out;
+}
+
 void Canvas::fill(COLORREF colour) {
     if (!valid()) return;
 #if defined(_WIN32)
@@ -139,4 +155,34 @@ DcState Canvas::state() const {
 }
 
 }  // namespace detail
+
+// ---- CanvasPixels, ReferenceCanvas -------------------------------------------------------------
+
+int CanvasPixels::differingFrom(const CanvasPixels& other) const {
+    if (width != other.width || height != other.height) return -1;
+    int differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != other.pixels[i]) ++differing;
+    return differing;
+}
+
+int CanvasPixels::countNot(COLORREF colour) const {
+    int count = 0;
+    for (COLORREF p : pixels)
+        if (p != colour) ++count;
+    return count;
+}
+
+// The bounds are cut to int16 as a control's are, so both canvases come out the same size.
+ReferenceCanvas::ReferenceCanvas(int left, int top, int right, int bottom)
+    : canvas_(new detail::Canvas(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                 static_cast<int16_t>(right) - static_cast<int16_t>(left),
+                                 static_cast<int16_t>(bottom) - static_cast<int16_t>(top))) {}
+ReferenceCanvas::~ReferenceCanvas() = default;
+
+HDC ReferenceCanvas::dc() const { return canvas_->dc(); }
+COLORREF ReferenceCanvas::pixel(int x, int y) const { return canvas_->pixel(x, y); }
+CanvasPixels ReferenceCanvas::pixels() const { return canvas_->pixels(); }
+void ReferenceCanvas::clear() { canvas_->fill(sentinel); }
+
 }  // namespace bkhost

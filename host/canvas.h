@@ -42,6 +42,7 @@ public:
     int pixelHeight() const { return height_; }
 
     COLORREF pixel(int x, int y) const;  // logical (bounds) coordinates; offCanvas outside
+    CanvasPixels pixels() const;
     void fill(COLORREF colour);
     // Selects a clip region of the device rectangle, or removes clipping.
     void setClip(const std::optional<RECT>& deviceRect);

@@ -107,7 +107,7 @@ Fn usableSlot(ControlState& c, int slot) {
     return fn;
 }
 
-std::string what(const ControlState& c, int slot) { return std::string(detail::slotName(slot)) + " of " + c.label; }
+detail::CallbackName what(const ControlState& c, int slot) { return {detail::slotName(slot), "", &c.label}; }
 
 void callRedraw(ControlState& c, int slot, bool withGraphics) {
     auto fn = usableSlot<detail::RedrawSlot>(c, slot);
@@ -173,7 +173,7 @@ void Control::setProperty(const std::string& name, Word value) {
         return;
     }
     if (p->hasSetter()) {
-        CallbackScope scope(h, name + " setter of " + s_->label);
+        CallbackScope scope(h, {name.c_str(), " setter", &s_->label});
         reinterpret_cast<detail::Setter>(detail::pointerOf(p->setter))(instance(), p->param, value);
         return;
     }
@@ -203,7 +203,7 @@ Word Control::getProperty(const std::string& name) {
         return 0;
     }
     if (p->hasGetter()) {
-        CallbackScope scope(h, name + " getter of " + s_->label);
+        CallbackScope scope(h, {name.c_str(), " getter", &s_->label});
         return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(instance(), p->param);
     }
     const int width = p->fieldWidth();
@@ -228,7 +228,7 @@ Word Control::callMethod(const std::string& name, std::vector<Word> args) {
         return 0;
     }
     args.resize(3, 0);
-    CallbackScope scope(h, name + " of " + s_->label);
+    CallbackScope scope(h, {name.c_str(), "", &s_->label});
     return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(instance(), args[0], args[1], args[2]);
 }
 
@@ -245,7 +245,7 @@ void Control::assignMethod(const std::string& name, std::vector<Word> args, Word
     }
     args.push_back(value);
     args.resize(4, 0);
-    CallbackScope scope(h, name + " assignment of " + s_->label);
+    CallbackScope scope(h, {name.c_str(), " assignment", &s_->label});
     reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(instance(), args[0], args[1], args[2],
                                                                                   args[3]);
 }
@@ -253,6 +253,11 @@ void Control::assignMethod(const std::string& name, std::vector<Word> args, Word
 COLORREF Control::pixel(int x, int y) {
     HostDrawing drawing(*s_->host);
     return s_->ensureCanvas().pixel(x, y);
+}
+
+CanvasPixels Control::pixels() {
+    HostDrawing drawing(*s_->host);
+    return s_->ensureCanvas().pixels();
 }
 
 void Control::clear() {

@@ -25,6 +25,14 @@ HostOptions HostOptions::withoutPlugin() {
     return o;
 }
 
+HostOptions HostOptions::lean() {
+    HostOptions o;
+    o.recordCalls = false;
+    o.checkAfterCallbacks = false;
+    o.quarantineReleased = false;
+    return o;
+}
+
 EventHandler EventHandler::answering(bool answer, uint32_t highBytes, std::function<void()> during) {
     EventHandler h;
     h.result = (highBytes & ~0xFFu) | (answer ? 1u : 0u);
@@ -58,7 +66,7 @@ Host::Host(HostOptions options) : s_(new HostState(std::move(options))) {
         s_->library.unload();
         return;
     }
-    CallbackScope scope(*s_, "KOVAPluginMain");
+    CallbackScope scope(*s_, {"KOVAPluginMain"});
     entry(&detail::resolverEntry);
 }
 
@@ -158,7 +166,7 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     Control* placed = control.get();
     s_->controls.push_back(std::move(control));
     if (auto construct = detail::slotRoutine<detail::InstanceSlot>(c, slotConstruct)) {
-        CallbackScope scope(*s_, "construct of " + c.label);
+        CallbackScope scope(*s_, {"construct", "", &c.label});
         construct(c.instance());
     }
     return placed;
@@ -172,7 +180,7 @@ void Host::destroy(Control* control) {
         return;
     }
     if (auto destruct = detail::slotRoutine<detail::InstanceSlot>(c, slotDestruct)) {
-        CallbackScope scope(*s_, "destruct of " + c.label);
+        CallbackScope scope(*s_, {"destruct", "", &c.label});
         destruct(c.instance());
     }
     c.destroyed = true;
@@ -219,6 +227,13 @@ int32_t Host::descriptionLocks(Word picture) const {
 }
 
 const std::vector<PictureDraw>& Host::pictureDraws() const { return s_->pictureDraws; }
+
+void Host::paintPicture(HDC dc, Word picture, int left, int top) const {
+    const HostObject* p = s_->objects.find(picture);
+    if (!p || p->kind != ObjectKind::picture || !dc) return;
+    HostDrawing drawing(*s_);
+    detail::paintPicture(dc, *p, left, top);
+}
 
 Word Host::makeReceiver(const std::string& name, bool withPerformAction, std::function<void()> during) {
     return s_->objects.makeReceiver(name, withPerformAction, std::move(during)).handle();

@@ -1,6 +1,7 @@
 // The emulated host environment. It loads the plug-in, answers its routine lookups, reads its
 // registration records by byte offset, places controls, owns strings, pictures, receivers and
-// graphics contexts, and records every call the plug-in makes.
+// graphics contexts, and records every call the plug-in makes (a lean Host, for benchmarks,
+// records and checks nothing; see HostOptions).
 //
 // One Host is live at a time: the host routines handed to the plug-in are plain cdecl functions
 // that dispatch to the current Host.
@@ -70,6 +71,19 @@ struct CallRecord {
 
 struct HostOptions {
     bool loadPlugin = true;
+    // Off for a benchmark, so that a timed pass costs the plug-in's work and a real host's cheap
+    // routines, not the emulated host's bookkeeping. Every host routine still does what it does
+    // towards the plug-in (reference counts, graphics contexts, canvases, pictures, events).
+    //   recordCalls          the call log (host routines, events, receivers and, natively, GDI)
+    //                        and pictureDraws(); without it no argument text is ever formatted
+    //   checkAfterCallbacks  the checks around every callback: guard bytes, the canvases' DC
+    //                        state, graphics contexts not released, the stand-in's strictness
+    //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
+    //                        reported; without it a released graphics context is used again
+    //                        for the next one, so millions of passes do not pile them up
+    bool recordCalls = true;
+    bool checkAfterCallbacks = true;
+    bool quarantineReleased = true;
     // Load a copy of the library under a unique temporary name, so it starts with an empty
     // routine cache and its own library-wide state.
     bool freshCopy = false;
@@ -79,6 +93,7 @@ struct HostOptions {
     std::map<std::string, int32_t> dataOffsets;  // per class name, instead of defaultDataOffset
 
     static HostOptions withoutPlugin();
+    static HostOptions lean();  // the three above off
 };
 
 // A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
@@ -96,6 +111,16 @@ struct PictureDraw {
     int32_t option;
 };
 
+// The pixels of a canvas, margin included, row by row from the bounds' top-left corner.
+struct CanvasPixels {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+
+    // Pixels that differ from `other`'s; -1 when the sizes differ.
+    int differingFrom(const CanvasPixels& other) const;
+    int countNot(COLORREF colour) const;
+};
+
 struct VersionDeclaration {
     int32_t version;
     size_t registrationsBefore;  // how many classes had registered when it came
@@ -103,6 +128,7 @@ struct VersionDeclaration {
 
 class Host;
 namespace detail {
+class Canvas;
 struct ControlState;
 struct HostState;
 class CallbackScope;
@@ -177,6 +203,7 @@ public:
     // The canvas: a 32-bit memory DC a little larger than the bounds, pre-filled with sentinel;
     // logical coordinates are bounds coordinates, device (0, 0) is the bounds' top-left.
     COLORREF pixel(int x, int y);  // offCanvas outside
+    CanvasPixels pixels();         // the whole canvas at once
     void clear();                  // back to sentinel
     HDC canvasDC();
     // A clip region preset on the canvas (bounds coordinates), which the plug-in must leave as it is.
@@ -189,6 +216,25 @@ private:
     friend class Host;
     Control();
     std::unique_ptr<detail::ControlState> s_;
+};
+
+// A canvas like a control's, for drawing that is no control's: the same size for the same
+// bounds, the same origin and margin, pre-filled with sentinel. A reference drawing made on it
+// compares pixel for pixel with a control's canvas.
+class ReferenceCanvas {
+public:
+    ReferenceCanvas(int left, int top, int right, int bottom);  // the bounds it stands for
+    ~ReferenceCanvas();
+    ReferenceCanvas(const ReferenceCanvas&) = delete;
+    ReferenceCanvas& operator=(const ReferenceCanvas&) = delete;
+
+    HDC dc() const;
+    COLORREF pixel(int x, int y) const;  // bounds coordinates; offCanvas outside
+    CanvasPixels pixels() const;
+    void clear();
+
+private:
+    std::unique_ptr<detail::Canvas> canvas_;
 };
 
 // ---- the host ----------------------------------------------------------------------------------
@@ -243,6 +289,9 @@ public:
     Word makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24 = 0);
     int32_t descriptionLocks(Word picture) const;
     const std::vector<PictureDraw>& pictureDraws() const;
+    // Paints the picture with its top-left corner at (left, top) as drawPicturePrimitive does,
+    // without any check or record: for a reference drawing that must match the plug-in's.
+    void paintPicture(HDC dc, Word picture, int left, int top) const;
     Word makeReceiver(const std::string& name, bool withPerformAction, std::function<void()> during = {});
     int32_t refs(Word object) const;  // -1 for a handle the host never made
     bool released(Word object) const;  // count reached 0
@@ -270,6 +319,7 @@ public:
     void failAllocationsAfter(int32_t n);  // n more allocations succeed, then all fail; -1: never fail
     int32_t allocationCount() const;       // HeapAlloc calls since the Host started, failed ones included
     int32_t liveAllocations() const;       // allocated and not yet freed
+    int64_t liveAllocatedBytes() const;    // their bytes; -1 natively, where the stand-in cannot tell
     // Win32: points the library's import of dll!function at replacement and returns the
     // previous address, or null when the library does not import it (always null natively).
     void* redirectImport(const char* dll, const char* function, void* replacement);

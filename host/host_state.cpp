@@ -29,6 +29,7 @@ HostState* HostState::current() { return currentState; }
 void HostState::setCurrent(HostState* state) { currentState = state; }
 
 void HostState::record(CallKind kind, const char* name, std::string args) {
+    if (!recording()) return;
     if (log.size() < maxLogEntries) {
         log.push_back({kind, name, std::move(args)});
     } else if (log.size() == maxLogEntries) {
@@ -77,6 +78,7 @@ std::string HostState::label(Word handle) const {
 }
 
 ControlState* HostState::controlFor(Word instance, const char* routine) {
+    if (lastControl && lastControl->instance() == instance && !lastControl->destroyed) return lastControl;
     auto it = controlByInstance.find(instance);
     if (it == controlByInstance.end()) {
         problem(std::string(routine) + " given " + label(instance) + ", which is no control instance");
@@ -86,6 +88,7 @@ ControlState* HostState::controlFor(Word instance, const char* routine) {
         problem(std::string(routine) + " for " + it->second->label + " after it was destroyed");
         return nullptr;
     }
+    lastControl = it->second;
     return it->second;
 }
 
@@ -110,6 +113,7 @@ HostObject* HostState::objectFor(Word handle, ObjectKind kind, const char* routi
 }
 
 bool HostState::isCanvasDC(HDC dc) const {
+    if (lastControl && lastControl->canvas && lastControl->canvas->dc() == dc) return true;
     for (const auto& c : controls)
         if (c->s_->canvas && c->s_->canvas->dc() == dc) return true;
     return false;
@@ -142,13 +146,13 @@ void HostState::onRegisterControl(Word definition) {
     definitionByName[info.name] = definition;
 }
 
-void HostState::checkAfterCallback(const std::string& what) {
+void HostState::checkAfterCallback(const CallbackName& what) {
     for (const auto& control : controls) {
         ControlState& c = *control->s_;
         if (c.destroyed) continue;
         const int32_t damaged = c.damagedByte();
         if (damaged >= 0) {
-            problem("after " + what + ": the bytes around the record of " + c.label + " were overwritten at instance+" +
+            problem("after " + what.text() + ": the bytes around the record of " + c.label + " were overwritten at instance+" +
                     std::to_string(damaged) + " (record at +" + std::to_string(c.dataOffset) + ", " +
                     std::to_string(c.dataSize) + " bytes)");
             c.fillAroundRecord();
@@ -159,7 +163,9 @@ void HostState::checkAfterCallback(const std::string& what) {
 
 // ---- CallbackScope -----------------------------------------------------------------------------
 
-CallbackScope::CallbackScope(HostState& h, std::string what) : h_(h), what_(std::move(what)) {
+std::string CallbackName::text() const { return std::string(what) + kind + (label ? " of " + *label : std::string()); }
+
+void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
     graphicsBefore_ = h_.outstandingPluginGraphics();
     HostDrawing drawing(h_);
@@ -167,13 +173,10 @@ CallbackScope::CallbackScope(HostState& h, std::string what) : h_(h), what_(std:
         ControlState& c = *control->s_;
         if (!c.destroyed && c.canvas) canvasesBefore_.emplace_back(c.canvas, c.canvas->state());
     }
-    ++h_.callbackDepth;
-    h_.codeStack.push_back(true);
 }
 
-CallbackScope::~CallbackScope() {
-    h_.codeStack.pop_back();
-    --h_.callbackDepth;
+// Runs once the callback has returned and the scope's depth is undone.
+void CallbackScope::checkAfter() {
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
@@ -182,11 +185,12 @@ CallbackScope::~CallbackScope() {
         for (const auto& before : canvasesBefore_)
             if (before.first == c.canvas) expected = &before.second;
         const std::string changes = describeChanges(*expected, c.canvas->state());
-        if (!changes.empty()) h_.problem("after " + what_ + ": the canvas of " + c.label + " was handed back changed: " + changes);
+        if (!changes.empty())
+            h_.problem("after " + what_.text() + ": the canvas of " + c.label + " was handed back changed: " + changes);
     }
     const int32_t graphicsAfter = h_.outstandingPluginGraphics();
     if (graphicsAfter > graphicsBefore_)
-        h_.problem("after " + what_ + ": " + std::to_string(graphicsAfter - graphicsBefore_) +
+        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - graphicsBefore_) +
                    " graphics context(s) from KOVAGetControlGraphics not released");
     h_.checkAfterCallback(what_);
 }

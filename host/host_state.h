@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/canvas.h"
@@ -81,8 +82,20 @@ struct HeapHooks {
     uint32_t tickCount = 0;
 };
 
+// What a callback was, for the problems found after it: "<what><kind> of <label>", such as
+// "redraw of Placard#2" or "Caption setter of BevelButton#1". The text is put together only
+// when a problem needs it; the pointed-to strings outlive the callback.
+struct CallbackName {
+    const char* what;
+    const char* kind = "";
+    const std::string* label = nullptr;
+    std::string text() const;
+};
+
 struct HostState {
-    explicit HostState(HostOptions o) : options(std::move(o)), withheld(options.withheld) {}
+    explicit HostState(HostOptions o) : options(std::move(o)), withheld(options.withheld) {
+        objects.setRecycling(!options.quarantineReleased);
+    }
 
     HostOptions options;
     PluginLibrary library;
@@ -99,6 +112,7 @@ struct HostState {
 
     std::vector<std::unique_ptr<Control>> controls;  // destroyed ones stay, marked
     std::map<Word, ControlState*> controlByInstance;
+    ControlState* lastControl = nullptr;  // the last one controlFor found: most calls ask for it again
     std::map<std::string, int> placedPerClass;
 
     ObjectStore objects;
@@ -119,7 +133,7 @@ struct HostState {
     int hostDrawing = 0;  // while > 0 the host's own GDI calls are not logged
     // Whose code runs: true for the plug-in (a callback), false for a test's code run inside a
     // handler or receiver. GDI calls are logged only while the innermost is the plug-in's.
-    std::vector<bool> codeStack;
+    std::vector<unsigned char> codeStack;
     bool loggingGdi() const { return hostDrawing == 0 && !codeStack.empty() && codeStack.back(); }
 
     Host* owner = nullptr;  // the facade, for Control::host()
@@ -128,7 +142,13 @@ struct HostState {
     static void setCurrent(HostState* state);
 
     void problem(const std::string& text) { problems.push_back(text); }
+    bool recording() const { return options.recordCalls; }
     void record(CallKind kind, const char* name, std::string args);
+    // The same, with the argument text made by makeArgs() only when calls are recorded.
+    template <typename MakeArgs, typename = decltype(std::declval<MakeArgs&>()())>
+    void record(CallKind kind, const char* name, MakeArgs makeArgs) {
+        if (recording()) record(kind, name, std::string(makeArgs()));
+    }
 
     // A readable name for any handle: a control label, an object label, "null" or the address.
     std::string label(Word handle) const;
@@ -137,7 +157,7 @@ struct HostState {
 
     bool isCanvasDC(HDC dc) const;
     int32_t outstandingPluginGraphics() const;
-    void checkAfterCallback(const std::string& what);
+    void checkAfterCallback(const CallbackName& what);
     void onRegisterControl(Word definition);
 };
 
@@ -151,15 +171,29 @@ private:
     HostState& h_;
 };
 
-// Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends.
+// Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends
+// (unless the Host was made without checkAfterCallbacks).
 class CallbackScope {
 public:
-    CallbackScope(HostState& h, std::string what);
-    ~CallbackScope();
+    CallbackScope(HostState& h, CallbackName what)
+        : h_(h), what_(what), checking_(h.options.checkAfterCallbacks), graphicsBefore_(0) {
+        if (checking_) noteBefore();
+        ++h_.callbackDepth;
+        h_.codeStack.push_back(1);
+    }
+    ~CallbackScope() {
+        h_.codeStack.pop_back();
+        --h_.callbackDepth;
+        if (checking_) checkAfter();
+    }
 
 private:
+    void noteBefore();
+    void checkAfter();
+
     HostState& h_;
-    std::string what_;
+    CallbackName what_;
+    bool checking_;
     int32_t graphicsBefore_;
     std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvasesBefore_;
 };
@@ -177,12 +211,18 @@ inline int16_t cut16(int value) { return static_cast<int16_t>(value); }
 std::string hexWord(Word value);  // "0x0000ABCD"
 const char* slotName(int slot);  // "mouseDown", "slot 14"
 
+inline Word readWordAt(Word address, int32_t offset) {
+    Word value;
+    memcpy(&value, static_cast<const unsigned char*>(pointerOf(address)) + offset, sizeof value);
+    return value;
+}
+
 // The routine in a slot of the class's behaviour table, read now; null for an empty slot.
 template <typename Fn>
 Fn slotRoutine(const ControlState& c, int slot) {
-    const Word behaviour = wordAt(c.definition, 56);
+    const Word behaviour = readWordAt(c.definition, 56);
     if (!behaviour || slot < 0 || slot >= 25) return nullptr;
-    return reinterpret_cast<Fn>(pointerOf(wordAt(behaviour, 4 * slot)));
+    return reinterpret_cast<Fn>(pointerOf(readWordAt(behaviour, 4 * slot)));
 }
 
 // The calling shapes of the plug-in's routines.

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "host/canvas.h"
 
 namespace bkhost {
@@ -65,6 +67,11 @@ HostObject& ObjectStore::makePicture(int32_t width, int32_t height, std::vector<
     p.words[3] = static_cast<Word>(height);
     p.words[6] = word24;
     p.pixels = std::move(pixels);
+    const bool opaque = std::find(p.pixels.begin(), p.pixels.end(), transparentPixel) == p.pixels.end();
+    if (width > 0 && height > 0 && opaque && p.pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        p.opaqueRows.reserve(p.pixels.size());
+        for (COLORREF c : p.pixels) p.opaqueRows.push_back(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    }
     p.label = "picture#" + std::to_string(p.serial);
     return p;
 }
@@ -77,9 +84,20 @@ HostObject& ObjectStore::makeReceiver(const std::string& name, bool withPerformA
     return r;
 }
 
-HostObject& ObjectStore::makeGraphics(std::shared_ptr<Canvas> canvas, ControlState* control, bool fromPlugin) {
+HostObject& ObjectStore::makeGraphics(const std::shared_ptr<Canvas>& canvas, ControlState* control, bool fromPlugin) {
+    if (!spareGraphics_.empty()) {
+        HostObject& g = *spareGraphics_.back();
+        spareGraphics_.pop_back();
+        g.words[0] = graphicsMagic;
+        g.setRefs(1);
+        g.released = false;
+        if (g.canvas != canvas) g.canvas = canvas;
+        g.control = control;
+        g.fromPlugin = fromPlugin;
+        return g;
+    }
     HostObject& g = add(ObjectKind::graphics, graphicsMagic, blockWords);
-    g.canvas = std::move(canvas);
+    g.canvas = canvas;
     g.control = control;
     g.fromPlugin = fromPlugin;
     g.label = "graphics#" + std::to_string(g.serial);
@@ -87,13 +105,15 @@ HostObject& ObjectStore::makeGraphics(std::shared_ptr<Canvas> canvas, ControlSta
 }
 
 HostObject* ObjectStore::find(Word handle) {
-    auto it = objects_.find(handle);
-    return it == objects_.end() ? nullptr : it->second.get();
+    return const_cast<HostObject*>(static_cast<const ObjectStore*>(this)->find(handle));
 }
 
 const HostObject* ObjectStore::find(Word handle) const {
+    if (lastFound_ && lastFound_->handle() == handle) return lastFound_;
     auto it = objects_.find(handle);
-    return it == objects_.end() ? nullptr : it->second.get();
+    if (it == objects_.end()) return nullptr;
+    lastFound_ = it->second.get();
+    return lastFound_;
 }
 
 bool ObjectStore::retain(HostObject& object) {
@@ -110,6 +130,10 @@ bool ObjectStore::release(HostObject& object) {
     object.words[0] = releasedMagic;
     if (object.kind == ObjectKind::string && object.storage.size() > 2)
         memset(object.storage.data() + 1, releasedTextByte, object.storage.size() - 2);
+    if (recycling_ && object.kind == ObjectKind::graphics) {
+        spareGraphics_.push_back(&object);  // its canvas stays, most likely to be the next one's too
+        return true;
+    }
     object.canvas.reset();  // a released graphics context no longer keeps its canvas
     return true;
 }

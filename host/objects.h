@@ -47,6 +47,9 @@ struct HostObject {
     std::string originalText;
     // picture
     std::vector<COLORREF> pixels;
+    // The same as 0x00RRGGBB rows, when every pixel of the picture is painted (none transparent):
+    // such a picture is copied in one call on Windows.
+    std::vector<uint32_t> opaqueRows;
     // receiver
     bool hasPerformAction = false;
     std::function<void()> during;
@@ -65,7 +68,7 @@ public:
     HostObject& makeString(const char* bytes, size_t length);
     HostObject& makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24);
     HostObject& makeReceiver(const std::string& name, bool withPerformAction, std::function<void()> during);
-    HostObject& makeGraphics(std::shared_ptr<Canvas> canvas, ControlState* control, bool fromPlugin);
+    HostObject& makeGraphics(const std::shared_ptr<Canvas>& canvas, ControlState* control, bool fromPlugin);
 
     HostObject* find(Word handle);  // released ones included; null for a handle never made
     const HostObject* find(Word handle) const;
@@ -77,11 +80,22 @@ public:
 
     std::vector<const HostObject*> all() const;
 
+    // On: a released graphics context is not kept in quarantine but handed out again, with its
+    // handle and label, by the next makeGraphics.
+    void setRecycling(bool on) { recycling_ = on; }
+
 private:
     HostObject& add(ObjectKind kind, Word magic, int words);
     std::map<Word, std::unique_ptr<HostObject>> objects_;
+    std::vector<HostObject*> spareGraphics_;
+    mutable HostObject* lastFound_ = nullptr;  // objects are never erased, so this stays valid
+    bool recycling_ = false;
     int serial_ = 0;
 };
+
+// Paints a picture with its top-left corner at (left, top), as drawPicturePrimitive does: every
+// pixel but transparentPixel ones, through the device context's clip.
+void paintPicture(HDC dc, const HostObject& picture, int left, int top);
 
 }  // namespace detail
 }  // namespace bkhost

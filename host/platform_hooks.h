@@ -16,7 +16,7 @@ void platformHostStopped(HostState& h);
 void installPluginImportHooks(HostState& h);
 // Around the outermost call into the plug-in: natively the stand-in's strictness findings.
 void platformBeforeCallback(HostState& h);
-void platformAfterCallback(HostState& h, const std::string& what);
+void platformAfterCallback(HostState& h, const CallbackName& what);
 // The window a control gets when placed: natively a test window of the stand-in, else none.
 HWND platformControlWindow(ControlState& c);
 // Win32: a real top-level window whose client area holds the bounds.

@@ -26,7 +26,11 @@ void platformHostStarted(HostState& h) {
     liveBlocksAtStart = bkp_liveHeapBlocks();
     bkp_failHeapAllocationsAfter(-1);
     bkp_setTickCount(0);
-    bkp_setCallLogger(&logGdiCall, &h);
+    // Without a logger the stand-in formats no arguments at all.
+    if (h.options.recordCalls)
+        bkp_setCallLogger(&logGdiCall, &h);
+    else
+        bkp_setCallLogger(nullptr, nullptr);
 }
 
 // The stand-in's hooks are process-wide: the next Host finds them as a fresh process would.
@@ -41,10 +45,10 @@ void installPluginImportHooks(HostState&) {}
 
 void platformBeforeCallback(HostState&) { bkp_strictnessMark(); }
 
-void platformAfterCallback(HostState& h, const std::string& what) {
+void platformAfterCallback(HostState& h, const CallbackName& what) {
     if (bkp_strictnessClean()) return;
     const bkp_StrictnessReport report = bkp_strictnessReport();
-    h.problem("after " + what + ", the stand-in reports: " + (report.description ? report.description : "findings"));
+    h.problem("after " + what.text() + ", the stand-in reports: " + (report.description ? report.description : "findings"));
 }
 
 HWND platformControlWindow(ControlState& c) {
@@ -67,5 +71,6 @@ uint32_t Host::tickCount() const { return static_cast<uint32_t>(GetTickCount());
 void Host::failAllocationsAfter(int32_t n) { bkp_failHeapAllocationsAfter(n < 0 ? -1 : n); }
 int32_t Host::allocationCount() const { return bkp_heapAllocationCount() - detail::heapCallsAtStart; }
 int32_t Host::liveAllocations() const { return bkp_liveHeapBlocks() - detail::liveBlocksAtStart; }
+int64_t Host::liveAllocatedBytes() const { return -1; }
 
 }  // namespace bkhost

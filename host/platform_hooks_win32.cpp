@@ -37,7 +37,7 @@ const char windowClassName[] = "bkhostControlWindow";
 void platformHostStarted(HostState&) {}
 void platformHostStopped(HostState&) {}
 void platformBeforeCallback(HostState&) {}
-void platformAfterCallback(HostState&, const std::string&) {}
+void platformAfterCallback(HostState&, const CallbackName&) {}
 
 void installPluginImportHooks(HostState& h) {
     void* module = h.library.module();
@@ -84,5 +84,11 @@ uint32_t Host::tickCount() const { return s_->heap.tickCount; }
 void Host::failAllocationsAfter(int32_t n) { s_->heap.allowedAllocations = n < 0 ? -1 : n; }
 int32_t Host::allocationCount() const { return s_->heap.calls; }
 int32_t Host::liveAllocations() const { return static_cast<int32_t>(s_->heap.live.size()); }
+
+int64_t Host::liveAllocatedBytes() const {
+    int64_t bytes = 0;
+    for (const auto& block : s_->heap.live) bytes += static_cast<int64_t>(block.second);
+    return bytes;
+}
 
 }  // namespace bkhost

@@ -28,14 +28,13 @@ uint32_t runEvent(size_t index, Word instance, va_list args) {
     HostState* h = HostState::current();
     if (!h || index >= h->events.size()) return 0;
     const RegisteredEvent& event = h->events[index];
-    std::string text = h->label(instance);
-    std::vector<int32_t> values;
+    // The arguments are read whether or not the call is recorded.
+    std::string text = h->recording() ? h->label(instance) : std::string();
     for (const std::string& parameter : event.parameters) {
         const int32_t value = va_arg(args, int32_t);
-        values.push_back(value);
-        text += ", " + parameter + "=" + std::to_string(value);
+        if (h->recording()) text += ", " + parameter + "=" + std::to_string(value);
     }
-    h->record(CallKind::event, event.name.c_str(), text);
+    h->record(CallKind::event, event.name.c_str(), [&] { return std::move(text); });
     ControlState* c = h->controlFor(instance, event.name.c_str());
     if (!c) return 0;
     auto it = c->handlers.find(event.name);
@@ -46,7 +45,7 @@ uint32_t runEvent(size_t index, Word instance, va_list args) {
     ++it->second.calls;
     const EventHandler handler = it->second.handler;  // the callback may replace the handler
     if (handler.during) {
-        h->codeStack.push_back(false);
+        h->codeStack.push_back(0);
         handler.during();
         h->codeStack.pop_back();
     }
@@ -72,13 +71,13 @@ const std::array<void*, maxRegisteredEvents> trampolines = makeTrampolines(std::
 void BKH_CDECL performAction(Word receiver) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::receiver, "PerformAction", h->label(receiver));
+    h->record(CallKind::receiver, "PerformAction", [&] { return h->label(receiver); });
     HostObject* r = h->objectFor(receiver, ObjectKind::receiver, "PerformAction");
     if (!r) return;
     if (!r->hasPerformAction) h->problem("PerformAction called on receiver " + r->label + ", which has none");
     const std::function<void()> during = r->during;
     if (during) {
-        h->codeStack.push_back(false);
+        h->codeStack.push_back(0);
         during();
         h->codeStack.pop_back();
     }
@@ -89,8 +88,9 @@ void BKH_CDECL performAction(Word receiver) {
 void BKH_CDECL PluginRegisterControl(const void* definition) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "PluginRegisterControl",
-              definition ? stringAt(wordAt(wordOf(definition), 4)).value_or("(null)") : "null");
+    h->record(CallKind::hostRoutine, "PluginRegisterControl", [&] {
+        return definition ? stringAt(wordAt(wordOf(definition), 4)).value_or("(null)") : "null";
+    });
     if (!definition) {
         h->problem("PluginRegisterControl given a null definition");
         return;
@@ -101,14 +101,14 @@ void BKH_CDECL PluginRegisterControl(const void* definition) {
 void BKH_CDECL RegisterPluginVersion(int32_t version) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "RegisterPluginVersion", std::to_string(version));
+    h->record(CallKind::hostRoutine, "RegisterPluginVersion", [&] { return std::to_string(version); });
     h->versions.push_back({version, h->definitions.size()});
 }
 
 Word BKH_CDECL PluginInterpretConstantValue(Word text) {
     HostState* h = HostState::current();
     if (!h) return text;
-    h->record(CallKind::hostRoutine, "PluginInterpretConstantValue", h->label(text));
+    h->record(CallKind::hostRoutine, "PluginInterpretConstantValue", [&] { return h->label(text); });
     if (!text) return 0;
     HostObject* s = h->objectFor(text, ObjectKind::string, "PluginInterpretConstantValue");
     if (!s) return 0;
@@ -146,8 +146,10 @@ int32_t BKH_CDECL PluginDefaultControlFontSize() {
 Word BKH_CDECL KOVABuildString(const char* bytes, int32_t length) {
     HostState* h = HostState::current();
     if (!h) return 0;
-    std::string shown = bytes && length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
-    h->record(CallKind::hostRoutine, "KOVABuildString", quote(shown.c_str()) + ", " + std::to_string(length));
+    h->record(CallKind::hostRoutine, "KOVABuildString", [&] {
+        const std::string shown = bytes && length > 0 ? std::string(bytes, static_cast<size_t>(length)) : std::string();
+        return quote(shown.c_str()) + ", " + std::to_string(length);
+    });
     if (length < 0 || (!bytes && length > 0)) {
         h->problem("KOVABuildString given " + std::string(bytes ? "" : "no bytes and ") + "length " +
                    std::to_string(length));
@@ -159,7 +161,7 @@ Word BKH_CDECL KOVABuildString(const char* bytes, int32_t length) {
 void lockOrUnlock(const char* routine, Word handle, bool lock, bool stringRoutine) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, routine, h->label(handle));
+    h->record(CallKind::hostRoutine, routine, [&] { return h->label(handle); });
     if (!handle) return;
     HostObject* o = h->objects.find(handle);
     if (!o) {
@@ -191,8 +193,9 @@ void BKH_CDECL KOVAUnlockString(Word string) { lockOrUnlock("KOVAUnlockString", 
 void* BKH_CDECL GetInterfaceRoutine(Word object, const char* interfaceName, const char* routineName) {
     HostState* h = HostState::current();
     if (!h) return nullptr;
-    h->record(CallKind::hostRoutine, "GetInterfaceRoutine",
-              h->label(object) + ", " + (interfaceName ? interfaceName : "null") + ", " + (routineName ? routineName : "null"));
+    h->record(CallKind::hostRoutine, "GetInterfaceRoutine", [&] {
+        return h->label(object) + ", " + (interfaceName ? interfaceName : "null") + ", " + (routineName ? routineName : "null");
+    });
     HostObject* r = h->objectFor(object, ObjectKind::receiver, "GetInterfaceRoutine");
     if (!r || !interfaceName || !routineName) return nullptr;
     if (strcmp(interfaceName, "actionNotificationReceiver") != 0 || strcmp(routineName, "PerformAction") != 0) return nullptr;
@@ -202,7 +205,7 @@ void* BKH_CDECL GetInterfaceRoutine(Word object, const char* interfaceName, cons
 void BKH_CDECL lockPictureDescription(Word picture, Word* description) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "lockPictureDescription", h->label(picture));
+    h->record(CallKind::hostRoutine, "lockPictureDescription", [&] { return h->label(picture); });
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "lockPictureDescription");
     if (!p) return;
     if (!description) {
@@ -219,7 +222,7 @@ void BKH_CDECL lockPictureDescription(Word picture, Word* description) {
 void BKH_CDECL unlockPictureDescription(Word picture) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "unlockPictureDescription", h->label(picture));
+    h->record(CallKind::hostRoutine, "unlockPictureDescription", [&] { return h->label(picture); });
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "unlockPictureDescription");
     if (!p) return;
     if (p->words[4] == 0) {
@@ -232,13 +235,18 @@ void BKH_CDECL unlockPictureDescription(Word picture) {
 void BKH_CDECL drawPicturePrimitive(HDC dc, Word picture, const Rect16* destination, int32_t option) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "drawPicturePrimitive",
-              h->label(picture) + ", " + rect16Text(destination) + ", " + std::to_string(option));
+    h->record(CallKind::hostRoutine, "drawPicturePrimitive", [&] {
+        return h->label(picture) + ", " + rect16Text(destination) + ", " + std::to_string(option);
+    });
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "drawPicturePrimitive");
     if (!p || !destination) return;
-    h->pictureDraws.push_back({picture, *destination, option});
+    if (h->recording()) h->pictureDraws.push_back({picture, *destination, option});
     const int32_t width = static_cast<int32_t>(p->words[2]), height = static_cast<int32_t>(p->words[3]);
-    if (destination->right - destination->left != width || destination->bottom - destination->top != height)
+    // The plug-in keeps each field in 16 bits, so near the int16 limits a correct destination
+    // wraps: its size is compared in 16-bit arithmetic too.
+    const int16_t drawnWidth = static_cast<int16_t>(destination->right - destination->left);
+    const int16_t drawnHeight = static_cast<int16_t>(destination->bottom - destination->top);
+    if (drawnWidth != width || drawnHeight != height)
         h->problem("drawPicturePrimitive of " + p->label + " (" + std::to_string(width) + " x " + std::to_string(height) +
                    ") at " + rect16Text(destination) + ", which is not the picture's size");
     if (!dc) return;
@@ -247,12 +255,7 @@ void BKH_CDECL drawPicturePrimitive(HDC dc, Word picture, const Rect16* destinat
         return;
     }
     HostDrawing drawing(*h);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-            if (i < p->pixels.size() && p->pixels[i] != transparentPixel)
-                SetPixel(dc, destination->left + x, destination->top + y, p->pixels[i]);
-        }
+    paintPicture(dc, *p, destination->left, destination->top);
 }
 
 void* BKH_CDECL GetEventInstance(Word instance, int32_t eventId) {
@@ -262,7 +265,7 @@ void* BKH_CDECL GetEventInstance(Word instance, int32_t eventId) {
     for (size_t i = 0; i < h->events.size(); ++i)
         if (h->events[i].id == eventId) index = i;
     const std::string eventName = index < h->events.size() ? h->events[index].name : "id " + std::to_string(eventId);
-    h->record(CallKind::hostRoutine, "GetEventInstance", h->label(instance) + ", " + eventName);
+    h->record(CallKind::hostRoutine, "GetEventInstance", [&] { return h->label(instance) + ", " + eventName; });
     ControlState* c = h->controlFor(instance, "GetEventInstance");
     if (!c) return nullptr;
     if (index == h->events.size() || h->events[index].definition != c->definition) {
@@ -276,7 +279,7 @@ void* BKH_CDECL GetEventInstance(Word instance, int32_t eventId) {
 void BKH_CDECL GetControlBounds(Word instance, Rect16* bounds) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "GetControlBounds", h->label(instance));
+    h->record(CallKind::hostRoutine, "GetControlBounds", [&] { return h->label(instance); });
     ControlState* c = h->controlFor(instance, "GetControlBounds");
     if (!c) return;
     if (!bounds) {
@@ -289,7 +292,7 @@ void BKH_CDECL GetControlBounds(Word instance, Rect16* bounds) {
 int32_t BKH_CDECL GetControlVisible(Word instance) {
     HostState* h = HostState::current();
     if (!h) return 0;
-    h->record(CallKind::hostRoutine, "GetControlVisible", h->label(instance));
+    h->record(CallKind::hostRoutine, "GetControlVisible", [&] { return h->label(instance); });
     ControlState* c = h->controlFor(instance, "GetControlVisible");
     return c ? c->visible : 0;
 }
@@ -297,7 +300,7 @@ int32_t BKH_CDECL GetControlVisible(Word instance) {
 uint32_t BKH_CDECL controlEnabledGetter(Word instance, int32_t param) {
     HostState* h = HostState::current();
     if (!h) return 0;
-    h->record(CallKind::hostRoutine, "controlEnabledGetter", h->label(instance) + ", " + std::to_string(param));
+    h->record(CallKind::hostRoutine, "controlEnabledGetter", [&] { return h->label(instance) + ", " + std::to_string(param); });
     ControlState* c = h->controlFor(instance, "controlEnabledGetter");
     if (!c) return 0;
     if (param != 0) h->problem("controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
@@ -307,7 +310,7 @@ uint32_t BKH_CDECL controlEnabledGetter(Word instance, int32_t param) {
 Word BKH_CDECL KOVAGetControlGraphics(Word instance) {
     HostState* h = HostState::current();
     if (!h) return 0;
-    h->record(CallKind::hostRoutine, "KOVAGetControlGraphics", h->label(instance));
+    h->record(CallKind::hostRoutine, "KOVAGetControlGraphics", [&] { return h->label(instance); });
     ControlState* c = h->controlFor(instance, "KOVAGetControlGraphics");
     if (!c) return 0;
     HostDrawing drawing(*h);
@@ -325,7 +328,7 @@ int32_t BKH_CDECL KOVAGetWin32Charset() {
 HDC BKH_CDECL KOVAGraphicsDC(Word graphics) {
     HostState* h = HostState::current();
     if (!h) return nullptr;
-    h->record(CallKind::hostRoutine, "KOVAGraphicsDC", h->label(graphics));
+    h->record(CallKind::hostRoutine, "KOVAGraphicsDC", [&] { return h->label(graphics); });
     if (!graphics) return nullptr;
     HostObject* g = h->objectFor(graphics, ObjectKind::graphics, "KOVAGraphicsDC");
     return g && g->canvas ? g->canvas->dc() : nullptr;
@@ -334,7 +337,7 @@ HDC BKH_CDECL KOVAGraphicsDC(Word graphics) {
 HWND BKH_CDECL GetControlHWND(Word instance) {
     HostState* h = HostState::current();
     if (!h) return nullptr;
-    h->record(CallKind::hostRoutine, "GetControlHWND", h->label(instance));
+    h->record(CallKind::hostRoutine, "GetControlHWND", [&] { return h->label(instance); });
     ControlState* c = h->controlFor(instance, "GetControlHWND");
     return c ? c->window : nullptr;
 }
@@ -342,14 +345,14 @@ HWND BKH_CDECL GetControlHWND(Word instance) {
 void BKH_CDECL KOVAInvalidateControl(Word instance) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "KOVAInvalidateControl", h->label(instance));
+    h->record(CallKind::hostRoutine, "KOVAInvalidateControl", [&] { return h->label(instance); });
     if (ControlState* c = h->controlFor(instance, "KOVAInvalidateControl")) ++c->invalidations;
 }
 
 void BKH_CDECL KOVASetSpecialBackground(Word instance, COLORREF* colour) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "KOVASetSpecialBackground", h->label(instance));
+    h->record(CallKind::hostRoutine, "KOVASetSpecialBackground", [&] { return h->label(instance); });
     ControlState* c = h->controlFor(instance, "KOVASetSpecialBackground");
     if (!c) return;
     if (!colour) {
@@ -362,7 +365,7 @@ void BKH_CDECL KOVASetSpecialBackground(Word instance, COLORREF* colour) {
 void BKH_CDECL KOVASetAccelerator(Word instance, Word caption) {
     HostState* h = HostState::current();
     if (!h) return;
-    h->record(CallKind::hostRoutine, "KOVASetAccelerator", h->label(instance) + ", " + h->label(caption));
+    h->record(CallKind::hostRoutine, "KOVASetAccelerator", [&] { return h->label(instance) + ", " + h->label(caption); });
     ControlState* c = h->controlFor(instance, "KOVASetAccelerator");
     if (!c) return;
     if (!caption) {
