@@ -123,20 +123,6 @@ std::vector<std::string> toleratedProblems(const std::set<std::string>& withheld
     return tolerated;
 }
 
-// The host checks drawPicturePrimitive's destination with plain int subtraction, but the
-// plug-in builds it as a Rect16, whose fields wrap at the int16 limits: there a destination the
-// right size in 16 bits is reported as wrong. Such a report is the host's fault (see the
-// regression case HostFaults.PictureDestinationWrappingAtTheInt16Limits) and is passed over here.
-bool wrappedPictureDestination(const std::string& problem) {
-    int width = 0, height = 0, top = 0, left = 0, bottom = 0, right = 0;
-    const char* text =
-        strstr(problem.c_str(), " (");  // "drawPicturePrimitive of picture#3 (16 x 16) at {t,l,b,r}, ..."
-    if (!text || problem.find("which is not the picture's size") == std::string::npos) return false;
-    if (sscanf(text, " (%d x %d) at {%d,%d,%d,%d}", &width, &height, &top, &left, &bottom, &right) != 6) return false;
-    return static_cast<int16_t>(right - left) == static_cast<int16_t>(width) &&
-           static_cast<int16_t>(bottom - top) == static_cast<int16_t>(height);
-}
-
 // =============================================================================================
 // 2. The run
 // =============================================================================================
@@ -989,7 +975,7 @@ void Run::checkAfter(ControlModel* m, bool rowsTouched) {
 void Run::checkProblems() {
     std::string found;
     for (const std::string& problem : host_->problems()) {
-        bool tolerated = wrappedPictureDestination(problem);
+        bool tolerated = false;
         for (const std::string& t : tolerated_) tolerated = tolerated || problem.find(t) != std::string::npos;
         if (!tolerated && found.size() < 2000) found += (found.empty() ? "" : "\n    ") + problem;
     }

@@ -30,15 +30,7 @@ struct GeneratorOptions {
     bool reentrantReceivers = true;  // receivers 3 to 5, which change the list while it is walked
     bool hugeStrings = true;         // 64 KiB strings now and then
     // Font sizes (TextSize, the host's default size) beyond this are folded into it; 0: any int32.
-    // The stand-in draws a caption pixel by pixel at the size asked for, where Wine falls back to
-    // a one-pixel font, so natively an enormous size would stall a run.
-    int32_t largestFontSize = defaultLargestFontSize;
-
-#if defined(_WIN32)
-    static constexpr int32_t defaultLargestFontSize = 0;
-#else
-    static constexpr int32_t defaultLargestFontSize = 64;
-#endif
+    int32_t largestFontSize = 0;
 };
 
 std::vector<Operation> generateOperations(const Catalogue& catalogue, uint64_t seed, size_t count,
