@@ -119,12 +119,7 @@ bool HostState::isCanvasDC(HDC dc) const {
     return false;
 }
 
-int32_t HostState::outstandingPluginGraphics() const {
-    int32_t count = 0;
-    for (const HostObject* o : objects.all())
-        if (o->kind == ObjectKind::graphics && o->fromPlugin && !o->released) ++count;
-    return count;
-}
+int32_t HostState::outstandingPluginGraphics() const { return objects.outstandingPluginGraphics(); }
 
 void HostState::onRegisterControl(Word definition) {
     for (Word known : definitions)

@@ -94,12 +94,14 @@ HostObject& ObjectStore::makeGraphics(const std::shared_ptr<Canvas>& canvas, Con
         if (g.canvas != canvas) g.canvas = canvas;
         g.control = control;
         g.fromPlugin = fromPlugin;
+        if (fromPlugin) ++outstandingPluginGraphics_;
         return g;
     }
     HostObject& g = add(ObjectKind::graphics, graphicsMagic, blockWords);
     g.canvas = canvas;
     g.control = control;
     g.fromPlugin = fromPlugin;
+    if (fromPlugin) ++outstandingPluginGraphics_;
     g.label = "graphics#" + std::to_string(g.serial);
     return g;
 }
@@ -128,6 +130,7 @@ bool ObjectStore::release(HostObject& object) {
     if (object.refs() > 0) return true;
     object.released = true;
     object.words[0] = releasedMagic;
+    if (object.kind == ObjectKind::graphics && object.fromPlugin) --outstandingPluginGraphics_;
     if (object.kind == ObjectKind::string && object.storage.size() > 2)
         memset(object.storage.data() + 1, releasedTextByte, object.storage.size() - 2);
     if (recycling_ && object.kind == ObjectKind::graphics) {

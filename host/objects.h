@@ -79,6 +79,9 @@ public:
     bool release(HostObject& object);
 
     std::vector<const HostObject*> all() const;
+    // Graphics contexts from KOVAGetControlGraphics not yet released; kept as a count, since it
+    // is asked after every callback and the quarantine only grows.
+    int32_t outstandingPluginGraphics() const { return outstandingPluginGraphics_; }
 
     // On: a released graphics context is not kept in quarantine but handed out again, with its
     // handle and label, by the next makeGraphics.
@@ -91,6 +94,7 @@ private:
     mutable HostObject* lastFound_ = nullptr;  // objects are never erased, so this stays valid
     bool recycling_ = false;
     int serial_ = 0;
+    int32_t outstandingPluginGraphics_ = 0;
 };
 
 // Paints a picture with its top-left corner at (left, top), as drawPicturePrimitive does: every
