@@ -110,8 +110,7 @@ ChasingArrowsData* dataOf(ControlInstance instance) {
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     drawChasingArrows(instance, graphics, &bounds, dataOf(instance)->frame);
 }
 
@@ -120,8 +119,7 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 // The animation runs at the rate of the host's idle calls; a hidden control stands still.
 void BK_CDECL idle(ControlInstance instance) {
     if (GetControlVisible(instance) == 0) return;
-    Rect16 bounds = {0, 0, 0, 0};
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     ChasingArrowsData* data = dataOf(instance);
     // Unsigned, so any value the record holds steps into range without overflow.
     data->frame = static_cast<int32_t>((static_cast<uint32_t>(data->frame) + 1u) & (frameCount - 1));

@@ -111,8 +111,7 @@ void BK_CDECL construct(ControlInstance instance) { dataOf(instance)->pressed = 
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const DisclosureTriangleData* data = dataOf(instance);
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawDisclosureTriangle(graphics, &bounds, data->facing, data->value, enabled, data->pressed != 0);
 }
@@ -137,8 +136,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     // The host takes true as "the press is handled", so a disabled triangle swallows it.
     if (!controlEnabledGetter(instance)) return true;
     const Point16 point = {static_cast<int16_t>(y), static_cast<int16_t>(x)};
-    Rect16 bounds = {0, 0, 0, 0};
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     if (!pointInRect16(&point, &bounds)) return false;
     dataOf(instance)->pressed = 1;
     drawTracking(instance, &bounds, true);
@@ -147,8 +145,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     if (!controlEnabledGetter(instance)) return;
-    Rect16 bounds = {0, 0, 0, 0};
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     const bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
     DisclosureTriangleData* data = dataOf(instance);
     if (inside == (data->pressed != 0)) return;

@@ -5,6 +5,7 @@
 
 #include "core/class_definitions.h"
 #include "core/host_services.h"
+#include "core/mouse_events.h"
 
 namespace bk {
 
@@ -107,13 +108,11 @@ void releaseImage(HostPicture image) {
 }
 
 EventDefinition imageWellEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
+    {mouseDownDeclaration, 0},
+    {mouseDragDeclaration, 0},
+    {mouseUpDeclaration, 0},
 };
-EventDefinition* const mouseDownEvent = &imageWellEvents[0];
-EventDefinition* const mouseDragEvent = &imageWellEvents[1];
-EventDefinition* const mouseUpEvent = &imageWellEvents[2];
+using MouseSlots = MouseEventSlots<imageWellEvents>;
 
 // The new picture is locked before the old one is released: given the picture it already
 // holds, and holding the only reference to it, the well would otherwise let the host free the
@@ -137,25 +136,11 @@ void BK_CDECL destruct(ControlInstance instance) {
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const ImageWellData* data = instanceRecord<ImageWellData>(instance, &imageWellDefinition);
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     drawImageWell(graphics, &bounds, data);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
-
-// The mouse routines only hand the point on: no drawing, no record, no enabled state.
-bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
-    return raiseMouseEvent(instance, mouseDownEvent, x, y);
-}
-
-void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseDragEvent, x, y);
-}
-
-void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseUpEvent, x, y);
-}
 
 const PropertyDefinition imageWellProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
@@ -163,7 +148,8 @@ const PropertyDefinition imageWellProperties[] = {
 };
 
 const ControlBehaviour imageWellBehaviour = {
-    nullptr, destruct, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, destruct, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
+    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
 

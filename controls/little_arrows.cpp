@@ -138,22 +138,16 @@ LittleArrowsData* dataOf(ControlInstance instance) {
     return instanceRecord<LittleArrowsData>(instance, &littleArrowsDefinition);
 }
 
-Rect16 boundsOf(ControlInstance instance) {
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
-    return bounds;
-}
-
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     LittleArrowsData* data = dataOf(instance);
-    const Rect16 bounds = boundsOf(instance);
+    const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
     data->drawnPart = data->pressedPart;
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
     const LittleArrowsData* data = dataOf(instance);
-    const Rect16 bounds = boundsOf(instance);
+    const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
 }
 
@@ -161,7 +155,7 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 // in the bounds, and the box starts at their top-left corner.
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     if (!controlEnabledGetter(instance)) return false;
-    const Rect16 bounds = boundsOf(instance);
+    const Rect16 bounds = controlBounds(instance);
     const int32_t left = bounds.left, top = bounds.top;
     if (x >= left + boxWidth || y >= top + boxHeight) return false;
 
@@ -181,7 +175,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 // reports, capped at one per 16 ms per direction.
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     LittleArrowsData* data = dataOf(instance);
-    const Rect16 bounds = boundsOf(instance);
+    const Rect16 bounds = controlBounds(instance);
     const int32_t left = bounds.left, top = bounds.top;
     const bool inBox = left <= x && x < left + boxWidth && top <= y && y < top + boxHeight;
     const int32_t partUnderPointer = !inBox ? noPart : (y < top + lowerHalfTop ? upperPart : lowerPart);
@@ -211,7 +205,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 
 // A release ends the press wherever it happens and raises nothing.
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
-    const Rect16 bounds = boundsOf(instance);
+    const Rect16 bounds = controlBounds(instance);
     dataOf(instance)->pressedPart = noPart;
     drawLittleArrows(instance, nullptr, &bounds, noPart, true);
 }

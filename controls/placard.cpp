@@ -5,6 +5,7 @@
 
 #include "core/class_definitions.h"
 #include "core/host_services.h"
+#include "core/mouse_events.h"
 
 namespace bk {
 
@@ -68,37 +69,20 @@ void drawPlacard(HostGraphics graphics, const Rect16* bounds, bool value, bool e
 }
 
 EventDefinition placardEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
+    {mouseDownDeclaration, 0},
+    {mouseDragDeclaration, 0},
+    {mouseUpDeclaration, 0},
 };
-EventDefinition* const mouseDownEvent = &placardEvents[0];
-EventDefinition* const mouseDragEvent = &placardEvents[1];
-EventDefinition* const mouseUpEvent = &placardEvents[2];
+using MouseSlots = MouseEventSlots<placardEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const PlacardData* data = instanceRecord<PlacardData>(instance, &placardDefinition);
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawPlacard(graphics, &bounds, data->value != 0, enabled);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
-
-// The mouse routines only hand the point on: they neither draw nor look at the enabled state,
-// so a disabled placard reports presses just like an enabled one.
-bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
-    return raiseMouseEvent(instance, mouseDownEvent, x, y);
-}
-
-void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseDragEvent, x, y);
-}
-
-void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseUpEvent, x, y);
-}
 
 const PropertyDefinition placardProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
@@ -106,7 +90,8 @@ const PropertyDefinition placardProperties[] = {
 };
 
 const ControlBehaviour placardBehaviour = {
-    nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
+    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
 

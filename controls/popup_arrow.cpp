@@ -6,6 +6,7 @@
 
 #include "core/class_definitions.h"
 #include "core/host_services.h"
+#include "core/mouse_events.h"
 
 namespace bk {
 
@@ -63,37 +64,19 @@ void drawPopupArrowGlyph(HostGraphics graphics, const Rect16* place, int32_t fac
 namespace {
 
 EventDefinition popupArrowEvents[] = {
-    {"MouseDown(X As Integer, Y As Integer) As Boolean", 0},
-    {"MouseDrag(X As Integer, Y As Integer)", 0},
-    {"MouseUp(X As Integer, Y As Integer)", 0},
+    {mouseDownDeclaration, 0},
+    {mouseDragDeclaration, 0},
+    {mouseUpDeclaration, 0},
 };
-EventDefinition* const mouseDownEvent = &popupArrowEvents[0];
-EventDefinition* const mouseDragEvent = &popupArrowEvents[1];
-EventDefinition* const mouseUpEvent = &popupArrowEvents[2];
+using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const PopupArrowData* data = instanceRecord<PopupArrowData>(instance, &popupArrowDefinition);
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     drawPopupArrowGlyph(graphics, &bounds, data->facing);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
-
-bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
-    return raiseMouseEvent(instance, mouseDownEvent, x, y);
-}
-
-// The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
-// drag and release slots are filled and hand both on, as the placard and the image well do
-// with the same three events. The host sends them only after a MouseDown answered True.
-void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseDragEvent, x, y);
-}
-
-void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
-    raiseMouseEvent(instance, mouseUpEvent, x, y);
-}
 
 const char* const facingEntries[] = {"=#499", "=#500", "=#501", "=#502", "=#503", "=#504", "=#505", "=#506"};
 
@@ -102,8 +85,12 @@ const PropertyDefinition popupArrowProperties[] = {
     {"Appearance", "Facing", "Integer", 1, noRoutine, noRoutine, offsetof(PopupArrowData, facing), 0, 8, facingEntries},
 };
 
+// The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
+// drag and release slots are filled and hand both on, as the placard and the image well do
+// with the same three events. The host sends them only after a MouseDown answered True.
 const ControlBehaviour popupArrowBehaviour = {
-    nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
+    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
 

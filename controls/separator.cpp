@@ -43,8 +43,7 @@ void drawSeparator(HostGraphics graphics, const Rect16* bounds) {
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
+    const Rect16 bounds = controlBounds(instance);
     drawSeparator(graphics, &bounds);
 }
 

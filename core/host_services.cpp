@@ -203,6 +203,12 @@ bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int
     return (handler(instance, x, y) & 0xFFu) != 0;
 }
 
+Rect16 controlBounds(ControlInstance instance) {
+    Rect16 bounds = {0, 0, 0, 0};  // GetControlBounds writes nothing when the host lacks it
+    GetControlBounds(instance, &bounds);
+    return bounds;
+}
+
 const char* hostStringText(HostString string) {
     if (!string) return "";
     // The string object keeps its storage pointer at byte 4; the text starts at the storage's second byte.

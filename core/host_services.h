@@ -50,6 +50,8 @@ void raiseEvent(ControlInstance instance, const EventDefinition* event);
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y);
 
 // ---- shared routines -------------------------------------------------------------------------
+// The control's bounds through GetControlBounds; an empty rectangle when the host cannot report them.
+Rect16 controlBounds(ControlInstance instance);
 const char* hostStringText(HostString string);  // "" for null
 int32_t hostStringLength(HostString string);    // 0 for null
 bool pointInRect16(const Point16* point, const Rect16* rect);

@@ -43,12 +43,6 @@ uint8_t valueAfterPress(int32_t buttonType, uint8_t value) {
     }
 }
 
-Rect16 controlBounds(ControlInstance instance) {
-    Rect16 bounds = {0, 0, 0, 0};  // stays empty when the host cannot report bounds
-    GetControlBounds(instance, &bounds);
-    return bounds;
-}
-
 void drawNow(ControlInstance instance, const Rect16& bounds) {
     drawBevelButton(instance, nullptr, bevelButtonData(instance), &bounds);
 }
