@@ -11,7 +11,7 @@
 #include "host/testing/host_testing.h"
 
 #if defined(_WIN32)
-#include "tests/stress/gdi_counting.h"
+#include "host/testing/gdi_counting.h"
 #else
 #include "platform/testing.h"
 #endif
@@ -174,7 +174,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
 #if defined(_WIN32)
-        ASSERT_TRUE(bkstress::gdi::install(*host)) << "the plug-in's GDI imports could not be redirected";
+        ASSERT_TRUE(bkhost::gdi::install(*host)) << "the plug-in's GDI imports could not be redirected";
 #else
         bkp_setCallLogger(nullptr, nullptr);  // nothing here reads the GDI log
 #endif
@@ -183,8 +183,8 @@ protected:
     // Empty when the draws since the last call left nothing behind.
     std::string leftBehind() {
 #if defined(_WIN32)
-        const std::string report = bkstress::gdi::report();
-        bkstress::gdi::clearFindings();
+        const std::string report = bkhost::gdi::report();
+        bkhost::gdi::clearFindings();
         return report;
 #else
         return std::string();                 // the host checks the stand-in's strictness report after every callback
@@ -208,8 +208,8 @@ TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
     }
 #if defined(_WIN32)
     // The wrappers did see the objects: every bevel button pass makes a brush, pens, regions, a font.
-    EXPECT_GT(bkstress::gdi::counting().findings.created, 4 * 24);
-    EXPECT_EQ(bkstress::gdi::counting().findings.created, bkstress::gdi::counting().findings.deleted);
+    EXPECT_GT(bkhost::gdi::counting().findings.created, 4 * 24);
+    EXPECT_EQ(bkhost::gdi::counting().findings.created, bkhost::gdi::counting().findings.deleted);
 #endif
 }
 
@@ -236,7 +236,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
             host.reset();
             host.reset(new Host(hostOptions()));
 #if defined(_WIN32)
-            ASSERT_TRUE(bkstress::gdi::install(*host, true));
+            ASSERT_TRUE(bkhost::gdi::install(*host, true));
 #else
             bkp_setCallLogger(nullptr, nullptr);
 #endif
@@ -263,7 +263,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     EXPECT_EQ(first, "");
     EXPECT_TRUE(noProblems(*host));
 #if defined(_WIN32)
-    const bkstress::gdi::Findings& f = bkstress::gdi::counting().findings;
+    const bkhost::gdi::Findings& f = bkhost::gdi::counting().findings;
     EXPECT_EQ(f.created, f.deleted);
     EXPECT_GT(f.created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";
 #endif

@@ -1,6 +1,6 @@
 // Counting the pens, brushes and regions the plug-in makes and deletes in one pass: on Windows
-// through its redirected imports, natively from the stand-in's call log (whose strictness
-// checks run as well).
+// through its redirected imports (gdi_counting.h), natively from the stand-in's call log (whose
+// strictness checks run as well).
 #pragma once
 
 #include "host/host.h"
@@ -14,7 +14,7 @@ struct GdiCounts {
     int strayDeletions = 0;  // DeleteObject of something the pass did not make (a stock object)
 };
 
-// Redirects the imports while it lives; one at a time.
+// On Windows it points the library's imports at the counting wrappers; one at a time.
 class GdiTally {
 public:
     explicit GdiTally(Host& host);

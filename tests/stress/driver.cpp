@@ -19,7 +19,7 @@
 #include "tests/stress/generator.h"
 
 #if defined(_WIN32)
-#include "tests/stress/gdi_counting.h"
+#include "host/testing/gdi_counting.h"
 #else
 #include "platform/testing.h"
 #endif
@@ -237,7 +237,7 @@ Run::Run(const StressOptions& options) : options_(options) {
     exactReferences_ = provided("KOVALockString") && provided("KOVAUnlockString") && provided("KOVALockObject") &&
                        provided("KOVAUnlockObject");
 #if defined(_WIN32)
-    if (host_->pluginLoaded() && !gdi::install(*host_))
+    if (host_->pluginLoaded() && !bkhost::gdi::install(*host_))
         fail("gdi", "the plug-in's GDI imports could not be redirected");
 #else
     bkp_setCallLogger(nullptr, nullptr);  // the run reads no GDI log, and formatting it costs half the time
@@ -985,9 +985,9 @@ void Run::checkProblems() {
 
 void Run::checkGdi() {
 #if defined(_WIN32)
-    const std::string report = gdi::report();
+    const std::string report = bkhost::gdi::report();
     if (!report.empty()) fail("gdi", report);
-    gdi::clearFindings();
+    bkhost::gdi::clearFindings();
 #endif
 }
 

@@ -20,11 +20,12 @@
 #include "host/host.h"
 #include "platform/win32.h"
 
-namespace bkstress {
+namespace bkhost {
 namespace gdi {
 
 struct Findings {
     long created = 0, deleted = 0;
+    long pens = 0, brushes = 0, regions = 0, fonts = 0;  // made, by kind
     long deletedWhileSelected = 0, stockDeletions = 0, foreignDeletions = 0, aliveAfterDeletion = 0;
     std::string first;  // the first finding, for the report
 
@@ -54,22 +55,23 @@ inline void note(const char* what, HGDIOBJ object) {
     }
 }
 
-inline HGDIOBJ made(HGDIOBJ object) {
+inline HGDIOBJ made(HGDIOBJ object, long Findings::*kind) {
     if (object) {
         counting().live.insert(object);
         ++counting().findings.created;
+        ++(counting().findings.*kind);
     }
     return object;
 }
 
 inline HPEN WINAPI countingCreatePen(int style, int width, COLORREF colour) {
-    return static_cast<HPEN>(made(CreatePen(style, width, colour)));
+    return static_cast<HPEN>(made(CreatePen(style, width, colour), &Findings::pens));
 }
 inline HBRUSH WINAPI countingCreateSolidBrush(COLORREF colour) {
-    return static_cast<HBRUSH>(made(CreateSolidBrush(colour)));
+    return static_cast<HBRUSH>(made(CreateSolidBrush(colour), &Findings::brushes));
 }
 inline HRGN WINAPI countingCreateRectRgn(int left, int top, int right, int bottom) {
-    return static_cast<HRGN>(made(CreateRectRgn(left, top, right, bottom)));
+    return static_cast<HRGN>(made(CreateRectRgn(left, top, right, bottom), &Findings::regions));
 }
 inline HFONT WINAPI countingCreateFontA(int height, int width, int escapement, int orientation, int weight,
                                         DWORD italic, DWORD underline, DWORD strikeOut, DWORD charset,
@@ -77,7 +79,8 @@ inline HFONT WINAPI countingCreateFontA(int height, int width, int escapement, i
                                         LPCSTR face) {
     return static_cast<HFONT>(
         made(CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
-                         outputPrecision, clipPrecision, quality, pitchAndFamily, face)));
+                         outputPrecision, clipPrecision, quality, pitchAndFamily, face),
+             &Findings::fonts));
 }
 
 inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
@@ -166,7 +169,8 @@ inline std::string report() {
     return text;
 }
 
-// Forgets what was found (after it was reported), keeping the totals of made and deleted objects.
+// Forgets what was found (after it was reported), keeping the totals of made and deleted objects;
+// the counts by kind start again.
 inline void clearFindings() {
     CountingState& s = counting();
     const long created = s.findings.created, deleted = s.findings.deleted;
@@ -178,6 +182,6 @@ inline void clearFindings() {
 }
 
 }  // namespace gdi
-}  // namespace bkstress
+}  // namespace bkhost
 
 #endif  // _WIN32
