@@ -3,6 +3,7 @@
 // canvas, the pixels that differ all lie in the element left out and show what lies under it
 // (the sentinel, or what the pass painted before it), and at least one does.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,8 @@ const LeftOutCase leftOutCases[] = {
     {"placard fill", "Placard", -5, 7, 35, 37, nothing, GdiKind::brush, 1, -4, 8, 34, 36, sentinel},
     // The stepper's first light pen: the upper half's left and top edge keep the face colour.
     {"little arrows upper light edge", "LittleArrows", 2, 3, 15, 26, nothing, GdiKind::pen, 1, 3, 4, 14, 14, face},
-    // The triangle's fill: it is still outlined.
-    {"disclosure triangle fill", "DisclosureTriangle", 5, 5, 17, 17, nothing, GdiKind::brush, 1, 5, 5, 17, 17,
+    // The triangle's fill: it is still outlined, its left edge on column 7 included.
+    {"disclosure triangle fill", "DisclosureTriangle", 5, 5, 17, 17, nothing, GdiKind::brush, 1, 8, 5, 17, 17,
      sentinel},
     {"chasing arrows background", "ChasingArrows", 4, 4, 20, 20, nothing, GdiKind::brush, 1, 4, 4, 20, 20, sentinel},
     // The well's saved clip, then its picture clip: the picture is left out, the field stays white.
@@ -73,6 +74,8 @@ const LeftOutCase leftOutCases[] = {
     // The button's face brush: the face shows the sentinel.
     {"bevel button face brush", "BevelButton", 3, 4, 63, 26, noCaption, GdiKind::brush, 1, 5, 6, 61, 24, sentinel},
 };
+
+void PrintTo(const LeftOutCase& c, std::ostream* out) { *out << c.name; }
 
 class GdiFailurePixels : public bkhost::testing::HostTest, public ::testing::WithParamInterface<LeftOutCase> {};
 
