@@ -3,7 +3,8 @@
 // every draw every object it made is deleted, none while still selected, no stock object is
 // deleted, and a deleted handle is dead (GetObjectType answers 0; GetGuiResources is a stub under
 // Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
-// host after every callback) and live-object count say the same.
+// host after every callback) and live-object count say the same. Every creation of every look
+// is then made to fail in turn, alone and with every later one of its kind.
 #include <functional>
 #include <sstream>
 #include <string>
