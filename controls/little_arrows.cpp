@@ -214,7 +214,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     drawLittleArrows(instance, nullptr, &bounds, noPart, true);
 }
 
-const ControlBehaviour littleArrowsBehaviour = {
+ControlBehaviour littleArrowsBehaviour = {
     nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
