@@ -447,9 +447,67 @@ TEST_F(BevelButtonDrawingTest, LargestBevelCompletesCleanly) {
 
 // ---- caption colours and copies -----------------------------------------------------------------
 
+std::string rectangleText(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// The rectangles the plug-in hands DrawTextA, in call order: natively from the stand-in's call
+// log, under Wine through the library's redirected import of DrawTextA.
+class DrawTextRectangles {
+public:
+    explicit DrawTextRectangles(Host& host) : host_(host) {
+        recorded().clear();
+#if defined(_WIN32)
+        original() = reinterpret_cast<DrawTextRoutine>(
+            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
+#endif
+        host.clearLog();
+    }
+    ~DrawTextRectangles() {
+#if defined(_WIN32)
+        if (original()) host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(original()));
+        original() = nullptr;
+#endif
+    }
+    DrawTextRectangles(const DrawTextRectangles&) = delete;
+    DrawTextRectangles& operator=(const DrawTextRectangles&) = delete;
+
+    std::vector<std::string> taken() const {
+#if !defined(_WIN32)
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
+            // "\"text\", length, (left,top,right,bottom), format"
+            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
+            recorded().push_back(call.args.substr(open, close - open + 1));
+        }
+#endif
+        return recorded();
+    }
+
+private:
+    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
+    static std::vector<std::string>& recorded() {
+        static std::vector<std::string> rectangles;
+        return rectangles;
+    }
+    static DrawTextRoutine& original() {
+        static DrawTextRoutine routine = nullptr;
+        return routine;
+    }
+    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+        recorded().push_back(rectangleText(*rect));
+        return original()(dc, text, length, rect, format);
+    }
+
+    Host& host_;
+};
+
+// A copy of the caption: where it lands, its colour, and how far the right and bottom edges of
+// the rectangle handed to DrawTextA lie beyond the bounds' (only the pressed shift moves them).
 struct CaptionCopy {
     int dx, dy;
     COLORREF Colours::*colour;
+    int edgeShift;
 };
 
 struct CaptionStateCase {
@@ -461,14 +519,16 @@ struct CaptionStateCase {
 };
 
 const CaptionStateCase captionStateCases[] = {
-    {"enabled", true, false, false, &Colours::face, 2, {{0, 0, &Colours::text}}},
-    {"Value set: sunken, caption not shifted", true, true, false, &Colours::shadow, 2, {{0, 0, &Colours::text}}},
-    {"pressed: white, one pixel right and down", true, false, true, &Colours::shadow, 2, {{1, 1, &Colours::white}}},
+    {"enabled", true, false, false, &Colours::face, 2, {{0, 0, &Colours::text, 0}}},
+    {"Value set: sunken, caption not shifted", true, true, false, &Colours::shadow, 2, {{0, 0, &Colours::text, 0}}},
+    {"pressed: white, one pixel right and down", true, false, true, &Colours::shadow, 2,
+     {{1, 1, &Colours::white, 1}}},
+    // The highlight copy moves only its rectangle's left and top.
     {"disabled: a highlight copy under a shadow copy", false, false, false, &Colours::face, 1,
-     {{1, 1, &Colours::highlight}, {0, 0, &Colours::shadow}}},
+     {{1, 1, &Colours::highlight, 0}, {0, 0, &Colours::shadow, 0}}},
     // The highlight copy is drawn before the pressed shift, which moves the shadow copy onto it.
     {"disabled and pressed: the shadow copy one pixel right and down", false, false, true, &Colours::shadow, 1,
-     {{1, 1, &Colours::highlight}, {1, 1, &Colours::shadow}}},
+     {{1, 1, &Colours::highlight, 0}, {1, 1, &Colours::shadow, 1}}},
 };
 
 TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
@@ -481,15 +541,25 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
         button->setProperty("Value", c.value);
         button->writeByte(pressedOffset, c.pressed);
         button->setEnabled(c.enabled);
-        button->redraw();
+        std::vector<std::string> rectangles;
+        {
+            DrawTextRectangles recorder(*host);
+            button->redraw();
+            rectangles = recorder.taken();
+        }
 
         const RECT face = insetBounds(80, 30, c.faceInset);
         const int32_t x = face.left + half(face.right - face.left - m.width);
         const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
         FaceReference expected(face, colours.*c.face);
-        for (const CaptionCopy& copy : c.copies)
+        std::vector<std::string> expectedRectangles;
+        for (const CaptionCopy& copy : c.copies) {
             expected.text(font, caption, x + copy.dx, y + copy.dy, colours.*copy.colour);
+            expectedRectangles.push_back(
+                rectangleText({x + copy.dx, y + copy.dy, 80 + copy.edgeShift, 30 + copy.edgeShift}));
+        }
         EXPECT_TRUE(expected.matches(*button));
+        EXPECT_EQ(rectangles, expectedRectangles);
         host->destroy(button);
     }
 }

@@ -1,5 +1,9 @@
 // Start-up, the lazy lookup of host routines and what the plug-in does without them.
+#include <stdint.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +80,68 @@ TEST(StartUp, WithoutTheVersionRoutineTheClassesStillRegister) {
     Host host(options);
     EXPECT_TRUE(host.versionDeclarations().empty());
     EXPECT_EQ(host.registeredClassNames(), registrationOrder);
+    EXPECT_TRUE(noProblems(host));
+}
+
+// Every word of every record the host is handed: the definition, its property, method, event,
+// behaviour and binding tables, and each property's enumeration table.
+struct RecordWord {
+    std::string where;
+    bkhost::Word address;
+};
+
+std::vector<RecordWord> recordWords(const bkhost::ClassInfo& info) {
+    std::vector<RecordWord> words;
+    auto table = [&words](const std::string& name, bkhost::Word address, int32_t count) {
+        for (int32_t i = 0; address && i < count; ++i) words.push_back({name + " word " + std::to_string(i), address + 4 * i});
+    };
+    table("definition", info.address, 21);
+    table("properties", info.propertiesAddress, 10 * info.propertyCount);
+    for (const bkhost::PropertyInfo& p : info.properties) table(p.name + " entries", p.enumEntriesAddress, p.enumCount);
+    table("methods", info.methodsAddress, 3 * info.methodCount);
+    table("events", info.eventsAddress, 2 * info.eventCount);
+    table("behaviour", info.behaviourAddress, 25);
+    table("bindings", info.bindingsAddress, 3 * info.bindingCount);
+    return words;
+}
+
+// Whether the page of an address may be written, asked of the system rather than found out by
+// a fault.
+bool pageWritable(bkhost::Word address) {
+#if defined(_WIN32)
+    MEMORY_BASIC_INFORMATION page = {};
+    if (!VirtualQuery(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), &page, sizeof page)) return false;
+    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return page.State == MEM_COMMIT && (page.Protect & writable) != 0;
+#else
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long start = 0, end = 0;
+        char permissions[5] = {};
+        if (sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, permissions) != 3) continue;
+        if (address >= start && address + 4 <= end) return permissions[1] == 'w';
+    }
+    return false;
+#endif
+}
+
+// The host may write into any of the records it is handed: each word takes another value and
+// then its own again, with nothing of the plug-in running in between.
+TEST(StartUp, TheHostMayWriteEveryWordOfEveryRecord) {
+    Host host;
+    ASSERT_EQ(host.registeredClassNames(), registrationOrder);
+    for (const std::string& name : registrationOrder) {
+        SCOPED_TRACE(name);
+        for (const RecordWord& w : recordWords(host.classInfo(name))) {
+            ASSERT_TRUE(pageWritable(w.address)) << w.where << " lies in read-only memory";
+            volatile uint32_t* word = reinterpret_cast<volatile uint32_t*>(static_cast<uintptr_t>(w.address));
+            const uint32_t original = *word;
+            *word = ~original;
+            EXPECT_EQ(*word, ~original) << w.where;
+            *word = original;
+        }
+    }
     EXPECT_TRUE(noProblems(host));
 }
 

@@ -3,6 +3,7 @@
 // the last-repeat times are shared library-wide and must not leak from one test to the next.
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,67 @@ TEST_F(LittleArrowsTest, RepeatsGoOnWithTheClockPastTwoToTheThirtyFirst) {
     dragAt(stepper, start + 26 * 16 + 16, L + 6, T + 15);
     EXPECT_EQ(downTimes, (std::vector<uint32_t>{start, start + 26 * 16, start + 26 * 16 + 16}));
     stepper->mouseUp(0, 0);
+}
+
+// GetTickCount wraps to 0 after 2^32 ms and the 16-ms count with it after 2^28 ticks. A press
+// held across the wrap keeps repeating every 16 ms, and a repeat just before the wrap holds back
+// nothing after it. Each case runs on a fresh library: a held press that repeats once at
+// earlierRepeat (when given), then a press at pressAt with drag reports every 4 ms for 640 ms.
+struct WrapCase {
+    std::string name;
+    int y;  // on the upper or the lower half
+    std::optional<uint32_t> earlierRepeat;
+    uint32_t pressAt;
+};
+
+std::vector<WrapCase> wrapCases() {
+    std::vector<WrapCase> cases = {
+        {"Down pressed 512 ms before the wrap, held across it", T + 15, {}, 0xFFFFFE00u},
+        {"Up pressed 16 ms before the wrap, its delay ends after it", T + 3, {}, 0xFFFFFFF0u},
+        {"Up pressed just after the wrap", T + 3, {}, 0x10u},
+        {"Down after a Down repeat at 0xFFFFFF00", T + 15, 0xFFFFFF00u, 0x1000u},
+    };
+    for (uint32_t last = 0xFFFFFFF0u; last != 0; ++last)
+        cases.push_back({"Up after an Up repeat at " + std::to_string(last), T + 3, last, 0x1000u});
+    return cases;
+}
+
+TEST_F(LittleArrowsTest, RepeatsGoOnAcrossTheTickCountWrap) {
+    for (const WrapCase& c : wrapCases()) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        upTimes.clear();
+        downTimes.clear();
+        Control* stepper = placeStepper();
+        std::vector<uint32_t>& times = c.y < T + 12 ? upTimes : downTimes;
+        if (c.earlierRepeat) {
+            // Pressed in the 16-ms tick 26 ticks before, so a drag at earlierRepeat is due.
+            setClock(*c.earlierRepeat - *c.earlierRepeat % 16 - 26 * 16);
+            ASSERT_TRUE(stepper->mouseDown(L + 6, c.y));
+            times.clear();
+            dragAt(stepper, *c.earlierRepeat, L + 6, c.y);
+            ASSERT_EQ(times, std::vector<uint32_t>{*c.earlierRepeat});
+            stepper->mouseUp(0, 0);
+        }
+
+        setClock(c.pressAt);
+        ASSERT_TRUE(stepper->mouseDown(L + 6, c.y));
+        times.clear();
+        // Repeats at the first report on or after the 26th tick since the press's, then at
+        // every report 16 ms or more after the last repeat, counted across the wrap.
+        const uint32_t delayEnd = c.pressAt - c.pressAt % 16 + 26 * 16;
+        std::vector<uint32_t> expected;
+        for (uint32_t step = 4; step <= 640; step += 4) {
+            const uint32_t ms = c.pressAt + step;
+            dragAt(stepper, ms, L + 6, c.y);
+            const bool due = step >= delayEnd - c.pressAt;
+            if (due && (expected.empty() || ms - expected.back() >= 16)) expected.push_back(ms);
+        }
+        EXPECT_EQ(times, expected);
+        EXPECT_GE(expected.size(), 10u);
+        stepper->mouseUp(0, 0);
+    }
 }
 
 // A drag does not ask whether the control is enabled: a press already under way keeps tracking.
