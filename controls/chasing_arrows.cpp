@@ -128,27 +128,24 @@ void BK_CDECL idle(ControlInstance instance) {
 }
 
 ControlBehaviour chasingArrowsBehaviour = {
-    nullptr, nullptr, redraw, nullptr, nullptr, nullptr, {}, ignoreInstance, idle, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .redraw = redraw,
+    .slot10 = ignoreInstance,
+    .idle = idle,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition chasingArrowsDefinition = {
-    recordVersion,
-    "ChasingArrows",
-    sizeof(ChasingArrowsData),
-    0,         // flags
-    178, 179,  // palette pictures
-    16, 16,    // default width, height
-    nullptr, 0,
-    nullptr, 0,
-    nullptr, 0,
-    &chasingArrowsBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "ChasingArrows",
+    .dataSize = sizeof(ChasingArrowsData),
+    .flags = 0,
+    .paletteIcon1 = 178,
+    .paletteIcon2 = 179,
+    .defaultWidth = 16,
+    .defaultHeight = 16,
+    .behaviour = &chasingArrowsBehaviour,
 };
 
 }  // namespace bk

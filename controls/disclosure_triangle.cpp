@@ -107,7 +107,7 @@ void drawTracking(ControlInstance instance, const Rect16* bounds, bool pressed) 
 }
 
 EventDefinition disclosureTriangleEvents[] = {
-    {"Action", 0},
+    {.declaration = "Action"},
 };
 EventDefinition* const actionEvent = &disclosureTriangleEvents[0];
 
@@ -177,34 +177,38 @@ void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
 const char* facingEntries[] = {"=#497", "=#498"};
 
 PropertyDefinition disclosureTriangleProperties[] = {
-    // group, name, type, flags, getter, setter, param, editor, enumeration entries
-    {"Initial State", "Value", "Boolean", 0, noRoutine, setValue, offsetof(DisclosureTriangleData, value), 0, 0, nullptr},
-    {"Appearance", "Facing", "Integer", 1, noRoutine, noRoutine, offsetof(DisclosureTriangleData, facing), 0, 2,
-     facingEntries},
+    {.group = "Initial State", .name = "Value", .type = "Boolean", .flags = 0, .getter = noRoutine, .setter = setValue,
+     .param = offsetof(DisclosureTriangleData, value)},
+    {.group = "Appearance", .name = "Facing", .type = "Integer", .flags = 1, .getter = noRoutine, .setter = noRoutine,
+     .param = offsetof(DisclosureTriangleData, facing), .enumCount = countOf(facingEntries), .enumEntries = facingEntries},
 };
 
 ControlBehaviour disclosureTriangleBehaviour = {
-    construct, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .construct = construct,
+    .redraw = redraw,
+    .mouseDown = mouseDown,
+    .mouseDrag = mouseDrag,
+    .mouseUp = mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition disclosureTriangleDefinition = {
-    recordVersion,
-    "DisclosureTriangle",
-    sizeof(DisclosureTriangleData),
-    0,         // flags
-    174, 175,  // palette pictures
-    12, 12,    // default width, height
-    disclosureTriangleProperties, 2,
-    nullptr, 0,
-    disclosureTriangleEvents, 1,
-    &disclosureTriangleBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "DisclosureTriangle",
+    .dataSize = sizeof(DisclosureTriangleData),
+    .flags = 0,
+    .paletteIcon1 = 174,
+    .paletteIcon2 = 175,
+    .defaultWidth = 12,
+    .defaultHeight = 12,
+    .properties = disclosureTriangleProperties,
+    .propertyCount = countOf(disclosureTriangleProperties),
+    .events = disclosureTriangleEvents,
+    .eventCount = countOf(disclosureTriangleEvents),
+    .behaviour = &disclosureTriangleBehaviour,
 };
 
 }  // namespace bk

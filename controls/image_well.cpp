@@ -108,9 +108,9 @@ void releaseImage(HostPicture image) {
 }
 
 EventDefinition imageWellEvents[] = {
-    {mouseDownDeclaration, 0},
-    {mouseDragDeclaration, 0},
-    {mouseUpDeclaration, 0},
+    {.declaration = mouseDownDeclaration},
+    {.declaration = mouseDragDeclaration},
+    {.declaration = mouseUpDeclaration},
 };
 using MouseSlots = MouseEventSlots<imageWellEvents>;
 
@@ -143,33 +143,36 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
 PropertyDefinition imageWellProperties[] = {
-    // group, name, type, flags, getter, setter, param, editor, enumeration entries
-    {"Appearance", "Image", "Picture", 1, noRoutine, setImage, offsetof(ImageWellData, image), 0, 0, nullptr},
+    {.group = "Appearance", .name = "Image", .type = "Picture", .flags = 1, .getter = noRoutine, .setter = setImage,
+     .param = offsetof(ImageWellData, image)},
 };
 
 ControlBehaviour imageWellBehaviour = {
-    nullptr, destruct, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
-    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .destruct = destruct,
+    .redraw = redraw,
+    .mouseDown = MouseSlots::mouseDown,
+    .mouseDrag = MouseSlots::mouseDrag,
+    .mouseUp = MouseSlots::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition imageWellDefinition = {
-    recordVersion,
-    "ImageWell",
-    sizeof(ImageWellData),
-    0x08,      // flags
-    182, 183,  // palette pictures
-    32, 32,    // default width, height
-    imageWellProperties, 1,
-    nullptr, 0,
-    imageWellEvents, 3,
-    &imageWellBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "ImageWell",
+    .dataSize = sizeof(ImageWellData),
+    .flags = 0x08,
+    .paletteIcon1 = 182,
+    .paletteIcon2 = 183,
+    .defaultWidth = 32,
+    .defaultHeight = 32,
+    .properties = imageWellProperties,
+    .propertyCount = countOf(imageWellProperties),
+    .events = imageWellEvents,
+    .eventCount = countOf(imageWellEvents),
+    .behaviour = &imageWellBehaviour,
 };
 
 }  // namespace bk

@@ -136,8 +136,8 @@ void drawLittleArrows(ControlInstance instance, HostGraphics graphics, const Rec
 }
 
 EventDefinition littleArrowsEvents[] = {
-    {"Up", 0},
-    {"Down", 0},
+    {.declaration = "Up"},
+    {.declaration = "Down"},
 };
 EventDefinition* const upEvent = &littleArrowsEvents[0];
 EventDefinition* const downEvent = &littleArrowsEvents[1];
@@ -219,27 +219,28 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
 }
 
 ControlBehaviour littleArrowsBehaviour = {
-    nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .redraw = redraw,
+    .mouseDown = mouseDown,
+    .mouseDrag = mouseDrag,
+    .mouseUp = mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition littleArrowsDefinition = {
-    recordVersion,
-    "LittleArrows",
-    sizeof(LittleArrowsData),
-    0x10,      // flags
-    176, 177,  // palette pictures
-    13, 23,    // default width, height
-    nullptr, 0,
-    nullptr, 0,
-    littleArrowsEvents, 2,
-    &littleArrowsBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "LittleArrows",
+    .dataSize = sizeof(LittleArrowsData),
+    .flags = 0x10,
+    .paletteIcon1 = 176,
+    .paletteIcon2 = 177,
+    .defaultWidth = 13,
+    .defaultHeight = 23,
+    .events = littleArrowsEvents,
+    .eventCount = countOf(littleArrowsEvents),
+    .behaviour = &littleArrowsBehaviour,
 };
 
 }  // namespace bk

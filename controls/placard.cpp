@@ -73,9 +73,9 @@ void drawPlacard(HostGraphics graphics, const Rect16* bounds, bool value, bool e
 }
 
 EventDefinition placardEvents[] = {
-    {mouseDownDeclaration, 0},
-    {mouseDragDeclaration, 0},
-    {mouseUpDeclaration, 0},
+    {.declaration = mouseDownDeclaration},
+    {.declaration = mouseDragDeclaration},
+    {.declaration = mouseUpDeclaration},
 };
 using MouseSlots = MouseEventSlots<placardEvents>;
 
@@ -89,33 +89,35 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
 PropertyDefinition placardProperties[] = {
-    // group, name, type, flags, getter, setter, param, editor, enumeration entries
-    {"Initial State", "Value", "Boolean", 1, noRoutine, noRoutine, offsetof(PlacardData, value), 0, 0, nullptr},
+    {.group = "Initial State", .name = "Value", .type = "Boolean", .flags = 1,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(PlacardData, value)},
 };
 
 ControlBehaviour placardBehaviour = {
-    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
-    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .redraw = redraw,
+    .mouseDown = MouseSlots::mouseDown,
+    .mouseDrag = MouseSlots::mouseDrag,
+    .mouseUp = MouseSlots::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition placardDefinition = {
-    recordVersion,
-    "Placard",
-    sizeof(PlacardData),
-    0x18,      // flags
-    186, 187,  // palette pictures
-    64, 64,    // default width, height
-    placardProperties, 1,
-    nullptr, 0,
-    placardEvents, 3,
-    &placardBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "Placard",
+    .dataSize = sizeof(PlacardData),
+    .flags = 0x18,
+    .paletteIcon1 = 186,
+    .paletteIcon2 = 187,
+    .defaultWidth = 64,
+    .defaultHeight = 64,
+    .properties = placardProperties,
+    .propertyCount = countOf(placardProperties),
+    .events = placardEvents,
+    .eventCount = countOf(placardEvents),
+    .behaviour = &placardBehaviour,
 };
 
 }  // namespace bk

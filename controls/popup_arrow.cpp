@@ -64,9 +64,9 @@ void drawPopupArrowGlyph(HostGraphics graphics, const Rect16* place, int32_t fac
 namespace {
 
 EventDefinition popupArrowEvents[] = {
-    {mouseDownDeclaration, 0},
-    {mouseDragDeclaration, 0},
-    {mouseUpDeclaration, 0},
+    {.declaration = mouseDownDeclaration},
+    {.declaration = mouseDragDeclaration},
+    {.declaration = mouseUpDeclaration},
 };
 using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
@@ -81,36 +81,38 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 const char* facingEntries[] = {"=#499", "=#500", "=#501", "=#502", "=#503", "=#504", "=#505", "=#506"};
 
 PropertyDefinition popupArrowProperties[] = {
-    // group, name, type, flags, getter, setter, param, editor, enumeration entries
-    {"Appearance", "Facing", "Integer", 1, noRoutine, noRoutine, offsetof(PopupArrowData, facing), 0, 8, facingEntries},
+    {.group = "Appearance", .name = "Facing", .type = "Integer", .flags = 1, .getter = noRoutine, .setter = noRoutine,
+     .param = offsetof(PopupArrowData, facing), .enumCount = countOf(facingEntries), .enumEntries = facingEntries},
 };
 
 // The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
 ControlBehaviour popupArrowBehaviour = {
-    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
-    MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .redraw = redraw,
+    .mouseDown = MouseSlots::mouseDown,
+    .mouseDrag = MouseSlots::mouseDrag,
+    .mouseUp = MouseSlots::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition popupArrowDefinition = {
-    recordVersion,
-    "PopupArrow",
-    sizeof(PopupArrowData),
-    0,         // flags
-    184, 185,  // palette pictures
-    10, 10,    // default width, height
-    popupArrowProperties, 1,
-    nullptr, 0,
-    popupArrowEvents, 3,
-    &popupArrowBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "PopupArrow",
+    .dataSize = sizeof(PopupArrowData),
+    .flags = 0,
+    .paletteIcon1 = 184,
+    .paletteIcon2 = 185,
+    .defaultWidth = 10,
+    .defaultHeight = 10,
+    .properties = popupArrowProperties,
+    .propertyCount = countOf(popupArrowProperties),
+    .events = popupArrowEvents,
+    .eventCount = countOf(popupArrowEvents),
+    .behaviour = &popupArrowBehaviour,
 };
 
 }  // namespace bk

@@ -59,27 +59,23 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
 ControlBehaviour separatorBehaviour = {
-    nullptr, nullptr, redraw, nullptr, nullptr, nullptr, {}, ignoreInstance, nullptr, redrawSecondary,
-    nullptr, nullptr, nullptr, {},
+    .redraw = redraw,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
 };
 
 }  // namespace
 
 ControlDefinition separatorDefinition = {
-    recordVersion,
-    "Separator",
-    sizeof(SeparatorData),
-    0,         // flags
-    180, 181,  // palette pictures
-    64, 4,     // default width, height
-    nullptr, 0,
-    nullptr, 0,
-    nullptr, 0,
-    &separatorBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    nullptr,
-    nullptr, 0,
+    .version = recordVersion,
+    .name = "Separator",
+    .dataSize = sizeof(SeparatorData),
+    .flags = 0,
+    .paletteIcon1 = 180,
+    .paletteIcon2 = 181,
+    .defaultWidth = 64,
+    .defaultHeight = 4,
+    .behaviour = &separatorBehaviour,
 };
 
 }  // namespace bk

@@ -18,6 +18,12 @@ using MouseRoutine = void(BK_CDECL*)(ControlInstance, int32_t x, int32_t y);
 using PropertyGetter = uint32_t(BK_CDECL*)(ControlInstance, int32_t param);
 using PropertySetter = void(BK_CDECL*)(ControlInstance, int32_t param, uint32_t value);
 
+// The number of rows of a record table, for the count word beside the table's address.
+template <typename T, size_t N>
+constexpr int32_t countOf(const T (&)[N]) {
+    return static_cast<int32_t>(N);
+}
+
 // -1 in a getter or setter word: the host reads or writes the field at `param` itself.
 struct NoRoutine {};
 constexpr NoRoutine noRoutine{};
@@ -40,6 +46,7 @@ struct SetterWord {
 };
 static_assert(sizeof(GetterWord) == 4 && sizeof(SetterWord) == 4, "one word each");
 
+// A field left out of a table row takes the value given here.
 struct PropertyDefinition {
     const char* group;
     const char* name;
@@ -47,10 +54,10 @@ struct PropertyDefinition {
     int32_t flags;
     GetterWord getter;
     SetterWord setter;
-    int32_t param;
-    int32_t editor;
-    int32_t enumCount;
-    const char** enumEntries;
+    int32_t param = 0;
+    int32_t editor = 0;
+    int32_t enumCount = 0;
+    const char** enumEntries = nullptr;
 };
 static_assert(sizeof(PropertyDefinition) == 40, "PropertyDefinition is 10 words");
 static_assert(offsetof(PropertyDefinition, group) == 0, "");
@@ -81,7 +88,7 @@ struct MethodWordOrNull {
         MethodIndexResult indexResult;
         uint32_t raw;
     };
-    constexpr MethodWordOrNull(decltype(nullptr)) : raw(0) {}
+    constexpr MethodWordOrNull() : raw(0) {}
     constexpr MethodWordOrNull(MethodNoArgs r) : noArgs(r) {}
     constexpr MethodWordOrNull(MethodWord r) : word(r) {}
     constexpr MethodWordOrNull(MethodIndex r) : index(r) {}
@@ -92,7 +99,7 @@ static_assert(sizeof(MethodWordOrNull) == 4, "one word");
 
 struct MethodDefinition {
     MethodWordOrNull routine;
-    MethodWordOrNull assignRoutine;  // only for a method BASIC code may also assign to
+    MethodWordOrNull assignRoutine = {};  // only for a method BASIC code may also assign to
     const char* declaration;
 };
 static_assert(sizeof(MethodDefinition) == 12, "MethodDefinition is 3 words");
@@ -102,28 +109,29 @@ static_assert(offsetof(MethodDefinition, declaration) == 8, "");
 
 struct EventDefinition {
     const char* declaration;
-    int32_t eventId;  // written by the host; read afresh at every raise
+    int32_t eventId = 0;  // written by the host; read afresh at every raise
 };
 static_assert(sizeof(EventDefinition) == 8, "EventDefinition is 2 words");
 static_assert(offsetof(EventDefinition, declaration) == 0, "");
 static_assert(offsetof(EventDefinition, eventId) == 4, "");
 
-// One routine address per slot; the host calls only the named ones.
+// One routine address per slot; the host calls only the named ones, and a class names only
+// the slots it fills.
 struct ControlBehaviour {
-    ConstructRoutine construct;          // 0
-    ConstructRoutine destruct;           // 1
-    RedrawRoutine redraw;                // 2
-    MouseDownRoutine mouseDown;          // 3
-    MouseRoutine mouseDrag;              // 4
-    MouseRoutine mouseUp;                // 5
-    const void* unused6to9[4];           // 6..9
-    ConstructRoutine slot10;             // 10
-    ConstructRoutine idle;               // 11
-    RedrawRoutine redrawSecondary;       // 12
-    const void* unused13;                // 13
-    ConstructRoutine slot14;             // 14
-    ConstructRoutine slot15;             // 15
-    const void* unused16to24[9];         // 16..24
+    ConstructRoutine construct = nullptr;       // 0
+    ConstructRoutine destruct = nullptr;        // 1
+    RedrawRoutine redraw = nullptr;             // 2
+    MouseDownRoutine mouseDown = nullptr;       // 3
+    MouseRoutine mouseDrag = nullptr;           // 4
+    MouseRoutine mouseUp = nullptr;             // 5
+    const void* unused6to9[4] = {};             // 6..9
+    ConstructRoutine slot10 = nullptr;          // 10
+    ConstructRoutine idle = nullptr;            // 11
+    RedrawRoutine redrawSecondary = nullptr;    // 12
+    const void* unused13 = nullptr;             // 13
+    ConstructRoutine slot14 = nullptr;          // 14
+    ConstructRoutine slot15 = nullptr;          // 15
+    const void* unused16to24[9] = {};           // 16..24
 };
 static_assert(sizeof(ControlBehaviour) == 100, "ControlBehaviour is 25 words");
 static_assert(offsetof(ControlBehaviour, construct) == 0, "");
@@ -147,6 +155,7 @@ static_assert(sizeof(BindingDefinition) == 12, "BindingDefinition is 3 words");
 
 constexpr int32_t recordVersion = 5;
 
+// A class without properties, methods, events, interfaces or bindings leaves those fields out.
 struct ControlDefinition {
     int32_t version;
     const char* name;
@@ -156,19 +165,19 @@ struct ControlDefinition {
     int32_t paletteIcon2;
     int32_t defaultWidth;
     int32_t defaultHeight;
-    PropertyDefinition* properties;
-    int32_t propertyCount;
-    MethodDefinition* methods;
-    int32_t methodCount;
-    EventDefinition* events;
-    int32_t eventCount;
+    PropertyDefinition* properties = nullptr;
+    int32_t propertyCount = 0;
+    MethodDefinition* methods = nullptr;
+    int32_t methodCount = 0;
+    EventDefinition* events = nullptr;
+    int32_t eventCount = 0;
     ControlBehaviour* behaviour;
-    int32_t dataOffset;  // written by the host before it calls any routine of the class
-    int32_t reserved16;
-    int32_t reserved17;
-    const char* interfaces;
-    BindingDefinition* bindings;
-    int32_t bindingCount;
+    int32_t dataOffset = 0;  // written by the host before it calls any routine of the class
+    int32_t reserved16 = 0;
+    int32_t reserved17 = 0;
+    const char* interfaces = nullptr;
+    BindingDefinition* bindings = nullptr;
+    int32_t bindingCount = 0;
 };
 static_assert(sizeof(ControlDefinition) == 84, "ControlDefinition is 21 words");
 static_assert(offsetof(ControlDefinition, version) == 0, "");

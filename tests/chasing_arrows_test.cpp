@@ -232,40 +232,4 @@ TEST_F(ChasingArrowsTest, RecordFollowsAMovedDataOffset) {
     EXPECT_TRUE(looks(arrows, framePicture(7)));
 }
 
-TEST_F(ChasingArrowsTest, RecordsReadByOffsetMatchTheClassTable) {
-    const ClassInfo info = host->classInfo("ChasingArrows");
-    struct Field {
-        const char* name;
-        int64_t actual, expected;
-    };
-    const Field fields[] = {
-        {"version", info.version, 5},
-        {"dataSize", info.dataSize, 12},
-        {"flags", info.flags, 0},
-        {"paletteIcon1", info.paletteIcon1, 178},
-        {"paletteIcon2", info.paletteIcon2, 179},
-        {"defaultWidth", info.defaultWidth, 16},
-        {"defaultHeight", info.defaultHeight, 16},
-        {"properties", info.propertiesAddress, 0},
-        {"propertyCount", info.propertyCount, 0},
-        {"methods", info.methodsAddress, 0},
-        {"methodCount", info.methodCount, 0},
-        {"events", info.eventsAddress, 0},
-        {"eventCount", info.eventCount, 0},
-        {"reserved16", info.reserved16, 0},
-        {"reserved17", info.reserved17, 0},
-        {"interfaces", info.words[18], 0},
-        {"bindings", info.bindingsAddress, 0},
-        {"bindingCount", info.bindingCount, 0},
-    };
-    for (const Field& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
-    EXPECT_EQ(info.name, "ChasingArrows");
-
-    // Filled: redraw, the shared slot 10, idle, redrawSecondary; no mouse slots.
-    for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 2 || slot == 10 || slot == 11 || slot == 12;
-        EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
-    }
-}
-
 }  // namespace

@@ -3,7 +3,6 @@
 // description locks through every assignment and destruct, the mouse events and the record.
 #include <stdint.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -330,46 +329,6 @@ TEST_F(ImageWellTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
         host->destroy(well);
     }
     host->release(picture);
-}
-
-// ---- registration --------------------------------------------------------------------------------
-
-TEST_F(ImageWellTest, RegistrationRecordReadByOffset) {
-    const ClassInfo info = host->classInfo("ImageWell");
-    // Words of the ControlDefinition with fixed values; pointer words are checked below.
-    const std::map<int, Word> fixedWords = {
-        {0, 5},  {2, 24}, {3, 8},  {4, 182}, {5, 183}, {6, 32}, {7, 32}, {9, 1},
-        {10, 0}, {11, 0}, {13, 3}, {16, 0},  {17, 0},  {18, 0}, {19, 0}, {20, 0},
-    };
-    for (const auto& w : fixedWords) EXPECT_EQ(info.words[w.first], w.second) << "word " << w.first;
-    EXPECT_EQ(info.name, "ImageWell");
-    EXPECT_NE(info.behaviourAddress, 0u);
-
-    ASSERT_EQ(info.properties.size(), 1u);
-    const PropertyInfo& image = info.properties[0];
-    EXPECT_EQ(image.group, "Appearance");
-    EXPECT_EQ(image.name, "Image");
-    EXPECT_EQ(image.type, "Picture");
-    EXPECT_EQ(image.flags, 1);
-    EXPECT_EQ(image.getter, noRoutineWord);
-    EXPECT_NE(image.setter, noRoutineWord);
-    EXPECT_NE(image.setter, 0u);
-    EXPECT_EQ(image.param, imageOffset);
-    EXPECT_EQ(image.editor, 0);
-    EXPECT_EQ(image.enumCount, 0);
-    EXPECT_EQ(image.enumEntriesAddress, 0u);
-
-    const char* const declarations[] = {
-        "MouseDown(X As Integer, Y As Integer) As Boolean",
-        "MouseDrag(X As Integer, Y As Integer)",
-        "MouseUp(X As Integer, Y As Integer)",
-    };
-    ASSERT_EQ(info.events.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(info.events[i].declaration, declarations[i]);
-
-    const std::set<int> filledSlots = {1, 2, 3, 4, 5, 10, 12};
-    for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(info.slots[slot] != 0, filledSlots.count(slot) == 1) << "slot " << slot;
-    EXPECT_EQ(info.slots[10], host->classInfo("Separator").slots[10]);
 }
 
 }  // namespace

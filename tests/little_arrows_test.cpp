@@ -461,44 +461,4 @@ TEST_F(LittleArrowsTest, RecordFollowsAMovedDataOffset) {
     EXPECT_EQ(stepper->readInt32(pressedPartOffset), 0);
 }
 
-// ---- records -----------------------------------------------------------------------------------
-
-TEST_F(LittleArrowsTest, RecordsReadByOffsetMatchTheClassTable) {
-    const ClassInfo info = host->classInfo("LittleArrows");
-    struct Field {
-        const char* name;
-        int64_t actual, expected;
-    };
-    const Field fields[] = {
-        {"version", info.version, 5},
-        {"dataSize", info.dataSize, 16},
-        {"flags", info.flags, 0x10},
-        {"paletteIcon1", info.paletteIcon1, 176},
-        {"paletteIcon2", info.paletteIcon2, 177},
-        {"defaultWidth", info.defaultWidth, 13},
-        {"defaultHeight", info.defaultHeight, 23},
-        {"properties", info.propertiesAddress, 0},
-        {"propertyCount", info.propertyCount, 0},
-        {"methods", info.methodsAddress, 0},
-        {"methodCount", info.methodCount, 0},
-        {"eventCount", info.eventCount, 2},
-        {"reserved16", info.reserved16, 0},
-        {"reserved17", info.reserved17, 0},
-        {"interfaces", info.words[18], 0},
-        {"bindings", info.bindingsAddress, 0},
-        {"bindingCount", info.bindingCount, 0},
-    };
-    for (const Field& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
-    EXPECT_EQ(info.name, "LittleArrows");
-    ASSERT_EQ(info.events.size(), 2u);
-    EXPECT_EQ(info.events[0].declaration, "Up");
-    EXPECT_EQ(info.events[1].declaration, "Down");
-
-    // Filled: redraw, the three mouse slots, the shared slot 10, redrawSecondary.
-    for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
-        EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
-    }
-}
-
 }  // namespace

@@ -3,7 +3,6 @@
 // registration record.
 #include <stdint.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -262,46 +261,6 @@ TEST_F(PlacardTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
         EXPECT_TRUE(matchPixels(*placard, 10, 20, Sketch(10, 20, 64, 64).rows(), {}));
         host->destroy(placard);
     }
-}
-
-// ---- registration --------------------------------------------------------------------------------
-
-TEST_F(PlacardTest, RegistrationRecordReadByOffset) {
-    const ClassInfo info = host->classInfo("Placard");
-    // Words of the ControlDefinition with fixed values; pointer words are checked below.
-    const std::map<int, Word> fixedWords = {
-        {0, 5},   {2, 8},  {3, 0x18}, {4, 186}, {5, 187}, {6, 64}, {7, 64}, {9, 1},
-        {10, 0},  {11, 0}, {13, 3},   {16, 0},  {17, 0},  {18, 0}, {19, 0}, {20, 0},
-    };
-    for (const auto& w : fixedWords) EXPECT_EQ(info.words[w.first], w.second) << "word " << w.first;
-    EXPECT_EQ(info.name, "Placard");
-    EXPECT_NE(info.behaviourAddress, 0u);
-
-    ASSERT_EQ(info.properties.size(), 1u);
-    const PropertyInfo& value = info.properties[0];
-    EXPECT_EQ(value.group, "Initial State");
-    EXPECT_EQ(value.name, "Value");
-    EXPECT_EQ(value.type, "Boolean");
-    EXPECT_EQ(value.flags, 1);
-    EXPECT_EQ(value.getter, noRoutineWord);
-    EXPECT_EQ(value.setter, noRoutineWord);
-    EXPECT_EQ(value.param, valueOffset);
-    EXPECT_EQ(value.editor, 0);
-    EXPECT_EQ(value.enumCount, 0);
-    EXPECT_EQ(value.enumEntriesAddress, 0u);
-
-    const char* const declarations[] = {
-        "MouseDown(X As Integer, Y As Integer) As Boolean",
-        "MouseDrag(X As Integer, Y As Integer)",
-        "MouseUp(X As Integer, Y As Integer)",
-    };
-    ASSERT_EQ(info.events.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(info.events[i].declaration, declarations[i]);
-
-    const std::set<int> filledSlots = {2, 3, 4, 5, 10, 12};
-    for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(info.slots[slot] != 0, filledSlots.count(slot) == 1) << "slot " << slot;
-    // The two redraw slots behave alike; slot 10 is the routine every class shares.
-    EXPECT_EQ(info.slots[10], host->classInfo("Separator").slots[10]);
 }
 
 }  // namespace

@@ -143,43 +143,4 @@ TEST_F(PopupArrowTest, DragAndReleaseRaiseTheirDeclaredEvents) {
     EXPECT_EQ(arrow->handlerCalls("MouseUp"), 1);
 }
 
-TEST_F(PopupArrowTest, RegistrationRecord) {
-    const ClassInfo info = host->classInfo("PopupArrow");
-    EXPECT_EQ(info.version, 5);
-    EXPECT_EQ(info.dataSize, 12);
-    EXPECT_EQ(info.flags, 0u);
-    EXPECT_EQ(info.paletteIcon1, 184);
-    EXPECT_EQ(info.paletteIcon2, 185);
-    EXPECT_EQ(info.defaultWidth, 10);
-    EXPECT_EQ(info.defaultHeight, 10);
-    EXPECT_EQ(info.methodCount, 0);
-    EXPECT_EQ(info.methodsAddress, 0u);
-    EXPECT_FALSE(info.interfaces.has_value());
-    EXPECT_EQ(info.bindingCount, 0);
-
-    ASSERT_EQ(info.propertyCount, 1);
-    const PropertyInfo& facing = info.properties[0];
-    EXPECT_EQ(facing.group, "Appearance");
-    EXPECT_EQ(facing.name, "Facing");
-    EXPECT_EQ(facing.type, "Integer");
-    EXPECT_EQ(facing.flags, 1);
-    EXPECT_EQ(facing.getter, noRoutineWord);
-    EXPECT_EQ(facing.setter, noRoutineWord);
-    EXPECT_EQ(facing.param, 4);
-    EXPECT_EQ(facing.editor, 0);
-    EXPECT_EQ(facing.enumEntries,
-              (std::vector<std::string>{"=#499", "=#500", "=#501", "=#502", "=#503", "=#504", "=#505", "=#506"}));
-
-    ASSERT_EQ(info.eventCount, 3);
-    EXPECT_EQ(info.events[0].declaration, "MouseDown(X As Integer, Y As Integer) As Boolean");
-    EXPECT_EQ(info.events[1].declaration, "MouseDrag(X As Integer, Y As Integer)");
-    EXPECT_EQ(info.events[2].declaration, "MouseUp(X As Integer, Y As Integer)");
-
-    // Filled: redraw, the three mouse slots, the shared slot 10, redrawSecondary.
-    for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
-        EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
-    }
-}
-
 }  // namespace

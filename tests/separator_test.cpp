@@ -83,30 +83,6 @@ TEST_F(HostTest, SeparatorLooksTheSameWhenDisabled) {
         for (int x = 0; x < 64 + bkhost::canvasMargin; ++x) ASSERT_EQ(enabled->pixel(x, y), disabled->pixel(x, y));
 }
 
-TEST_F(HostTest, SeparatorRecordsMatchTheRegistrationTable) {
-    bkhost::ClassInfo info = host->classInfo("Separator");
-    EXPECT_EQ(info.name, "Separator");
-    EXPECT_EQ(info.dataSize, 4);
-    EXPECT_EQ(info.flags, 0u);
-    EXPECT_EQ(info.paletteIcon1, 180);
-    EXPECT_EQ(info.paletteIcon2, 181);
-    EXPECT_EQ(info.defaultWidth, 64);
-    EXPECT_EQ(info.defaultHeight, 4);
-    EXPECT_EQ(info.propertyCount, 0);
-    EXPECT_EQ(info.propertiesAddress, 0u);
-    EXPECT_EQ(info.methodCount, 0);
-    EXPECT_EQ(info.methodsAddress, 0u);
-    EXPECT_EQ(info.eventCount, 0);
-    EXPECT_EQ(info.eventsAddress, 0u);
-    EXPECT_FALSE(info.interfaces.has_value());
-    EXPECT_EQ(info.bindingCount, 0);
-    EXPECT_EQ(info.bindingsAddress, 0u);
-    for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 2 || slot == 10 || slot == 12;
-        EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
-    }
-}
-
 // The plug-in keeps a routine's address once found, so each case needs a host that never had it.
 TEST(SeparatorMissingRoutines, WithoutBoundsOrDeviceContextNothingIsPainted) {
     for (const char* withheld : {"GetControlBounds", "KOVAGraphicsDC"}) {

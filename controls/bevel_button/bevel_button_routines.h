@@ -8,7 +8,7 @@
 namespace bk {
 
 // The class's only event, "Action"; the host writes its eventId.
-extern EventDefinition bevelButtonActionEvent;
+extern EventDefinition& bevelButtonActionEvent;
 
 namespace bevel {
 

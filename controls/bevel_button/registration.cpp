@@ -8,7 +8,15 @@
 
 namespace bk {
 
-EventDefinition bevelButtonActionEvent = {"Action", 0};
+namespace {
+
+EventDefinition bevelButtonEvents[] = {
+    {.declaration = "Action"},
+};
+
+}  // namespace
+
+EventDefinition& bevelButtonActionEvent = bevelButtonEvents[0];
 
 namespace {
 
@@ -18,115 +26,114 @@ using namespace bevel;
 constexpr int32_t captionFlags = 0;
 constexpr int32_t propertyFlags = 1;
 
-template <typename T, size_t N>
-constexpr int32_t countOf(const T (&)[N]) {
-    return static_cast<int32_t>(N);
-}
-
-// Where the host finds each property's field; Caption and MenuValue go through routines only.
-enum : int32_t {
-    hasMenuAt = offsetof(BevelButtonData, hasMenu),
-    iconAlignAt = offsetof(BevelButtonData, iconAlign),
-    captionAlignAt = offsetof(BevelButtonData, captionAlign),
-    captionPlacementAt = offsetof(BevelButtonData, captionPlacement),
-    valueAt = offsetof(BevelButtonData, value),
-    textFontAt = offsetof(BevelButtonData, textFont),
-    textSizeAt = offsetof(BevelButtonData, textSize),
-    boldAt = offsetof(BevelButtonData, bold),
-    italicAt = offsetof(BevelButtonData, italic),
-    underlineAt = offsetof(BevelButtonData, underline),
-    iconAt = offsetof(BevelButtonData, icon),
-    iconDXAt = offsetof(BevelButtonData, iconDX),
-    iconDYAt = offsetof(BevelButtonData, iconDY),
-    captionDeltaAt = offsetof(BevelButtonData, captionDelta),
-    bevelAt = offsetof(BevelButtonData, bevel),
-    buttonTypeAt = offsetof(BevelButtonData, buttonType),
-};
-
 // The numbered texts the host shows for values 0, 1, 2, ...
-const char* captionAlignEntries[4] = {"=#484", "=#485", "=#486", "=#487"};
-const char* captionPlacementEntries[6] = {"=#488", "=#489", "=#490", "=#491", "=#492", "=#493"};
-const char* iconAlignEntries[10] = {"=#474", "=#475", "=#476", "=#477", "=#478",
-                                          "=#479", "=#480", "=#481", "=#482", "=#483"};
-const char* bevelEntries[3] = {"=#468", "=#469", "=#470"};
-const char* hasMenuEntries[3] = {"=#494", "=#495", "=#496"};
-const char* buttonTypeEntries[3] = {"=#471", "=#472", "=#473"};
+const char* captionAlignEntries[] = {"=#484", "=#485", "=#486", "=#487"};
+const char* captionPlacementEntries[] = {"=#488", "=#489", "=#490", "=#491", "=#492", "=#493"};
+const char* iconAlignEntries[] = {"=#474", "=#475", "=#476", "=#477", "=#478",
+                                  "=#479", "=#480", "=#481", "=#482", "=#483"};
+const char* bevelEntries[] = {"=#468", "=#469", "=#470"};
+const char* hasMenuEntries[] = {"=#494", "=#495", "=#496"};
+const char* buttonTypeEntries[] = {"=#471", "=#472", "=#473"};
 
-// The Behavior and Font groups spell their types in lower case; the host compares them as given.
+// Where the host reads and writes a field itself, param is the field's offset in the record;
+// Caption and MenuValue go through routines only. The Behavior and Font groups spell their
+// types in lower case; the host compares them as given.
 PropertyDefinition bevelButtonProperties[] = {
-    // group          name                type       flags          getter        setter               param               editor, entries
-    {"Appearance",    "Caption",          "String",  captionFlags,  getCaption,   setCaption,          0,                  0, 0,  nullptr},
-    {"Appearance",    "CaptionAlign",     "Integer", propertyFlags, noRoutine,    setCaptionAlign,     captionAlignAt,     0, 4,  captionAlignEntries},
-    {"Appearance",    "CaptionPlacement", "Integer", propertyFlags, noRoutine,    setCaptionPlacement, captionPlacementAt, 0, 6,  captionPlacementEntries},
-    {"Appearance",    "CaptionDelta",     "Integer", propertyFlags, noRoutine,    setCaptionDelta,     captionDeltaAt,     0, 0,  nullptr},
-    {"Appearance",    "Icon",             "Picture", propertyFlags, noRoutine,    setIcon,             iconAt,             0, 0,  nullptr},
-    {"Appearance",    "IconAlign",        "Integer", propertyFlags, noRoutine,    setIconAlign,        iconAlignAt,        0, 10, iconAlignEntries},
-    {"Appearance",    "IconDX",           "Integer", propertyFlags, noRoutine,    setIconDX,           iconDXAt,           0, 0,  nullptr},
-    {"Appearance",    "IconDY",           "Integer", propertyFlags, noRoutine,    setIconDY,           iconDYAt,           0, 0,  nullptr},
-    {"Appearance",    "Bevel",            "Integer", propertyFlags, noRoutine,    noRoutine,           bevelAt,            0, 3,  bevelEntries},
-    {"Appearance",    "HasMenu",          "Integer", propertyFlags, noRoutine,    noRoutine,           hasMenuAt,          0, 3,  hasMenuEntries},
-    {"Initial State", "Value",            "Boolean", propertyFlags, noRoutine,    setValue,            valueAt,            0, 0,  nullptr},
-    {"Initial State", "MenuValue",        "Integer", propertyFlags, getMenuValue, setMenuValue,        0,                  0, 0,  nullptr},
-    {"Behavior",      "ButtonType",       "integer", propertyFlags, noRoutine,    noRoutine,           buttonTypeAt,       0, 3,  buttonTypeEntries},
-    {"Font",          "TextFont",         "string",  propertyFlags, noRoutine,    setTextFont,         textFontAt,         0, 0,  nullptr},
-    {"Font",          "TextSize",         "integer", propertyFlags, noRoutine,    noRoutine,           textSizeAt,         0, 0,  nullptr},
-    {"Font",          "Bold",             "boolean", propertyFlags, noRoutine,    noRoutine,           boldAt,             0, 0,  nullptr},
-    {"Font",          "Italic",           "boolean", propertyFlags, noRoutine,    noRoutine,           italicAt,           0, 0,  nullptr},
-    {"Font",          "Underline",        "boolean", propertyFlags, noRoutine,    noRoutine,           underlineAt,        0, 0,  nullptr},
+    {.group = "Appearance", .name = "Caption", .type = "String", .flags = captionFlags,
+     .getter = getCaption, .setter = setCaption, .param = 0},
+    {.group = "Appearance", .name = "CaptionAlign", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setCaptionAlign, .param = offsetof(BevelButtonData, captionAlign),
+     .enumCount = countOf(captionAlignEntries), .enumEntries = captionAlignEntries},
+    {.group = "Appearance", .name = "CaptionPlacement", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setCaptionPlacement, .param = offsetof(BevelButtonData, captionPlacement),
+     .enumCount = countOf(captionPlacementEntries), .enumEntries = captionPlacementEntries},
+    {.group = "Appearance", .name = "CaptionDelta", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setCaptionDelta, .param = offsetof(BevelButtonData, captionDelta)},
+    {.group = "Appearance", .name = "Icon", .type = "Picture", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setIcon, .param = offsetof(BevelButtonData, icon)},
+    {.group = "Appearance", .name = "IconAlign", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setIconAlign, .param = offsetof(BevelButtonData, iconAlign),
+     .enumCount = countOf(iconAlignEntries), .enumEntries = iconAlignEntries},
+    {.group = "Appearance", .name = "IconDX", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setIconDX, .param = offsetof(BevelButtonData, iconDX)},
+    {.group = "Appearance", .name = "IconDY", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setIconDY, .param = offsetof(BevelButtonData, iconDY)},
+    {.group = "Appearance", .name = "Bevel", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, bevel),
+     .enumCount = countOf(bevelEntries), .enumEntries = bevelEntries},
+    {.group = "Appearance", .name = "HasMenu", .type = "Integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, hasMenu),
+     .enumCount = countOf(hasMenuEntries), .enumEntries = hasMenuEntries},
+    {.group = "Initial State", .name = "Value", .type = "Boolean", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setValue, .param = offsetof(BevelButtonData, value)},
+    {.group = "Initial State", .name = "MenuValue", .type = "Integer", .flags = propertyFlags,
+     .getter = getMenuValue, .setter = setMenuValue, .param = 0},
+    {.group = "Behavior", .name = "ButtonType", .type = "integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, buttonType),
+     .enumCount = countOf(buttonTypeEntries), .enumEntries = buttonTypeEntries},
+    {.group = "Font", .name = "TextFont", .type = "string", .flags = propertyFlags,
+     .getter = noRoutine, .setter = setTextFont, .param = offsetof(BevelButtonData, textFont)},
+    {.group = "Font", .name = "TextSize", .type = "integer", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, textSize)},
+    {.group = "Font", .name = "Bold", .type = "boolean", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, bold)},
+    {.group = "Font", .name = "Italic", .type = "boolean", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, italic)},
+    {.group = "Font", .name = "Underline", .type = "boolean", .flags = propertyFlags,
+     .getter = noRoutine, .setter = noRoutine, .param = offsetof(BevelButtonData, underline)},
 };
 
 MethodDefinition bevelButtonMethods[] = {
-    // routine                         assignment     declaration
-    {deleteAllRows,                    nullptr,       "DeleteAllRows"},
-    {addRow,                           nullptr,       "AddRow(text As String)"},
-    {addSeparator,                     nullptr,       "AddSeparator"},
-    {removeRow,                        nullptr,       "RemoveRow(row As Integer)"},
-    {insertRow,                        nullptr,       "InsertRow(row As Integer, text As String)"},
-    {listRow,                          assignListRow, "List(row As Integer) As String"},
-    {addActionNotificationReceiver,    nullptr,
-     "addActionNotificationReceiver(receiver As actionNotificationReceiver)"},
-    {removeActionNotificationReceiver, nullptr,
-     "removeActionNotificationReceiver(receiver As actionNotificationReceiver)"},
+    {.routine = deleteAllRows, .declaration = "DeleteAllRows"},
+    {.routine = addRow, .declaration = "AddRow(text As String)"},
+    {.routine = addSeparator, .declaration = "AddSeparator"},
+    {.routine = removeRow, .declaration = "RemoveRow(row As Integer)"},
+    {.routine = insertRow, .declaration = "InsertRow(row As Integer, text As String)"},
+    {.routine = listRow, .assignRoutine = assignListRow, .declaration = "List(row As Integer) As String"},
+    {.routine = addActionNotificationReceiver,
+     .declaration = "addActionNotificationReceiver(receiver As actionNotificationReceiver)"},
+    {.routine = removeActionNotificationReceiver,
+     .declaration = "removeActionNotificationReceiver(receiver As actionNotificationReceiver)"},
 };
 
 BindingDefinition bevelButtonBindings[] = {
-    {"ActionSource", "%1 pressed", ""},  // the empty extra string, not null
+    {.interfaceName = "ActionSource", .text = "%1 pressed", .extra = ""},  // the empty extra string, not null
 };
 
 ControlBehaviour bevelButtonBehaviour = {
-    construct,         // 0
-    destruct,          // 1
-    redraw,            // 2
-    mouseDown,         // 3
-    mouseDrag,         // 4
-    mouseUp,           // 5
-    {},                // 6..9
-    ignoreInstance,    // 10
-    nullptr,           // 11 idle
-    redrawSecondary,   // 12
-    nullptr,           // 13
-    invalidateOnly,    // 14
-    resetDefaultFont,  // 15
-    {},                // 16..24
+    .construct = construct,
+    .destruct = destruct,
+    .redraw = redraw,
+    .mouseDown = mouseDown,
+    .mouseDrag = mouseDrag,
+    .mouseUp = mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+    .slot14 = invalidateOnly,
+    .slot15 = resetDefaultFont,
 };
 
 }  // namespace
 
 ControlDefinition bevelButtonDefinition = {
-    recordVersion,
-    "BevelButton",
-    sizeof(BevelButtonData),
-    0x18,      // flags
-    172, 173,  // palette pictures
-    60, 22,    // default width, height
-    bevelButtonProperties, countOf(bevelButtonProperties),
-    bevelButtonMethods, countOf(bevelButtonMethods),
-    &bevelButtonActionEvent, 1,
-    &bevelButtonBehaviour,
-    0,  // dataOffset, written by the host
-    0, 0,
-    "ActionSource",
-    bevelButtonBindings, countOf(bevelButtonBindings),
+    .version = recordVersion,
+    .name = "BevelButton",
+    .dataSize = sizeof(BevelButtonData),
+    .flags = 0x18,
+    .paletteIcon1 = 172,
+    .paletteIcon2 = 173,
+    .defaultWidth = 60,
+    .defaultHeight = 22,
+    .properties = bevelButtonProperties,
+    .propertyCount = countOf(bevelButtonProperties),
+    .methods = bevelButtonMethods,
+    .methodCount = countOf(bevelButtonMethods),
+    .events = bevelButtonEvents,
+    .eventCount = countOf(bevelButtonEvents),
+    .behaviour = &bevelButtonBehaviour,
+    .interfaces = "ActionSource",
+    .bindings = bevelButtonBindings,
+    .bindingCount = countOf(bevelButtonBindings),
 };
 
 }  // namespace bk
