@@ -1,6 +1,9 @@
 // The one Win32 header of bevelkit. On Windows it is <windows.h>; on 32-bit Linux it declares
 // the subset of GDI, USER and kernel that the plug-in and the emulated host use, with the
 // Windows names, values and 32-bit layouts, implemented by the stand-in library bkplatform.
+//
+// The subset stays small: it grows only when a control needs a call it does not have yet, and
+// then by that call alone.
 #pragma once
 
 #ifdef _WIN32
