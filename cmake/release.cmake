@@ -1,17 +1,18 @@
-# What turns the plug-in into the file users get. Build paths stay out of its bytes everywhere;
-# on Windows it also carries a version resource and the image version, runs as a GUI-subsystem
-# DLL with no link timestamp, and ships stripped, its debug information in bevelkit.dll.debug
+# What turns the plug-in into the file users get, the Windows DLL: build paths stay out of its
+# bytes, it carries a version resource and the image version, runs as a GUI-subsystem DLL with
+# no link timestamp, and ships stripped, its debug information in bevelkit.dll.debug
 # beside it (found through .gnu_debuglink, so `addr2line -e bevelkit.dll.debug` resolves a crash
 # address). Two builds of the same sources in different folders give the same bytes.
+
+# Only the Windows DLL ships; the native library keeps its real paths for the debugger.
+if(NOT WIN32)
+  return()
+endif()
 
 # The build folder is mapped last so that it wins when it lies inside the source folder.
 target_compile_options(bevelkit PRIVATE
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/bevelkit
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=/bevelkit/build)
-
-if(NOT WIN32)
-  return()
-endif()
 
 enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/core/version.rc.in ${CMAKE_BINARY_DIR}/bevelkit_version.rc @ONLY)
