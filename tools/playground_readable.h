@@ -14,9 +14,9 @@ namespace bktools {
 // "&Second" is shown as "Second", "Fish && Chips" as "Fish & Chips".
 std::string withoutMnemonicMarkers(const std::string& caption);
 
-std::string clientPoint(int x, int y);   // "client (x, y)"
-std::string clientRect(const RECT& r);   // "client (left, top)-(right, bottom)"
-std::string screenRect(const RECT& r);   // "screen (left, top)-(right, bottom)"
+std::string clientPoint(int x, int y);  // "client (x, y)"
+std::string clientRect(const RECT& r);  // "client (left, top)-(right, bottom)"
+std::string screenRect(const RECT& r);  // "screen (left, top)-(right, bottom)"
 
 // An event as the host log has it ("Placard#1 X=3 Y=4" and "MouseDown"): "Placard#1 raised
 // MouseDown(X=3, Y=4)"; the points of the mouse events are said to be in client coordinates.
