@@ -3,8 +3,10 @@
 // every draw every object it made is deleted, none while still selected, no stock object is
 // deleted, and a deleted handle is dead (GetObjectType answers 0; GetGuiResources is a stub under
 // Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
-// host after every callback) and live-object count say the same.
+// host after every callback) and live-object count say the same. Every creation of every look
+// is then made to fail in turn, alone and with every later one of its kind.
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,10 +126,31 @@ std::vector<Look> smallControlLooks() {
     return looks;
 }
 
+// A press, a drag out of the bounds and back in, and the release, at (x, y): the tracking
+// classes draw each change of look at once on graphics of their own.
+std::function<void(Host&, Control&, std::vector<Word>&)> tracked(int x, int y) {
+    return [=](Host&, Control& c, std::vector<Word>&) {
+        c.mouseDown(x, y);
+        c.mouseDrag(x + 200, y + 200);
+        c.mouseDrag(x, y);
+        c.mouseUp(x, y);
+    };
+}
+
+std::vector<Look> trackedLooks() {
+    return {
+        {"tracked", "BevelButton", 3, 4, 63, 26, tracked(10, 10)},
+        {"tracked", "DisclosureTriangle", 5, 5, 17, 17, tracked(8, 8)},
+        {"tracked upper", "LittleArrows", 2, 3, 15, 26, tracked(6, 6)},
+        {"tracked lower", "LittleArrows", 2, 3, 15, 26, tracked(6, 18)},
+    };
+}
+
 // The looks of every class the plug-in registers.
 std::vector<Look> registeredLooks(Host& host) {
-    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), out;
+    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), mouse = trackedLooks(), out;
     all.insert(all.end(), small.begin(), small.end());
+    all.insert(all.end(), mouse.begin(), mouse.end());
     const std::vector<std::string> classes = host.registeredClassNames();
     for (const Look& look : all)
         for (const std::string& cls : classes)
@@ -211,6 +234,61 @@ TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
     EXPECT_GT(bkhost::gdi::counting().findings.created, 4 * 24);
     EXPECT_EQ(bkhost::gdi::counting().findings.created, bkhost::gdi::counting().findings.deleted);
 #endif
+}
+
+// A look's whole life under one planned failure: placed, set up, drawn every way, destroyed.
+void runLook(Host& host, const Look& look) {
+    Placed placed(host, look);
+    if (!placed.control()) return;
+    for (int pass = 0; pass < 4; ++pass) drawEveryWay(*placed.control(), pass);
+}
+
+// Each look is run once cleanly to count its creations of each kind, then once for every one
+// of them failing alone and once for every one from which on all of that kind fail. After each
+// run nothing may be left: no object alive, none deleted while selected, no NULL selected, and
+// (the host's checks after every callback) every canvas handed back with its pen, brush, font
+// and clip as it came.
+TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
+    using bkhost::GdiKind;
+    struct Mode {
+        const char* name;
+        bool fromThereOn;
+    };
+    const Mode modes[] = {{"only", false}, {"and every later one", true}};
+    const std::vector<Look> looks = registeredLooks(*host);
+    ASSERT_FALSE(looks.empty());
+    int runs = 0;
+    std::vector<std::string> findings;
+    for (const Look& look : looks) {
+        const std::string name = look.cls + " " + look.name;
+        for (GdiKind kind : bkhost::gdiKinds) host->failGdiCreations(kind, 0);
+        runLook(*host, look);
+        ASSERT_EQ(leftBehind(), "") << name << ", without failures";
+        ASSERT_TRUE(noProblems(*host)) << name << ", without failures";
+        int made[4];
+        for (GdiKind kind : bkhost::gdiKinds) made[static_cast<int>(kind)] = host->gdiCreations(kind);
+        for (GdiKind kind : bkhost::gdiKinds)
+            for (const Mode& mode : modes)
+                for (int k = 1; k <= made[static_cast<int>(kind)]; ++k) {
+                    host->failGdiCreations(kind, k, mode.fromThereOn);
+                    runLook(*host, look);
+                    const int reached = host->gdiCreations(kind);
+                    host->failGdiCreations(kind, 0);
+                    ++runs;
+                    std::string found = leftBehind();
+                    if (reached < k) found += "the failing creation was never reached; ";
+                    if (!host->problems().empty()) found += noProblems(*host).message();
+                    if (!found.empty())
+                        findings.push_back(name + ", " + bkhost::gdiKindName(kind) + " " + std::to_string(k) + " of " +
+                                           std::to_string(made[static_cast<int>(kind)]) + " failing " + mode.name +
+                                           ": " + found);
+                }
+    }
+    std::ostringstream shown;
+    for (size_t i = 0; i < findings.size() && i < 12; ++i) shown << "\n  " << findings[i];
+    EXPECT_TRUE(findings.empty()) << findings.size() << " of " << runs << " runs with a failing creation left "
+                                  << "something behind:" << shown.str();
+    EXPECT_GT(runs, 0);
 }
 
 // GetGuiResources cannot see the process's GDI objects under Wine; the wrappers' own count of
