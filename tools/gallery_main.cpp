@@ -161,9 +161,7 @@ int main(int argc, char** argv) {
     }
     // What a window of the environment looks like behind the controls.
     const COLORREF windowColour = GetSysColor(COLOR_BTNFACE);
-    host.setSpecialBackground(windowColour);
-    host.setDefaultFont(std::string("MS Sans Serif"));
-    host.setDefaultFontSize(12);
+    bktools::prepareGalleryHost(host);
 
     const std::vector<GalleryRow> rows = bktools::captureGallery(host);
     for (const std::string& problem : host.problems())
