@@ -215,33 +215,45 @@ Word Control::getProperty(const std::string& name) {
     return value;
 }
 
-Word Control::callMethod(const std::string& name, std::vector<Word> args) {
+Word Control::callMethod(const std::string& name, std::initializer_list<Word> args) {
+    return callMethod(name, args.begin(), args.size());
+}
+Word Control::callMethod(const std::string& name, const std::vector<Word>& args) {
+    return callMethod(name, args.data(), args.size());
+}
+void Control::assignMethod(const std::string& name, std::initializer_list<Word> args, Word value) {
+    assignMethod(name, args.begin(), args.size(), value);
+}
+void Control::assignMethod(const std::string& name, const std::vector<Word>& args, Word value) {
+    assignMethod(name, args.data(), args.size(), value);
+}
+
+Word Control::callMethod(const std::string& name, const Word* args, size_t count) {
     HostState& h = *s_->host;
     const MethodEntry* m = s_->lookup->method(name);
-    if (!m || s_->destroyed || args.size() > 3 || static_cast<int>(args.size()) != m->parameterCount) {
-        h.problem("a test called " + name + " of " + s_->label + " with " + std::to_string(args.size()) + " argument(s)" +
+    if (!m || s_->destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) {
+        h.problem("a test called " + name + " of " + s_->label + " with " + std::to_string(count) + " argument(s)" +
                   (m ? ", declared as " + m->declaration : ", which has no such method"));
         return 0;
     }
     Word a[3] = {0, 0, 0};
-    for (size_t i = 0; i < args.size(); ++i) a[i] = args[i];
+    for (size_t i = 0; i < count; ++i) a[i] = args[i];
     CallbackScope scope(h, {name.c_str(), "", &s_->label});
     return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(instance(), a[0], a[1], a[2]);
 }
 
-void Control::assignMethod(const std::string& name, std::vector<Word> args, Word value) {
+void Control::assignMethod(const std::string& name, const Word* args, size_t count, Word value) {
     HostState& h = *s_->host;
     const MethodEntry* m = s_->lookup->method(name);
-    if (!m || !m->assignRoutine || s_->destroyed || args.size() > 3 ||
-        static_cast<int>(args.size()) != m->parameterCount) {
+    if (!m || !m->assignRoutine || s_->destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) {
         h.problem("a test assigned to " + name + " of " + s_->label +
                   (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
                      : ", which has no such method"));
         return;
     }
     Word a[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < args.size(); ++i) a[i] = args[i];
-    a[args.size()] = value;
+    for (size_t i = 0; i < count; ++i) a[i] = args[i];
+    a[count] = value;
     CallbackScope scope(h, {name.c_str(), " assignment", &s_->label});
     reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(instance(), a[0], a[1], a[2], a[3]);
 }
