@@ -75,8 +75,11 @@ struct Axis {
     std::vector<double> ticks() const {
         std::vector<double> out;
         if (log) {
+            // Powers of ten, with 2 and 5 times them too when the axis spans few decades.
+            const bool fine = log10(hi / lo) < 2.5;
             for (double d = pow(10, floor(log10(lo))); d <= hi * 1.0001; d *= 10)
-                if (d >= lo * 0.9999) out.push_back(d);
+                for (double m : {1.0, 2.0, 5.0})
+                    if ((m == 1.0 || fine) && d * m >= lo * 0.9999 && d * m <= hi * 1.0001) out.push_back(d * m);
             return out;
         }
         const double raw = (hi - lo) / 6, step0 = pow(10, floor(log10(raw)));
@@ -101,9 +104,8 @@ void range(const Chart& c, bool forX, double& lo, double& hi) {
         }
     if (lo > hi) lo = hi = 1;
     if (log) {
-        lo = pow(10, floor(log10(lo)));
-        hi = pow(10, ceil(log10(hi)));
-        if (hi <= lo) hi = lo * 10;
+        lo /= 1.5;
+        hi *= 1.5;
     } else {
         if (!forX) lo = std::min(lo, 0.0);
         if (hi <= lo) hi = lo + 1;
@@ -159,9 +161,9 @@ bool draw(const Chart& c, const std::string& path) {
         page.text(left - 8 - bktools::textExtent(font, s).cx, py - 7, s, font, ink);
     }
     page.outline(left, top, width - right, height - bottom, ink);
-    page.text(left, 12, c.title, bold, ink);
+    page.text(left, 4, c.title, bold, ink);
     page.text(left + (width - right - left) / 2 - bktools::textExtent(font, c.xLabel).cx / 2, height - 22, c.xLabel, font, ink);
-    page.text(8, top - 20, c.yLabel, font, ink);
+    page.text(8, top - 17, c.yLabel, font, ink);
 
     for (size_t i = 0; i < c.series.size(); ++i) {
         const COLORREF colour = palette[i % (sizeof palette / sizeof palette[0])];
