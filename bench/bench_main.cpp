@@ -86,8 +86,9 @@ void measureLook(const Options& options, FILE* out, PreparedLook& look, double a
     std::vector<std::function<void()>> routines = {[&] { look.pluginPass(); }, [&] { look.floorPass(); },
                                                    [&] { look.prescribedPass(); }};
     if (look.peer) routines.push_back([&] { look.peerPass(); });
+    if (look.secondPeer) routines.push_back([&] { look.secondPeerPass(); });
     const InterleavedTiming t = timeInterleaved(routines, options.timing);
-    enum { plugin = 0, bare = 1, prescribed = 2, peer = 3 };
+    enum { plugin = 0, bare = 1, prescribed = 2, peer = 3, secondPeer = 4 };
     JsonRecord r("look");
     r.add("class", look.recipe.className).add("look", look.recipe.look).add("status", "measured").add("batch", t.batch)
         .add("repetitions", options.timing.repetitions).add("heapCallsPerPass", allocations).add("painted", look.painted);
@@ -111,6 +112,11 @@ void measureLook(const Options& options, FILE* out, PreparedLook& look, double a
         time("peer", peer);
         r.add("peerName", look.recipe.peerName);
         vsPeer = ratio("plugin_peer", plugin, peer);
+    }
+    if (look.peer && look.secondPeer) {
+        time("peer2", secondPeer);
+        r.add("peer2Name", look.recipe.secondPeerName);
+        ratio("plugin_peer2", plugin, secondPeer);
     }
     r.write(out);
     printf("%-40s plug-in %8.0f ns | /prescribed %.3f (%.3f..%.3f) | prescribed/bare %.3f | /bare %.3f", look.name().c_str(),

@@ -92,7 +92,7 @@ LookTable lookTable(Host& host) {
     auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp, FloorMaker floor, PeerMaker peer,
                         const char* peerName) {
         LookRecipe r{cls, look, w, h, std::move(setUp),
-                     [floor](Bounds b, HDC, bool prescribed) { return floor(b, prescribed); }, nullptr, ""};
+                     [floor](Bounds b, HDC, bool prescribed) { return floor(b, prescribed); }, nullptr, "", nullptr, ""};
 #if defined(_WIN32)
         r.peer = std::move(peer);
         r.peerName = peerName;
@@ -159,10 +159,17 @@ LookTable lookTable(Host& host) {
     add("LittleArrows", "disabled", 13, 23, disabled(), [](Bounds b, bool p) { return littleArrowsFloor(b, 0, false, p); },
         BK_PEER(littleArrowsPeer(b, 0, false)), scrollFrames);
     const COLORREF background = specialBackground;
-    for (int frame = 0; frame < 8; ++frame)
+    for (int frame = 0; frame < 8; ++frame) {
         add("ChasingArrows", ("frame " + std::to_string(frame)).c_str(), 16, 16, idleCalls(frame),
             [frame, background](Bounds b, bool p) { return chasingArrowsFloor(b, frame, background, p); },
             BK_PEER(blitPeer(b, chasingArrowsFloor(b, frame, background))), blit);
+#if defined(_WIN32)
+        looks.back().secondPeer = [frame, background](Bounds b) {
+            return iconPeer(b, chasingArrowsFloor(b, frame, background));
+        };
+        looks.back().secondPeerName = "DrawIconEx of a cached icon";
+#endif
+    }
     add("ImageWell", "empty", 32, 32, nothing, [](Bounds b, bool p) { return imageWellFloor(b, nullptr, p); },
         BK_PEER(imageWellPeer(b, nullptr)), sunkenWell);
     add("ImageWell", "picture", 32, 32, property("Image", image),
@@ -229,6 +236,10 @@ std::unique_ptr<PreparedLook> prepare(Host& host, const LookRecipe& recipe) {
     if (recipe.peer) {
         p->peerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
         p->peer = recipe.peer(b);
+    }
+    if (recipe.secondPeer) {
+        p->secondPeerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+        p->secondPeer = recipe.secondPeer(b);
     }
 
     p->control->clear();

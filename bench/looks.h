@@ -23,6 +23,9 @@ struct LookRecipe {
     // Win32: the peer (peer.h); none natively, where the stand-in lacks the system's routines.
     std::function<std::unique_ptr<Floor>(Bounds)> peer;
     std::string peerName;
+    // A second way the system paints the same figure, where there is one.
+    std::function<std::unique_ptr<Floor>(Bounds)> secondPeer;
+    std::string secondPeerName;
 };
 
 struct LookTable {
@@ -48,8 +51,8 @@ constexpr COLORREF specialBackground = bkhost::colorRef(0x12, 0x34, 0x56);
 struct PreparedLook {
     LookRecipe recipe;
     bkhost::Control* control = nullptr;
-    std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas, prescribedCanvas, peerCanvas;
-    std::unique_ptr<Floor> floor, prescribed, peer;
+    std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas, prescribedCanvas, peerCanvas, secondPeerCanvas;
+    std::unique_ptr<Floor> floor, prescribed, peer, secondPeer;
     int differing = -1;            // pixels that differ between the plug-in's pass and the bare floor's
     int prescribedDiffering = -1;  // ... and the prescribed floor's
     int painted = 0;               // pixels the plug-in's pass painted
@@ -62,6 +65,7 @@ struct PreparedLook {
     void floorPass() { floor->paint(floorCanvas->dc()); }
     void prescribedPass() { prescribed->paint(prescribedCanvas->dc()); }
     void peerPass() { peer->paint(peerCanvas->dc()); }
+    void secondPeerPass() { secondPeer->paint(secondPeerCanvas->dc()); }
 };
 
 // Places the control, sets it up, and compares one pass of each on fresh canvases.

@@ -88,6 +88,45 @@ private:
     mutable bkhost::ReferenceCanvas canvas_;
 };
 
+class IconPeer : public Floor {
+public:
+    IconPeer(Bounds b, const Floor& figure) : b_(b) {
+        const int w = b.right - b.left, h = b.bottom - b.top;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP colour = CreateCompatibleBitmap(screen, w, h);
+        HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+        HGDIOBJ previous = SelectObject(memory, colour);
+        // The figure paints in bounds coordinates: move the memory context's origin to the corner.
+        POINT origin;
+        SetWindowOrgEx(memory, b.left, b.top, &origin);
+        figure.paint(memory);
+        SetWindowOrgEx(memory, origin.x, origin.y, nullptr);
+        SelectObject(memory, mask);
+        PatBlt(memory, 0, 0, w, h, BLACKNESS);  // every pixel opaque
+        SelectObject(memory, previous);
+        ICONINFO info = {};
+        info.fIcon = TRUE;
+        info.hbmMask = mask;
+        info.hbmColor = colour;
+        icon_ = CreateIconIndirect(&info);
+        DeleteObject(colour);
+        DeleteObject(mask);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    ~IconPeer() override {
+        if (icon_) DestroyIcon(icon_);
+    }
+    void paint(HDC dc) const override {
+        DrawIconEx(dc, b_.left, b_.top, icon_, b_.right - b_.left, b_.bottom - b_.top, 0, nullptr, DI_NORMAL);
+    }
+
+private:
+    Bounds b_;
+    HICON icon_ = nullptr;
+};
+
 class ImageWellPeer : public EdgePeer {
 public:
     ImageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture)
@@ -165,6 +204,10 @@ std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled)
 
 std::unique_ptr<Floor> blitPeer(Bounds b, std::unique_ptr<Floor> figure) {
     return std::unique_ptr<Floor>(new BlitPeer(b, *figure));
+}
+
+std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure) {
+    return std::unique_ptr<Floor>(new IconPeer(b, *figure));
 }
 
 std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture) {

@@ -23,6 +23,8 @@ std::unique_ptr<Floor> trianglePeer(Triangle t, COLORREF fill);
 std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled);
 // BitBlt of the figure, painted once by `figure` on a memory bitmap of the bounds' size.
 std::unique_ptr<Floor> blitPeer(Bounds b, std::unique_ptr<Floor> figure);
+// DrawIconEx of an icon made once from the figure, painted on a bitmap of the bounds' size.
+std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure);
 // DrawEdge(EDGE_SUNKEN) round the bounds, FillRect white inside, the picture centred as the
 // plug-in places it.
 std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture);

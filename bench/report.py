@@ -127,19 +127,20 @@ def look_entry(r):
                 "prescribedDiffering": r.get("prescribedDiffering")}
     e = {"status": "measured", "batch": r["batch"], "repetitions": r["repetitions"],
          "heapCallsPerPass": r["heapCallsPerPass"],
-         "times_ns": {k: r[k + "_ns"] for k in ("plugin", "bare", "prescribed", "peer") if k + "_ns" in r},
+         "times_ns": {k: r[k + "_ns"] for k in ("plugin", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
          "ratios": {}}
-    for key in ("plugin_prescribed", "prescribed_bare", "plugin_bare", "plugin_peer"):
+    for key in ("plugin_prescribed", "prescribed_bare", "plugin_bare", "plugin_peer", "plugin_peer2"):
         v = interval(r, key)
         if v:
             e["ratios"][key] = v
     own = e["ratios"]["plugin_prescribed"]
     own["target"] = OWN_TARGET
     own["verdict"] = verdict(own["low"], own["high"], OWN_TARGET)
-    if "plugin_peer" in e["ratios"]:
-        p = e["ratios"]["plugin_peer"]
-        p["result"] = peer_word(p["low"], p["high"])
-        e["peer"] = r.get("peerName")
+    for key, name in (("plugin_peer", "peerName"), ("plugin_peer2", "peer2Name")):
+        if key in e["ratios"]:
+            p = e["ratios"][key]
+            p["result"] = peer_word(p["low"], p["high"])
+            p["peer"] = r.get(name)
     return e
 
 
@@ -272,10 +273,15 @@ def main():
             counts["win32"][v] = counts["win32"].get(v, 0) + 1
             if v != "met":
                 not_met.append(f"{e['class']}/{e['look']} (Wine {v}, {fmt_ratio(r['plugin_prescribed'])})")
-            peer = r.get("plugin_peer")
+            peer, peer2 = r.get("plugin_peer"), r.get("plugin_peer2")
+            peer_cell = (fmt_ratio(peer, 2) + " " + peer["result"]) if peer else "–"
+            peer_time = us(t.get("peer"))
+            if peer2:
+                peer_cell += f"; {peer2['peer']}: {fmt_ratio(peer2, 2)} {peer2['result']}"
+                peer_time += f"; {us(t.get('peer2'))}"
             cells += [us(t["plugin"]), us(t["bare"]), us(t["prescribed"]), fmt_ratio(r["plugin_prescribed"]),
                       v if v == "met" else f"**{v}**", fmt_ratio(r["prescribed_bare"]), fmt_ratio(r["plugin_bare"]),
-                      us(t.get("peer")), (fmt_ratio(peer, 2) + " " + peer["result"]) if peer else "–"]
+                      peer_time, peer_cell]
         elif w:
             cells += [f"{w['status']}: {w.get('differing')} / {w.get('prescribedDiffering')} pixels differ"] + ["–"] * 8
             not_met.append(f"{e['class']}/{e['look']} (Wine {w['status']})")
@@ -296,6 +302,14 @@ def main():
         if counts[t]:
             L.append(f"- Plug-in / prescribed floor, {name}: " +
                      ", ".join(f"{counts[t].get(k, 0)} {k}" for k in ("met", "inconclusive", "missed")) + ".")
+    peers = {}
+    for e in looks:
+        for key in ("plugin_peer", "plugin_peer2"):
+            p = e.get("win32", {}).get("ratios", {}).get(key)
+            if p:
+                peers.setdefault(e["class"], set()).add(p["peer"])
+    for cls, names in peers.items():
+        L.append(f"- Peer of {cls}: " + "; ".join(sorted(names)) + ".")
     L.append("- Peer: the same look painted by the system's routines, under Wine only (the stand-in has none); "
              "\"wins\" when the whole interval of plug-in / peer is under 1, \"loses\" when it is above, else \"level\".")
     L.append("")
