@@ -157,6 +157,7 @@ def chart_spec(sweeps, path):
         ("receivers.png", "Action receivers: one press, and one change, against their number", "receivers registered",
          "microseconds per call", 1, 1, "receivers", 1e-3),
         ("rows.png", "Menu rows: one change against their number", "rows", "microseconds per call", 1, 1, "rows", 1e-3),
+        ("bytes.png", "Heap bytes per menu row and per action receiver", "entries", "bytes per entry", 1, 0, "bytes", 1),
     ]
     lines = []
     for file, title, xl, yl, lx, ly, sweep, scale in charts:
