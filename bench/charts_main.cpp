@@ -1,8 +1,8 @@
 // bk_charts: draws the sweeps as PNG charts with GDI (Windows; under Wine on Linux).
 //
-//   bk_charts SPEC DIRECTORY
+//   bk_charts CHARTS DIRECTORY
 //
-// SPEC is written by bench/report.py, one tab-separated record a line:
+// CHARTS is written by bench/report.py, one tab-separated record a line:
 //   chart  FILE  TITLE  X-LABEL  Y-LABEL  LOGX(0|1)  LOGY(0|1)
 //   series NAME
 //   point  X  Y  LOW  HIGH          (LOW..HIGH is drawn as a bar through the point)
@@ -42,7 +42,7 @@ std::vector<std::string> split(const std::string& line) {
     return fields;
 }
 
-std::vector<Chart> readSpec(const std::string& path) {
+std::vector<Chart> readCharts(const std::string& path) {
     std::vector<Chart> charts;
     std::ifstream in(path);
     std::string line;
@@ -193,11 +193,11 @@ bool draw(const Chart& c, const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        fprintf(stderr, "usage: bk_charts SPEC DIRECTORY\n");
+        fprintf(stderr, "usage: bk_charts CHARTS DIRECTORY\n");
         return 2;
     }
     int failed = 0;
-    for (const Chart& c : readSpec(argv[1])) {
+    for (const Chart& c : readCharts(argv[1])) {
         const std::string path = std::string(argv[2]) + "/" + c.file;
         if (!draw(c, path)) {
             fprintf(stderr, "bk_charts: could not write %s\n", path.c_str());

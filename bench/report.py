@@ -2,12 +2,12 @@
 """Turns the benchmark results into tables, a machine-readable result and chart data.
 
     report.py --win32 W.jsonl [--native N.jsonl] [--gbench G.json] [--callgrind DIR --passes P]
-              [--out FILE.md] [--json FILE.json] [--charts SPEC.tsv]
+              [--out FILE.md] [--json FILE.json] [--charts CHARTS.tsv]
 
 W.jsonl and N.jsonl are written by bk_bench under Wine and natively (one JSON object a line),
 G.json by bk_gbench (--benchmark_out), DIR holds callgrind's dumps of bk_bench_passes (one per
 look, named after it). The tables go to standard output and to FILE.md; FILE.json holds every
-figure with its interval and verdict; SPEC.tsv is what bk_charts draws.
+figure with its interval and verdict; CHARTS.tsv is what bk_charts draws.
 
 A verdict is "met" only when the whole 95% interval of a ratio lies under its target, "missed"
 when it lies wholly above, and "inconclusive" otherwise.
@@ -144,7 +144,7 @@ def look_entry(r):
     return e
 
 
-def chart_spec(sweeps, path):
+def write_chart_list(sweeps, path):
     """The charts bk_charts draws: (file, title, x label, y label, log x, log y, sweep, unit scale)."""
     charts = [
         ("bounds.png", "Redraw pass against the bounds (square)", "side in pixels", "microseconds per pass", 1, 1, "bounds", 1e-3),
@@ -326,7 +326,7 @@ def main():
                      f"{v['verdict'] if v['verdict'] == 'met' else '**' + v['verdict'] + '**'} |")
     L.append("")
 
-    chart_files = chart_spec(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
+    chart_files = write_chart_list(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
     sw = sweeps["win32"] or sweeps["native"]
     if sw:
         L.append("### Sweeps (" + ("Wine" if sweeps["win32"] else "native") + "; medians)")
