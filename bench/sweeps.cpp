@@ -116,8 +116,7 @@ void receiverSweep(Host& host, int repetitions, FILE* out, bool quick) {
     sizes.insert(sizes.begin(), 0);
     for (int n : sizes) {
         grow(static_cast<size_t>(n));
-        const int64_t before = host.liveAllocatedBytes();
-        const int32_t blocksBefore = host.liveAllocations();
+        const bool bytesKnown = host.liveAllocatedBytes() >= 0;
         const int presses = n >= 10000 ? 1 : (n >= 1000 ? 4 : 32);
         point(out, "receivers", "press notifying every receiver", n, perCall(repetitions, presses, [&](int) {
                   button->mouseDown(x, y);
@@ -147,7 +146,7 @@ void receiverSweep(Host& host, int repetitions, FILE* out, bool quick) {
                   }
               }));
         for (Word r : extra) host.release(r);
-        if (before >= 0) {
+        if (bytesKnown) {
             // bytes the plug-in holds per registration: k more, measured, then taken back
             std::vector<Word> probe;
             for (int i = 0; i < k; ++i) probe.push_back(host.makeReceiver("probe", true));
@@ -158,7 +157,6 @@ void receiverSweep(Host& host, int repetitions, FILE* out, bool quick) {
             for (Word r : probe) host.release(r);
             point(out, "bytes", "per receiver", n, Interval{perReceiver, perReceiver, perReceiver}, "bytes");
         }
-        (void)blocksBefore;
     }
     for (Word r : receivers) remove(r);
     for (Word r : receivers) host.release(r);
@@ -182,12 +180,10 @@ void rowSweep(Host& host, int repetitions, FILE* out, bool quick) {
         const int64_t before = host.liveAllocatedBytes();
         const int added = n - rows;
         while (rows < n) addRow();
-        if (before >= 0)
-            point(out, "bytes", "per menu row", n,
-                  Interval{static_cast<double>(host.liveAllocatedBytes() - before) / added,
-                           static_cast<double>(host.liveAllocatedBytes() - before) / added,
-                           static_cast<double>(host.liveAllocatedBytes() - before) / added},
-                  "bytes");
+        if (before >= 0) {
+            const double perRow = static_cast<double>(host.liveAllocatedBytes() - before) / added;
+            point(out, "bytes", "per menu row", n, Interval{perRow, perRow, perRow}, "bytes");
+        }
         const int k = n < 100 ? n : 100;
         point(out, "rows", "AddRow", n, perCall(repetitions, k, [&](int) { addRow(); }, [&] {
                   while (rows > n) removeRow(rows - 1);
