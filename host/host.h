@@ -80,7 +80,9 @@ struct HostOptions {
     //                        state, graphics contexts not released, the stand-in's strictness
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
-    //                        for the next one, so millions of passes do not pile them up
+    //                        for the next one, so millions of passes do not pile them up. The
+    //                        same for the record of a destroyed control: quarantined (the last
+    //                        256 of them), or without it released at once
     bool recordCalls = true;
     bool checkAfterCallbacks = true;
     bool quarantineReleased = true;

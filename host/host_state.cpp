@@ -158,15 +158,18 @@ void HostState::checkAfterCallback(const CallbackName& what) {
 
 void HostState::retireRecord(ControlState& c) {
     memset(c.buffer.data(), destroyedBytePattern, c.buffer.size());
-    if (!options.quarantineReleased || !c.buffer.quarantine()) {
+    if (!options.quarantineReleased) {
         c.buffer.release();
         return;
     }
-    quarantined.push_back(&c);
-    if (quarantined.size() >= maxQuarantinedRecords) {
+    if (quarantined.size() == maxQuarantinedRecords) {  // the oldest makes room
         quarantined.front()->buffer.release();
         quarantined.pop_front();
     }
+    if (c.buffer.quarantine())
+        quarantined.push_back(&c);
+    else
+        c.buffer.release();
 }
 
 void HostState::reportQuarantineTouches(const CallbackName* during) {
