@@ -30,6 +30,7 @@ HostOptions HostOptions::lean() {
     o.recordCalls = false;
     o.checkAfterCallbacks = false;
     o.quarantineReleased = false;
+    o.distinctSysColours = false;
     return o;
 }
 

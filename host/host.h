@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/records_view.h"
+#include "host/system_colours.h"
 #include "platform/win32.h"
 
 #define BKH_CDECL __attribute__((cdecl))
@@ -91,9 +92,12 @@ struct HostOptions {
     std::set<std::string> withheld;  // names the resolver answers with null
     int32_t defaultDataOffset = 16;
     std::map<std::string, int32_t> dataOffsets;  // per class name, instead of defaultDataOffset
+    // The plug-in sees distinctSysColour (host/system_colours.h) instead of the system's
+    // colours: natively the stand-in's palette, under Wine its redirected GetSysColor import.
+    bool distinctSysColours = true;
 
     static HostOptions withoutPlugin();
-    static HostOptions lean();  // the three above off
+    static HostOptions lean();  // the three above off, and the system's own colours
 };
 
 // A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
@@ -314,6 +318,8 @@ public:
     // HeapFree are redirected to the host; natively the stand-in's hooks are used. The clock
     // reads 0 when a Host starts and moves only when a test moves it.
     void setTickCount(uint32_t ms);
+    // The colour the plug-in gets from GetSysColor(index).
+    COLORREF sysColour(int index) const;
     void advanceTickCount(uint32_t ms);  // wraps like the real counter
     uint32_t tickCount() const;
     void failAllocationsAfter(int32_t n);  // n more allocations succeed, then all fail; -1: never fail

@@ -26,6 +26,9 @@ void platformHostStarted(HostState& h) {
     liveBlocksAtStart = bkp_liveHeapBlocks();
     bkp_failHeapAllocationsAfter(-1);
     bkp_setTickCount(0);
+    bkp_resetSysColors();
+    if (h.options.distinctSysColours)
+        for (int index = 0; index < sysColourCount; ++index) bkp_setSysColor(index, distinctSysColour(index));
     // Without a logger the stand-in formats no arguments at all.
     if (h.options.recordCalls)
         bkp_setCallLogger(&logGdiCall, &h);
@@ -68,6 +71,7 @@ void destroyControlWindow(HWND window) {
 void Host::setTickCount(uint32_t ms) { bkp_setTickCount(ms); }
 void Host::advanceTickCount(uint32_t ms) { bkp_advanceTickCount(ms); }
 uint32_t Host::tickCount() const { return static_cast<uint32_t>(GetTickCount()); }
+COLORREF Host::sysColour(int index) const { return GetSysColor(index); }
 void Host::failAllocationsAfter(int32_t n) { bkp_failHeapAllocationsAfter(n < 0 ? -1 : n); }
 int32_t Host::allocationCount() const { return bkp_heapAllocationCount() - detail::heapCallsAtStart; }
 int32_t Host::liveAllocations() const { return bkp_liveHeapBlocks() - detail::liveBlocksAtStart; }

@@ -1,4 +1,5 @@
-// Win32: the plug-in's clock and heap reach the host through its redirected imports.
+// Win32: the plug-in's clock, heap and system colours reach the host through its redirected
+// imports.
 #include "host/import_redirect.h"
 #include "host/platform_hooks.h"
 
@@ -9,6 +10,11 @@ namespace {
 DWORD WINAPI hostGetTickCount() {
     HostState* h = HostState::current();
     return h ? h->heap.tickCount : GetTickCount();
+}
+
+DWORD WINAPI hostGetSysColor(int index) {
+    HostState* h = HostState::current();
+    return h && h->options.distinctSysColours ? distinctSysColour(index) : GetSysColor(index);
 }
 
 LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
@@ -45,6 +51,8 @@ void installPluginImportHooks(HostState& h) {
         redirectImport(module, "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&hostGetTickCount));
     h.heap.originalAlloc = redirectImport(module, "kernel32.dll", "HeapAlloc", reinterpret_cast<void*>(&hostHeapAlloc));
     h.heap.originalFree = redirectImport(module, "kernel32.dll", "HeapFree", reinterpret_cast<void*>(&hostHeapFree));
+    if (h.options.distinctSysColours)
+        redirectImport(module, "user32.dll", "GetSysColor", reinterpret_cast<void*>(&hostGetSysColor));
 }
 
 HWND platformControlWindow(ControlState&) { return nullptr; }
@@ -81,6 +89,7 @@ void destroyControlWindow(HWND window) {
 void Host::setTickCount(uint32_t ms) { s_->heap.tickCount = ms; }
 void Host::advanceTickCount(uint32_t ms) { s_->heap.tickCount += ms; }
 uint32_t Host::tickCount() const { return s_->heap.tickCount; }
+COLORREF Host::sysColour(int index) const { return s_->options.distinctSysColours ? distinctSysColour(index) : GetSysColor(index); }
 void Host::failAllocationsAfter(int32_t n) { s_->heap.allowedAllocations = n < 0 ? -1 : n; }
 int32_t Host::allocationCount() const { return s_->heap.calls; }
 int32_t Host::liveAllocations() const { return static_cast<int32_t>(s_->heap.live.size()); }

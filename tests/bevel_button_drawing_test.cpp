@@ -21,10 +21,10 @@ constexpr int32_t pressedOffset = 108;
 constexpr int32_t testCharset = 0;  // ANSI_CHARSET; what KOVAGetWin32Charset answers here
 
 struct Colours {
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-    COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    COLORREF face = sysColour(COLOR_BTNFACE);
+    COLORREF shadow = sysColour(COLOR_BTNSHADOW);
+    COLORREF highlight = sysColour(COLOR_BTNHIGHLIGHT);
+    COLORREF text = sysColour(COLOR_BTNTEXT);
     COLORREF black = colorRef(0, 0, 0);
     COLORREF white = colorRef(255, 255, 255);
     COLORREF sunkenEdge = colorRef(85, 85, 85);

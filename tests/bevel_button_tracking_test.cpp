@@ -400,7 +400,7 @@ TEST_F(BevelButtonTracking, ButtonTypeDecidesTheValueDrawnAfterEachPress) {
         {7, 0, 0, 0}, {7, 1, 1, 1},   // anything else is a push button
         {-1, 0, 0, 0}, {-1, 1, 1, 1},
     };
-    const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = sysColour(COLOR_BTNFACE), shadow = sysColour(COLOR_BTNSHADOW);
     for (const Case& c : cases) {
         SCOPED_TRACE("ButtonType " + std::to_string(c.buttonType) + ", Value " + std::to_string(c.value));
         button->setProperty("ButtonType", static_cast<Word>(c.buttonType));

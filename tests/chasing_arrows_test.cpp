@@ -207,7 +207,7 @@ TEST_F(ChasingArrowsTest, HostLeavingTheBackgroundAloneGivesTheFaceColour) {
     host->setSpecialBackground(std::nullopt);
     Control* arrows = placeArrows();
     arrows->redraw();
-    EXPECT_TRUE(looks(arrows, framePicture(0), GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(looks(arrows, framePicture(0), sysColour(COLOR_BTNFACE)));
 }
 
 TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
@@ -217,7 +217,7 @@ TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
     Host host(options);
     Control* arrows = host.place("ChasingArrows", L, T, R, B);
     arrows->idle();
-    EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', GetSysColor(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
+    EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', sysColour(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
     host.destroyAll();
     EXPECT_TRUE(noProblems(host));
 }

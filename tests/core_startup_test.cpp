@@ -218,7 +218,7 @@ TEST(MissingRoutines, WithoutTheEnabledGetterControlsActEnabled) {
     placard->setEnabled(false);  // the host cannot tell the plug-in
     placard->redraw();
     EXPECT_EQ(placard->pixel(0, 0), colorRefBlack());
-    EXPECT_EQ(placard->pixel(5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(placard->pixel(5, 5), bkhost::testing::sysColour(COLOR_BTNFACE));
 
     bkhost::Control* triangle = host.place("DisclosureTriangle");
     triangle->setHandler("Action");
@@ -261,8 +261,8 @@ TEST_F(HostTest, SlotTenChangesNothingAndCallsNothing) {
 // The host may move a class's records: every routine reads the dataOffset word afresh.
 TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
     bkhost::Control* placard = host->place("Placard", 0, 0, 16, 16);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF face = bkhost::testing::sysColour(COLOR_BTNFACE);
 
     for (int32_t offset : {0, 40, 16, 52}) {
         SCOPED_TRACE(offset);

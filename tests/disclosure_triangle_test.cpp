@@ -19,9 +19,9 @@ constexpr int32_t valueOffset = 4, facingOffset = 8, pressedOffset = 16;
 
 PixelLegend legend() {
     return {{'#', colorRef(0, 0, 0)},
-            {'f', GetSysColor(COLOR_BTNFACE)},
-            {'s', GetSysColor(COLOR_BTNSHADOW)},
-            {'h', GetSysColor(COLOR_BTNHIGHLIGHT)},
+            {'f', sysColour(COLOR_BTNFACE)},
+            {'s', sysColour(COLOR_BTNSHADOW)},
+            {'h', sysColour(COLOR_BTNHIGHLIGHT)},
             {'r', colorRef(255, 0, 0)}};
 }
 

@@ -26,9 +26,9 @@ constexpr uint32_t firstRepeat = t0 + 26u * 16u;
 
 PixelLegend legend() {
     return {{'#', colorRef(0, 0, 0)},
-            {'f', GetSysColor(COLOR_BTNFACE)},
-            {'s', GetSysColor(COLOR_BTNSHADOW)},
-            {'h', GetSysColor(COLOR_BTNHIGHLIGHT)},
+            {'f', sysColour(COLOR_BTNFACE)},
+            {'s', sysColour(COLOR_BTNSHADOW)},
+            {'h', sysColour(COLOR_BTNHIGHLIGHT)},
             {'d', colorRef(64, 64, 64)},     // DKGRAY_BRUSH
             {'l', colorRef(192, 192, 192)},  // LTGRAY_BRUSH
             {'r', colorRef(255, 0, 0)}};

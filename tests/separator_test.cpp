@@ -34,8 +34,8 @@ class SeparatorPixels : public HostTest, public ::testing::WithParamInterface<Se
 TEST_P(SeparatorPixels, PaintsShadowThenHighlightAcrossTheBoundsAndNothingElse) {
     const SeparatorCase& c = GetParam();
     bkhost::Control* separator = host->place("Separator", c.left, c.top, c.right, c.bottom);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF highlight = bkhost::testing::sysColour(COLOR_BTNHIGHLIGHT);
     for (bool secondary : {false, true}) {
         separator->clear();
         if (secondary)

@@ -122,7 +122,7 @@ protected:
         if (!active || active->redrawn) return;
         active->button->clear();
         active->button->redraw();
-        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == GetSysColor(COLOR_BTNSHADOW);
+        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == sysColour(COLOR_BTNSHADOW);
         active->redrawn = true;
     }
 
@@ -205,7 +205,7 @@ TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNo
     EXPECT_EQ(seen, (std::vector<std::string>{"KOVAGetControlGraphics", "GetControlHWND", "KOVAGetControlGraphics"}));
     EXPECT_EQ(button->handlerCalls("Action"), 0);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
-    EXPECT_EQ(button->pixel(boundsLeft + 3, boundsTop + 3), GetSysColor(COLOR_BTNFACE));  // drawn released last
+    EXPECT_EQ(button->pixel(boundsLeft + 3, boundsTop + 3), sysColour(COLOR_BTNFACE));  // drawn released last
 }
 
 }  // namespace
