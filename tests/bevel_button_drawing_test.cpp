@@ -193,6 +193,95 @@ RECT insetBounds(int width, int height, int inset) { return {inset, inset, width
 
 int32_t half(int32_t x) { return x / 2; }
 
+// ---- GDI arguments ---------------------------------------------------------------------------
+
+std::string rectangleText(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// What the plug-in hands two GDI routines, in call order: the rectangles of DrawTextA and the
+// colours of CreatePen. Natively they come from the stand-in's call log, under Wine through the
+// library's redirected imports of both routines.
+class GdiArguments {
+public:
+    explicit GdiArguments(Host& host) : host_(host) {
+        rectangles().clear();
+        colours().clear();
+#if defined(_WIN32)
+        originalDrawText() = reinterpret_cast<DrawTextRoutine>(
+            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
+        originalCreatePen() = reinterpret_cast<CreatePenRoutine>(
+            host.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&recordingCreatePen)));
+#endif
+        host.clearLog();
+    }
+    ~GdiArguments() {
+#if defined(_WIN32)
+        if (originalDrawText())
+            host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(originalDrawText()));
+        if (originalCreatePen())
+            host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(originalCreatePen()));
+        originalDrawText() = nullptr;
+        originalCreatePen() = nullptr;
+#endif
+    }
+    GdiArguments(const GdiArguments&) = delete;
+    GdiArguments& operator=(const GdiArguments&) = delete;
+
+    std::vector<std::string> drawTextRectangles() const {
+#if !defined(_WIN32)
+        rectangles().clear();
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
+            // "\"text\", length, (left,top,right,bottom), format"
+            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
+            rectangles().push_back(call.args.substr(open, close - open + 1));
+        }
+#endif
+        return rectangles();
+    }
+    std::vector<COLORREF> penColours() const {
+#if !defined(_WIN32)
+        colours().clear();
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"CreatePen"}))) {
+            // "style, width, 0x00BBGGRR -> pen#n"
+            colours().push_back(static_cast<COLORREF>(strtoul(call.args.c_str() + call.args.find("0x"), nullptr, 16)));
+        }
+#endif
+        return colours();
+    }
+
+private:
+    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
+    using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
+    static std::vector<std::string>& rectangles() {
+        static std::vector<std::string> taken;
+        return taken;
+    }
+    static std::vector<COLORREF>& colours() {
+        static std::vector<COLORREF> taken;
+        return taken;
+    }
+    static DrawTextRoutine& originalDrawText() {
+        static DrawTextRoutine routine = nullptr;
+        return routine;
+    }
+    static CreatePenRoutine& originalCreatePen() {
+        static CreatePenRoutine routine = nullptr;
+        return routine;
+    }
+    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+        rectangles().push_back(rectangleText(*rect));
+        return originalDrawText()(dc, text, length, rect, format);
+    }
+    static HPEN WINAPI recordingCreatePen(int style, int width, COLORREF colour) {
+        colours().push_back(colour);
+        return originalCreatePen()(style, width, colour);
+    }
+
+    Host& host_;
+};
+
 // ---- the fixture ------------------------------------------------------------------------------
 
 class BevelButtonDrawingTest : public HostTest {
@@ -247,11 +336,18 @@ TEST_F(BevelButtonDrawingTest, RaisedLookOfTheDefaultButtonPixelByPixel) {
     EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(raised60x22, 60, 22), colours.legend()));
 }
 
+// The pens of one ring in the order they are made; the sunken look's light pen is covered
+// completely by the dark grey one, so only its colour argument shows it.
+using RingPens = std::vector<COLORREF Colours::*>;
+const RingPens raisedPens = {&Colours::highlight, &Colours::shadow};
+const RingPens sunkenPens = {&Colours::shadow, &Colours::face, &Colours::sunkenEdge};
+
 struct LookCase {
     const char* name;
     int32_t bevel;
     bool value, pressed, enabled;
     std::vector<std::string> picture;  // 16 x 12
+    RingPens ringPens;                  // made bevel + 1 times, when enabled
 };
 
 const LookCase lookCases[] = {
@@ -267,7 +363,8 @@ const LookCase lookCases[] = {
       "#hhhsssssssssss#",
       "#hhssssssssssss#",
       "#hsssssssssssss#",
-      "################"}},
+      "################"},
+     raisedPens},
     {"negative bevel: frame only, face moved in by 1", -1, false, false, true,
      {"################",
       "#ffffffffffffff#",
@@ -280,7 +377,8 @@ const LookCase lookCases[] = {
       "#ffffffffffffff#",
       "#ffffffffffffff#",
       "#ffffffffffffff#",
-      "################"}},
+      "################"},
+     raisedPens},
     // Sunken: each ring's dark grey left line reaches one row below the line it covers.
     {"sunken by Value", 1, true, false, true,
      {"################",
@@ -294,7 +392,8 @@ const LookCase lookCases[] = {
       "#ddssssssssssff#",
       "#ddffffffffffff#",
       "#ddffffffffffff#",
-      "#d##############"}},
+      "#d##############"},
+     sunkenPens},
     {"pressed: the sunken rings", 1, false, true, true,
      {"################",
       "#dddddddddddddd#",
@@ -307,7 +406,8 @@ const LookCase lookCases[] = {
       "#ddssssssssssff#",
       "#ddffffffffffff#",
       "#ddffffffffffff#",
-      "#d##############"}},
+      "#d##############"},
+     sunkenPens},
     {"disabled: dark grey frame, no rings", 1, false, false, false,
      {"gggggggggggggggg",
       "gffffffffffffffg",
@@ -320,7 +420,8 @@ const LookCase lookCases[] = {
       "gffffffffffffffg",
       "gffffffffffffffg",
       "gffffffffffffffg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
     {"disabled with Value: shadow face", 1, true, false, false,
      {"gggggggggggggggg",
       "gssssssssssssssg",
@@ -333,7 +434,8 @@ const LookCase lookCases[] = {
       "gssssssssssssssg",
       "gssssssssssssssg",
       "gssssssssssssssg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
     {"disabled and pressed: shadow face, no rings", 1, false, true, false,
      {"gggggggggggggggg",
       "gssssssssssssssg",
@@ -346,7 +448,8 @@ const LookCase lookCases[] = {
       "gssssssssssssssg",
       "gssssssssssssssg",
       "gssssssssssssssg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
 };
 
 TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
@@ -357,8 +460,17 @@ TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
         button->setProperty("Value", c.value);
         button->writeByte(pressedOffset, c.pressed);
         button->setEnabled(c.enabled);
-        button->redraw();
+        std::vector<COLORREF> pens;
+        {
+            GdiArguments recorder(*host);
+            button->redraw();
+            pens = recorder.penColours();
+        }
         EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        std::vector<COLORREF> expectedPens;
+        for (int32_t ring = 0; ring <= c.bevel; ++ring)
+            for (COLORREF Colours::*pen : c.ringPens) expectedPens.push_back(colours.*pen);
+        EXPECT_EQ(pens, expectedPens);
         host->destroy(button);
     }
 }
@@ -447,61 +559,6 @@ TEST_F(BevelButtonDrawingTest, LargestBevelCompletesCleanly) {
 
 // ---- caption colours and copies -----------------------------------------------------------------
 
-std::string rectangleText(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
-// The rectangles the plug-in hands DrawTextA, in call order: natively from the stand-in's call
-// log, under Wine through the library's redirected import of DrawTextA.
-class DrawTextRectangles {
-public:
-    explicit DrawTextRectangles(Host& host) : host_(host) {
-        recorded().clear();
-#if defined(_WIN32)
-        original() = reinterpret_cast<DrawTextRoutine>(
-            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
-#endif
-        host.clearLog();
-    }
-    ~DrawTextRectangles() {
-#if defined(_WIN32)
-        if (original()) host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(original()));
-        original() = nullptr;
-#endif
-    }
-    DrawTextRectangles(const DrawTextRectangles&) = delete;
-    DrawTextRectangles& operator=(const DrawTextRectangles&) = delete;
-
-    std::vector<std::string> taken() const {
-#if !defined(_WIN32)
-        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
-            // "\"text\", length, (left,top,right,bottom), format"
-            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
-            recorded().push_back(call.args.substr(open, close - open + 1));
-        }
-#endif
-        return recorded();
-    }
-
-private:
-    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
-    static std::vector<std::string>& recorded() {
-        static std::vector<std::string> rectangles;
-        return rectangles;
-    }
-    static DrawTextRoutine& original() {
-        static DrawTextRoutine routine = nullptr;
-        return routine;
-    }
-    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
-        recorded().push_back(rectangleText(*rect));
-        return original()(dc, text, length, rect, format);
-    }
-
-    Host& host_;
-};
-
 // A copy of the caption: where it lands, its colour, and how far the right and bottom edges of
 // the rectangle handed to DrawTextA lie beyond the bounds' (only the pressed shift moves them).
 struct CaptionCopy {
@@ -543,9 +600,9 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
         button->setEnabled(c.enabled);
         std::vector<std::string> rectangles;
         {
-            DrawTextRectangles recorder(*host);
+            GdiArguments recorder(*host);
             button->redraw();
-            rectangles = recorder.taken();
+            rectangles = recorder.drawTextRectangles();
         }
 
         const RECT face = insetBounds(80, 30, c.faceInset);
