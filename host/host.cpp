@@ -202,6 +202,9 @@ Control* Host::controlFor(Word instance) const {
 }
 
 Word Host::makeString(const std::string& text) { return s_->objects.makeString(text.data(), text.size()).handle(); }
+Word Host::makeString(const std::string& text, const std::string& tail) {
+    return s_->objects.makeString(text.data(), text.size(), tail).handle();
+}
 
 std::string Host::text(Word string) const {
     const HostObject* o = s_->objects.find(string);

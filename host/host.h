@@ -288,6 +288,9 @@ public:
     // Host objects. Every handle's reference count is readable; an object whose count reaches 0
     // is kept poisoned in a quarantine, so a later use through a host routine is reported.
     Word makeString(const std::string& text);  // one reference for the caller
+    // A string of `text` whose storage goes on past its byte count with `tail` before the NUL, as
+    // a host's may: the plug-in must stop at the count.
+    Word makeString(const std::string& text, const std::string& tail);
     std::string text(Word string) const;       // the text as the object holds it now
     Word makePicture(int32_t width, int32_t height, COLORREF fill, Word word24 = 0);
     Word makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24 = 0);

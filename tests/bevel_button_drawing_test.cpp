@@ -299,8 +299,9 @@ protected:
         return button;
     }
 
-    void setCaption(Control* button, const std::string& text) {
-        const Word caption = host->makeString(text);
+    // With a tail, the string's storage goes on past its byte count.
+    void setCaption(Control* button, const std::string& text, const std::string& tail = std::string()) {
+        const Word caption = tail.empty() ? host->makeString(text) : host->makeString(text, tail);
         button->setProperty("Caption", caption);
         host->release(caption);
     }
@@ -651,6 +652,7 @@ TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
 struct MarkerCase {
     std::string caption;
     std::string measured;  // what the layout must measure
+    std::string tail;      // bytes past the caption's length in the host's storage
 };
 
 TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
@@ -659,11 +661,14 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
         {"Me&&You", "Me&You"},    // a doubled marker is one ampersand
         {"Save&", "Save"},        // a trailing marker is dropped
         {"&&&Go&&", "&Go&"},
+        // The marker at the length stays single whatever lies beyond it.
+        {"Save&", "Save", "&More"},
+        {"Go&&&", "Go&", "&"},
     };
     for (const MarkerCase& c : cases) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.caption + (c.tail.empty() ? "" : ", then " + c.tail + " past its length"));
         Control* button = placeButton(100, 30);
-        setCaption(button, c.caption);
+        setCaption(button, c.caption, c.tail);
         button->redraw();
         const RECT face = insetBounds(100, 30, 2);
         const FontMeasure m = measure(font, c.measured);
@@ -677,15 +682,20 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
 }
 
 // A right-aligned caption ends where its measured width says, which shows what was measured.
-// Short captions cost no heap block; a long one whose copy cannot be had is measured as it stands.
+// A stripped copy of up to 256 bytes, its NUL included, costs no heap block: 255 bytes with a
+// marker, and 256 without one, whose copy needs 257. A long one whose copy cannot be had is
+// measured as it stands.
 TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
     struct LengthCase {
         int32_t bytes;
+        bool leadingMarker;
         bool failAllocations;
     };
-    for (const LengthCase c : {LengthCase{255, false}, LengthCase{1000, false}, LengthCase{1000, true}}) {
-        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.failAllocations ? ", no memory" : ""));
-        const std::string caption = "&" + std::string(c.bytes - 1, 'x');
+    const LengthCase cases[] = {{255, true, false}, {256, false, false}, {1000, true, false}, {1000, true, true}};
+    for (const LengthCase c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.leadingMarker ? ", the first a marker" : "")
+                                          << (c.failAllocations ? ", no memory" : ""));
+        const std::string caption = c.leadingMarker ? "&" + std::string(c.bytes - 1, 'x') : std::string(c.bytes, 'x');
         Control* button = placeButton(100, 30);
         setCaption(button, caption);
         button->setProperty("CaptionAlign", 1);
@@ -695,13 +705,11 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         host->failAllocationsAfter(-1);
         const int32_t allocationsAsked = host->allocationCount() - allocationsBefore;
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
-        if (c.bytes <= 255) {
-            EXPECT_EQ(allocationsAsked, 0);
-        }
+        EXPECT_EQ(allocationsAsked, c.bytes + 1 > 256 ? 1 : 0);
 
         const bool copyRefused = c.failAllocations && allocationsAsked > 0;
         const RECT face = insetBounds(100, 30, 2);
-        const FontMeasure m = measure(font, copyRefused ? caption : caption.substr(1));
+        const FontMeasure m = measure(font, copyRefused || !c.leadingMarker ? caption : caption.substr(1));
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
                       colours.text);
