@@ -127,6 +127,23 @@ void Host::setDataOffset(const std::string& className, int32_t offset) {
     }
 }
 
+void Host::renumberEvents(const std::string& className) {
+    auto it = s_->definitionByName.find(className);
+    if (it == s_->definitionByName.end()) {
+        s_->problem("renumberEvents(" + className + "): no such class was registered");
+        return;
+    }
+    const ClassInfo info = readClassInfo(it->second);
+    for (detail::RegisteredEvent& event : s_->events) {
+        if (event.definition != it->second) continue;
+        for (const EventInfo& e : info.events) {
+            if (e.name() != event.name) continue;
+            event.id = s_->nextEventId++;
+            detail::writeWordAt(e.address, 4, static_cast<Word>(event.id));
+        }
+    }
+}
+
 Control* Host::place(const std::string& className) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end()) return place(className, 0, 0, 0, 0);  // reports the missing class

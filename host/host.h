@@ -275,6 +275,9 @@ public:
     // Rewrites the class's dataOffset word and moves the record of every live control of the
     // class to the new offset (the instance address stays), so the plug-in must read it afresh.
     void setDataOffset(const std::string& className, int32_t offset);
+    // Gives every event of the class a new id, written into its eventId word: from then on
+    // GetEventInstance knows the events only by their new ids.
+    void renumberEvents(const std::string& className);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
     // destroy calls destruct where present. Controls stay readable after destroy.

@@ -258,6 +258,55 @@ TEST_F(HostTest, SlotTenChangesNothingAndCallsNothing) {
     }
 }
 
+// The host may number a class's events anew: every raise reads the eventId word afresh, so
+// each event still reaches its own handler (a stale id is one the host reports as no event of
+// the class). One press, drag and release at the point raises the event; the stepper's drag
+// comes late enough to repeat.
+struct RenumberedEventCase {
+    const char* className;
+    const char* event;
+    int x, y;
+};
+
+const RenumberedEventCase renumberedEventCases[] = {
+    {"BevelButton", "Action", 5, 5},
+    {"LittleArrows", "Up", 6, 3},
+    {"LittleArrows", "Down", 6, 15},
+    {"DisclosureTriangle", "Action", 3, 3},
+    {"Placard", "MouseDown", 5, 5},
+    {"Placard", "MouseDrag", 5, 5},
+    {"Placard", "MouseUp", 5, 5},
+    {"PopupArrow", "MouseDown", 2, 2},
+    {"PopupArrow", "MouseDrag", 2, 2},
+    {"PopupArrow", "MouseUp", 2, 2},
+    {"ImageWell", "MouseDown", 5, 5},
+    {"ImageWell", "MouseDrag", 5, 5},
+    {"ImageWell", "MouseUp", 5, 5},
+};
+
+TEST_F(HostTest, EventsReachTheirHandlersUnderTheIdsTheHostWroteLast) {
+    for (const RenumberedEventCase& c : renumberedEventCases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.event);
+        bkhost::Control* control = host->place(c.className);
+        for (const bkhost::EventInfo& e : control->classInfo().events)
+            control->setHandler(e.name(), bkhost::EventHandler::answering(true));
+        int callsBefore = 0;
+        for (int round = 0; round < 3; ++round) {
+            const int32_t idBefore = control->classInfo().event(c.event)->eventId;
+            host->renumberEvents(c.className);
+            ASSERT_NE(control->classInfo().event(c.event)->eventId, idBefore);
+            control->mouseDown(c.x, c.y);
+            host->advanceTickCount(1000);  // the stepper repeats at this drag
+            control->mouseDrag(c.x, c.y);
+            control->mouseUp(c.x, c.y);
+            EXPECT_GT(control->handlerCalls(c.event), callsBefore) << "round " << round;
+            callsBefore = control->handlerCalls(c.event);
+        }
+        EXPECT_TRUE(noProblems(*host));
+        host->destroy(control);
+    }
+}
+
 // The host may move a class's records: every routine reads the dataOffset word afresh.
 TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
     bkhost::Control* placard = host->place("Placard", 0, 0, 16, 16);
