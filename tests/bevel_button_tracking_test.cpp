@@ -668,6 +668,20 @@ TEST_F(BevelButtonMenu, HostRedrawWhileTheMenuIsOpenShowsThePressedButton) {
                                         {"draw", "pressed, host graphics"}, drawReleased}));
 }
 
+// The host may move the record while the menu's loop runs: what the press writes after the
+// menu lands in the record where it lies then (a write to the old place shows as damage around
+// the record, which the fixture reports).
+TEST_F(BevelButtonMenu, RecordMovedWhileTheMenuIsOpenGetsTheChoice) {
+    const int32_t offsetBefore = button->dataOffset();
+    menus->next(1002, [&] { host->setDataOffset("BevelButton", offsetBefore + 36); });
+    EXPECT_FALSE(button->mouseDown(insideX, insideY));
+    ASSERT_EQ(button->dataOffset(), offsetBefore + 36);
+    EXPECT_EQ(button->readInt16(menuValueOffset), 2);
+    EXPECT_EQ(pressed(), 0);
+    EXPECT_EQ(button->handlerCalls("Action"), 1);
+    EXPECT_TRUE(noProblems(*host));
+}
+
 TEST_F(BevelButtonMenu, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNothing) {
     button->callMethod("DeleteAllRows");
     begin();

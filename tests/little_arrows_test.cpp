@@ -461,6 +461,36 @@ TEST_F(LittleArrowsTest, RecordFollowsAMovedDataOffset) {
     EXPECT_EQ(stepper->readInt32(pressedPartOffset), 0);
 }
 
+// The host may move the record from inside the stepper's own Up or Down handler: the press
+// goes on in the record where it lies afterwards (a write to the old place shows as damage
+// around the record, which the fixture reports).
+TEST_F(LittleArrowsTest, RecordMovedByItsOwnEventIsWhereThePressGoesOn) {
+    struct Case {
+        const char* event;
+        int y;
+        int32_t part;
+        const std::vector<std::string>* look;
+    };
+    const Case cases[] = {{"Up", T + 3, 1, &upperPressed}, {"Down", T + 15, 2, &lowerPressed}};
+    int32_t offset = host->classInfo("LittleArrows").dataOffset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        Control* stepper = host->place("LittleArrows", L, T, R, B);
+        offset += 12;
+        stepper->setHandler(c.event, EventHandler::answering(false, 0, [&] { host->setDataOffset("LittleArrows", offset); }));
+        ASSERT_TRUE(stepper->mouseDown(L + 6, c.y));
+        ASSERT_EQ(stepper->dataOffset(), offset);
+        EXPECT_EQ(stepper->readInt32(pressedPartOffset), c.part);
+        EXPECT_EQ(stepper->readInt32(drawnPartOffset), c.part);
+        EXPECT_EQ(stepper->readWord(pressTimeOffset), t0 >> 4);
+        EXPECT_TRUE(looks(stepper, *c.look));
+        EXPECT_TRUE(noProblems(*host));
+        stepper->mouseUp(0, 0);
+        EXPECT_EQ(stepper->readInt32(pressedPartOffset), 0);
+        host->destroy(stepper);
+    }
+}
+
 // ---- records -----------------------------------------------------------------------------------
 
 TEST_F(LittleArrowsTest, RecordsReadByOffsetMatchTheClassTable) {
