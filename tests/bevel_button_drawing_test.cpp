@@ -291,9 +291,9 @@ protected:
         host->setCharset(testCharset);
     }
 
-    // A button at (0, 0) with an empty caption, so the face shows bare.
+    // A button at the origin with an empty caption, so the face shows bare.
     Control* placeButton(int width, int height) {
-        Control* button = host->place("BevelButton", 0, 0, width, height);
+        Control* button = host->place("BevelButton", ox, oy, ox + width, oy + height);
         setCaption(button, "");
         setFont(button, font);
         return button;
@@ -325,16 +325,45 @@ protected:
         return icon;
     }
 
+    // A width x height button's rectangle moved in by `inset`, at the origin.
+    RECT faceOf(int width, int height, int inset) const {
+        const RECT r = insetBounds(width, height, inset);
+        return {ox + r.left, oy + r.top, ox + r.right, oy + r.bottom};
+    }
+
     Colours colours;
     CaptionFont font;
+    int ox = 0, oy = 0;  // the bounds' left and top
 };
+
+// The pixel tables at three origins: the corner of the window, a second one with left and top
+// apart, and a negative one. The face clip is built in device coordinates from the bounds'
+// left and top, so a drawing that drops or swaps them shows only away from (0, 0).
+struct Origin {
+    int left, top;
+};
+
+class BevelButtonDrawingAt : public BevelButtonDrawingTest, public ::testing::WithParamInterface<Origin> {
+protected:
+    void SetUp() override {
+        BevelButtonDrawingTest::SetUp();
+        ox = GetParam().left;
+        oy = GetParam().top;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Origins, BevelButtonDrawingAt, ::testing::Values(Origin{0, 0}, Origin{20, 10}, Origin{-30, -12}),
+                         [](const ::testing::TestParamInfo<Origin>& info) {
+                             auto name = [](int v) { return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v); };
+                             return "at_" + name(info.param.left) + "_" + name(info.param.top);
+                         });
 
 // ---- looks --------------------------------------------------------------------------------------
 
-TEST_F(BevelButtonDrawingTest, RaisedLookOfTheDefaultButtonPixelByPixel) {
+TEST_P(BevelButtonDrawingAt, RaisedLookOfTheDefaultButtonPixelByPixel) {
     Control* button = placeButton(60, 22);
     button->redraw();
-    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(raised60x22, 60, 22), colours.legend()));
+    EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(raised60x22, 60, 22), colours.legend()));
 }
 
 // The pens of one ring in the order they are made; the sunken look's light pen is covered
@@ -453,7 +482,7 @@ const LookCase lookCases[] = {
      {}},
 };
 
-TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
+TEST_P(BevelButtonDrawingAt, LooksByBevelAndState) {
     for (const LookCase& c : lookCases) {
         SCOPED_TRACE(c.name);
         Control* button = placeButton(16, 12);
@@ -467,7 +496,7 @@ TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
             button->redraw();
             pens = recorder.penColours();
         }
-        EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(c.picture, 16, 12), colours.legend()));
         std::vector<COLORREF> expectedPens;
         for (int32_t ring = 0; ring <= c.bevel; ++ring)
             for (COLORREF Colours::*pen : c.ringPens) expectedPens.push_back(colours.*pen);
@@ -528,7 +557,7 @@ const CrossedRingsCase crossedRingsCases[] = {
     {"Bevel 70000 with a menu arrow", 16, 12, 70000, 1, true, std::vector<std::string>(12, std::string(16, 'f'))},
 };
 
-TEST_F(BevelButtonDrawingTest, RingsCrossOnceTheFaceIsUsedUp) {
+TEST_P(BevelButtonDrawingAt, RingsCrossOnceTheFaceIsUsedUp) {
     for (const CrossedRingsCase& c : crossedRingsCases) {
         SCOPED_TRACE(c.name);
         Control* button = placeButton(c.width, c.height);
@@ -536,7 +565,7 @@ TEST_F(BevelButtonDrawingTest, RingsCrossOnceTheFaceIsUsedUp) {
         button->setProperty("HasMenu", static_cast<Word>(c.hasMenu));
         button->redraw();
         const std::vector<std::string> expected = c.onlyInside ? c.picture : wholeCanvas(c.picture, c.width, c.height);
-        EXPECT_TRUE(matchPixels(*button, 0, 0, expected, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox, oy, expected, colours.legend()));
         host->destroy(button);
     }
 }
@@ -589,7 +618,7 @@ const CaptionStateCase captionStateCases[] = {
      {{1, 1, &Colours::highlight, 0}, {1, 1, &Colours::shadow, 1}}},
 };
 
-TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
+TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
     const std::string caption = "Hg";
     const FontMeasure m = measure(font, caption);
     for (const CaptionStateCase& c : captionStateCases) {
@@ -606,7 +635,7 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
             rectangles = recorder.drawTextRectangles();
         }
 
-        const RECT face = insetBounds(80, 30, c.faceInset);
+        const RECT face = faceOf(80, 30, c.faceInset);
         const int32_t x = face.left + half(face.right - face.left - m.width);
         const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
         FaceReference expected(face, colours.*c.face);
@@ -614,7 +643,7 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
         for (const CaptionCopy& copy : c.copies) {
             expected.text(font, caption, x + copy.dx, y + copy.dy, colours.*copy.colour);
             expectedRectangles.push_back(
-                rectangleText({x + copy.dx, y + copy.dy, 80 + copy.edgeShift, 30 + copy.edgeShift}));
+                rectangleText({x + copy.dx, y + copy.dy, ox + 80 + copy.edgeShift, oy + 30 + copy.edgeShift}));
         }
         EXPECT_TRUE(expected.matches(*button));
         EXPECT_EQ(rectangles, expectedRectangles);
@@ -622,7 +651,7 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
     }
 }
 
-TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
+TEST_P(BevelButtonDrawingAt, FontAttributesReachTheCaption) {
     CaptionFont styled;
     styled.size = 17;
     styled.bold = styled.italic = styled.underline = true;
@@ -632,7 +661,7 @@ TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
     setCaption(button, caption);
     button->redraw();
 
-    const RECT face = insetBounds(90, 34, 2);
+    const RECT face = faceOf(90, 34, 2);
     const FontMeasure m = measure(styled, caption);
     const int32_t x = face.left + half(face.right - face.left - m.width);
     const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
@@ -655,7 +684,7 @@ struct MarkerCase {
     std::string tail;      // bytes past the caption's length in the host's storage
 };
 
-TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
+TEST_P(BevelButtonDrawingAt, MnemonicMarkersAreLeftOutOfTheLayout) {
     const MarkerCase cases[] = {
         {"&Save", "Save"},        // four letters, S underlined
         {"Me&&You", "Me&You"},    // a doubled marker is one ampersand
@@ -670,7 +699,7 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
         Control* button = placeButton(100, 30);
         setCaption(button, c.caption, c.tail);
         button->redraw();
-        const RECT face = insetBounds(100, 30, 2);
+        const RECT face = faceOf(100, 30, 2);
         const FontMeasure m = measure(font, c.measured);
         ASSERT_NE(m.width, measure(font, c.caption).width) << "the font cannot tell the layouts apart";
         FaceReference expected(face, colours.face);
@@ -685,7 +714,7 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
 // A stripped copy of up to 256 bytes, its NUL included, costs no heap block: 255 bytes with a
 // marker, and 256 without one, whose copy needs 257. A long one whose copy cannot be had is
 // measured as it stands.
-TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
+TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
     struct LengthCase {
         int32_t bytes;
         bool leadingMarker;
@@ -708,7 +737,7 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         EXPECT_EQ(allocationsAsked, c.bytes + 1 > 256 ? 1 : 0);
 
         const bool copyRefused = c.failAllocations && allocationsAsked > 0;
-        const RECT face = insetBounds(100, 30, 2);
+        const RECT face = faceOf(100, 30, 2);
         const FontMeasure m = measure(font, copyRefused || !c.leadingMarker ? caption : caption.substr(1));
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
@@ -717,7 +746,7 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         // The caption runs far out to the left; the face clip keeps it off the frame and ring.
         std::vector<std::string> leftEdge(30, "#h");
         leftEdge.front() = leftEdge.back() = "##";
-        EXPECT_TRUE(matchPixels(*button, 0, 0, leftEdge, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox, oy, leftEdge, colours.legend()));
         host->destroy(button);
     }
 }
@@ -759,7 +788,7 @@ const IconCase iconCases[] = {
     {6, true, 6, 5},     {1, true, 28, 19},
 };
 
-TEST_F(BevelButtonDrawingTest, IconAlignPlacesTheIcon) {
+TEST_P(BevelButtonDrawingAt, IconAlignPlacesTheIcon) {
     constexpr Word pictureWord = 0x5EED0024u;
     for (const IconCase& c : iconCases) {
         SCOPED_TRACE(::testing::Message() << "IconAlign " << c.iconAlign << (c.pressed ? ", pressed" : ""));
@@ -776,19 +805,19 @@ TEST_F(BevelButtonDrawingTest, IconAlignPlacesTheIcon) {
         const PictureDraw& draw = host->pictureDraws().back();
         EXPECT_EQ(draw.picture, icon);
         EXPECT_EQ(draw.option, static_cast<int32_t>(pictureWord));
-        EXPECT_EQ(draw.destination.left, c.left);
-        EXPECT_EQ(draw.destination.top, c.top);
-        EXPECT_EQ(draw.destination.right, c.left + 6);
-        EXPECT_EQ(draw.destination.bottom, c.top + 4);
+        EXPECT_EQ(draw.destination.left, ox + c.left);
+        EXPECT_EQ(draw.destination.top, oy + c.top);
+        EXPECT_EQ(draw.destination.right, ox + c.left + 6);
+        EXPECT_EQ(draw.destination.bottom, oy + c.top + 4);
 
-        FaceReference expected(insetBounds(60, 40, 2), c.pressed ? colours.shadow : colours.face);
-        expected.paint({c.left, c.top, c.left + 6, c.top + 4}, colours.icon);
+        FaceReference expected(faceOf(60, 40, 2), c.pressed ? colours.shadow : colours.face);
+        expected.paint({ox + c.left, oy + c.top, ox + c.left + 6, oy + c.top + 4}, colours.icon);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
 }
 
-TEST_F(BevelButtonDrawingTest, OversizedIconIsCentredAndClippedToTheFace) {
+TEST_P(BevelButtonDrawingAt, OversizedIconIsCentredAndClippedToTheFace) {
     Control* button = placeButton(60, 22);
     addIcon(button, 81, 41);
     button->redraw();
@@ -796,11 +825,11 @@ TEST_F(BevelButtonDrawingTest, OversizedIconIsCentredAndClippedToTheFace) {
     // Face (2, 2)-(58, 20): half(56 - 81) = -12 and half(18 - 41) = -11, truncated toward zero.
     ASSERT_FALSE(host->pictureDraws().empty());
     const Rect16 d = host->pictureDraws().back().destination;
-    EXPECT_EQ(d.left, -10);
-    EXPECT_EQ(d.top, -9);
-    EXPECT_EQ(d.right, 71);
-    EXPECT_EQ(d.bottom, 32);
-    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(withFace(raised60x22, 'i'), 60, 22), colours.legend()));
+    EXPECT_EQ(d.left, ox - 10);
+    EXPECT_EQ(d.top, oy - 9);
+    EXPECT_EQ(d.right, ox + 71);
+    EXPECT_EQ(d.bottom, oy + 32);
+    EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(withFace(raised60x22, 'i'), 60, 22), colours.legend()));
 }
 
 // IconDX, IconDY and CaptionDelta take any Integer: the sums must not overflow (the sanitizer
@@ -824,7 +853,7 @@ TEST_F(BevelButtonDrawingTest, ExtremeDistancesStillDraw) {
     EXPECT_TRUE(matchPixels(*button, 0, 0, {std::string(60, '#'), "#" + std::string(58, 'h') + "#"}, colours.legend()));
 }
 
-TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
+TEST_P(BevelButtonDrawingAt, DisabledButtonDrawsItsIconNormally) {
     for (bool pressed : {false, true}) {
         SCOPED_TRACE(pressed ? "pressed" : "not pressed");
         Control* button = placeButton(30, 20);
@@ -834,8 +863,8 @@ TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
         button->redraw();
         // Face (1, 1)-(29, 19): the icon centred at (1 + 11, 1 + 7), pressed one pixel further.
         const int shift = pressed ? 1 : 0;
-        FaceReference expected(insetBounds(30, 20, 1), pressed ? colours.shadow : colours.face);
-        expected.paint({12 + shift, 8 + shift, 18 + shift, 12 + shift}, colours.icon);
+        FaceReference expected(faceOf(30, 20, 1), pressed ? colours.shadow : colours.face);
+        expected.paint({ox + 12 + shift, oy + 8 + shift, ox + 18 + shift, oy + 12 + shift}, colours.icon);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
@@ -875,11 +904,11 @@ const PlacementCase placementCases[] = {
     {true, -1, 3, Across::centred, Down::centred},
 };
 
-TEST_F(BevelButtonDrawingTest, CaptionPlacementAndAlignment) {
+TEST_P(BevelButtonDrawingAt, CaptionPlacementAndAlignment) {
     const std::string caption = "Hg";
     const FontMeasure m = measure(font, caption);
-    const RECT face = insetBounds(120, 60, 2);
-    const RECT icon = {52, 24, 68, 36};
+    const RECT face = faceOf(120, 60, 2);
+    const RECT icon = {ox + 52, oy + 24, ox + 68, oy + 36};
     constexpr int32_t delta = 3;
     for (const PlacementCase& c : placementCases) {
         SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", CaptionPlacement " << c.placement
@@ -932,7 +961,7 @@ const MenuArrowCase menuArrowCases[] = {
     {-1, false, true, -1, -1, {}},
 };
 
-TEST_F(BevelButtonDrawingTest, MenuArrowInTheFacesCorner) {
+TEST_P(BevelButtonDrawingAt, MenuArrowInTheFacesCorner) {
     for (const MenuArrowCase& c : menuArrowCases) {
         SCOPED_TRACE(::testing::Message() << "HasMenu " << c.hasMenu << (c.pressed ? ", pressed" : "")
                                           << (c.enabled ? "" : ", disabled"));
@@ -948,7 +977,7 @@ TEST_F(BevelButtonDrawingTest, MenuArrowInTheFacesCorner) {
         for (size_t row = 0; row < c.glyph.size(); ++row)
             for (size_t col = 0; col < c.glyph[row].size(); ++col)
                 if (c.glyph[row][col] == '#') expected[c.top - inset + row][c.left - inset + col] = '#';
-        EXPECT_TRUE(matchPixels(*button, inset, inset, expected, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox + inset, oy + inset, expected, colours.legend()));
         host->destroy(button);
     }
 }
@@ -975,7 +1004,7 @@ TEST_F(BevelButtonDrawingTest, HostCallsOfAPassWithTheHostsGraphics) {
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
 }
 
-TEST_F(BevelButtonDrawingTest, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
+TEST_P(BevelButtonDrawingAt, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
     Control* button = placeButton(40, 20);
     button->setProperty("HasMenu", 2);
     host->clearLog();
@@ -994,7 +1023,7 @@ TEST_F(BevelButtonDrawingTest, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
     };
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
     EXPECT_EQ(host->outstandingGraphics(), 0);
-    EXPECT_TRUE(matchPixels(*button, 0, 0, {"########################################"}, colours.legend()));
+    EXPECT_TRUE(matchPixels(*button, ox, oy, {"########################################"}, colours.legend()));
 }
 
 #if !defined(_WIN32)
