@@ -88,9 +88,10 @@ protected:
         host->setTickCount(ms);
     }
 
-    // A stepper whose handlers record the clock at each event.
+    // A stepper whose handlers record the clock at each event, with its bounds' top-left corner
+    // at (ox, oy).
     Control* placeStepper() {
-        Control* stepper = host->place("LittleArrows", L, T, R, B);
+        Control* stepper = host->place("LittleArrows", ox, oy, ox + R - L, oy + B - T);
         recordEvents(stepper);
         return stepper;
     }
@@ -105,7 +106,7 @@ protected:
     }
 
     ::testing::AssertionResult looks(Control* stepper, const std::vector<std::string>& picture) {
-        return matchPixels(*stepper, L, T, wholeCanvas(picture), legend());
+        return matchPixels(*stepper, ox, oy, wholeCanvas(picture), legend());
     }
     int graphicsObtained() const {
         return static_cast<int>(filtered(host->log(), CallFilter::names({"KOVAGetControlGraphics"})).size());
@@ -113,7 +114,16 @@ protected:
 
     uint32_t now = 0;
     std::vector<uint32_t> upTimes, downTimes;
+    int ox = L, oy = T;
 };
+
+// The look and press tables run at the usual place and at a negative origin.
+struct Origin {
+    int left, top;
+};
+const Origin origins[] = {{L, T}, {-7, -3}};
+
+std::string originText(const Origin& o) { return " at (" + std::to_string(o.left) + ", " + std::to_string(o.top) + ")"; }
 
 // ---- looks -------------------------------------------------------------------------------------
 
@@ -133,20 +143,24 @@ const LookCase lookCases[] = {
 };
 
 TEST_F(LittleArrowsTest, RedrawPaintsTheBoxInEachLookAndNothingBeyondIt) {
-    for (const LookCase& c : lookCases) {
-        SCOPED_TRACE(c.name);
-        Control* stepper = placeStepper();
-        stepper->setEnabled(c.enabled);
-        stepper->writeWord(pressedPartOffset, static_cast<Word>(c.pressedPart));
-        stepper->writeWord(drawnPartOffset, 7);
-        stepper->redrawSecondary();
-        EXPECT_TRUE(looks(stepper, *c.picture)) << "redrawSecondary";
-        EXPECT_EQ(stepper->readInt32(drawnPartOffset), 7) << "redrawSecondary keeps drawnPart";
-        stepper->clear();
-        stepper->redraw();
-        EXPECT_TRUE(looks(stepper, *c.picture)) << "redraw";
-        EXPECT_EQ(stepper->readInt32(drawnPartOffset), c.pressedPart) << "redraw records what it drew";
-        host->destroy(stepper);
+    for (const Origin& o : origins) {
+        ox = o.left;
+        oy = o.top;
+        for (const LookCase& c : lookCases) {
+            SCOPED_TRACE(c.name + originText(o));
+            Control* stepper = placeStepper();
+            stepper->setEnabled(c.enabled);
+            stepper->writeWord(pressedPartOffset, static_cast<Word>(c.pressedPart));
+            stepper->writeWord(drawnPartOffset, 7);
+            stepper->redrawSecondary();
+            EXPECT_TRUE(looks(stepper, *c.picture)) << "redrawSecondary";
+            EXPECT_EQ(stepper->readInt32(drawnPartOffset), 7) << "redrawSecondary keeps drawnPart";
+            stepper->clear();
+            stepper->redraw();
+            EXPECT_TRUE(looks(stepper, *c.picture)) << "redraw";
+            EXPECT_EQ(stepper->readInt32(drawnPartOffset), c.pressedPart) << "redraw records what it drew";
+            host->destroy(stepper);
+        }
     }
 }
 
@@ -170,42 +184,81 @@ TEST_F(LittleArrowsTest, DividerAndArrowOutlinesUseTheDeviceContextsPen) {
 
 struct PressCase {
     const char* name;
-    int x, y;
+    int x, y;  // from the bounds' top-left corner
     bool enabled;
     const char* event;  // nullptr: refused
     int32_t part;
 };
 
 const PressCase pressCases[] = {
-    {"top row", L + 6, T, true, "Up", 1},
-    {"the divider row belongs to the upper half", L + 6, T + 11, true, "Up", 1},
-    {"the row below the divider is the lower half", L + 6, T + 12, true, "Down", 2},
-    {"last pixel of the box", L + 12, T + 22, true, "Down", 2},
-    {"only the right and bottom limits are tested", L - 3, T - 2, true, "Up", 1},
-    {"right of the box", L + 13, T + 5, true, nullptr, 0},
-    {"below the box", L + 6, T + 23, true, nullptr, 0},
-    {"inside the bounds beyond the box", R - 1, B - 1, true, nullptr, 0},
-    {"disabled", L + 6, T + 3, false, nullptr, 0},
+    {"top row", 6, 0, true, "Up", 1},
+    {"the divider row belongs to the upper half", 6, 11, true, "Up", 1},
+    {"the row below the divider is the lower half", 6, 12, true, "Down", 2},
+    {"last pixel of the box", 12, 22, true, "Down", 2},
+    {"only the right and bottom limits are tested", -3, -2, true, "Up", 1},
+    {"right of the box", 13, 5, true, nullptr, 0},
+    {"below the box", 6, 23, true, nullptr, 0},
+    {"inside the bounds beyond the box", R - L - 1, B - T - 1, true, nullptr, 0},
+    {"disabled", 6, 3, false, nullptr, 0},
 };
 
 TEST_F(LittleArrowsTest, PressRaisesItsHalfsEventOnceAndShowsItSunken) {
-    for (const PressCase& c : pressCases) {
-        SCOPED_TRACE(c.name);
-        upTimes.clear();
-        downTimes.clear();
-        Control* stepper = placeStepper();
-        const bool accepted = c.event != nullptr;
-        stepper->setEnabled(c.enabled);
-        EXPECT_EQ(stepper->mouseDown(c.x, c.y), accepted);
-        EXPECT_EQ(upTimes.size(), c.part == 1 ? 1u : 0u);
-        EXPECT_EQ(downTimes.size(), c.part == 2 ? 1u : 0u);
-        EXPECT_EQ(stepper->readInt32(pressedPartOffset), c.part);
-        EXPECT_EQ(stepper->readInt32(drawnPartOffset), c.part);
-        EXPECT_EQ(stepper->readWord(pressTimeOffset), accepted ? t0 >> 4 : 0u);
-        const std::vector<std::string> untouched;
-        EXPECT_TRUE(looks(stepper, c.part == 1 ? upperPressed : c.part == 2 ? lowerPressed : untouched));
-        host->destroy(stepper);
+    for (const Origin& o : origins) {
+        for (const PressCase& c : pressCases) {
+            SCOPED_TRACE(c.name + originText(o));
+            ox = o.left;
+            oy = o.top;
+            upTimes.clear();
+            downTimes.clear();
+            Control* stepper = placeStepper();
+            const bool accepted = c.event != nullptr;
+            stepper->setEnabled(c.enabled);
+            EXPECT_EQ(stepper->mouseDown(ox + c.x, oy + c.y), accepted);
+            EXPECT_EQ(upTimes.size(), c.part == 1 ? 1u : 0u);
+            EXPECT_EQ(downTimes.size(), c.part == 2 ? 1u : 0u);
+            EXPECT_EQ(stepper->readInt32(pressedPartOffset), c.part);
+            EXPECT_EQ(stepper->readInt32(drawnPartOffset), c.part);
+            EXPECT_EQ(stepper->readWord(pressTimeOffset), accepted ? t0 >> 4 : 0u);
+            const std::vector<std::string> untouched;
+            EXPECT_TRUE(looks(stepper, c.part == 1 ? upperPressed : c.part == 2 ? lowerPressed : untouched));
+            host->destroy(stepper);
+        }
     }
+}
+
+// Bounds at the end of the 16-bit range: the box reaches past 32767, and its limits are
+// worked out in 32 bits, as the host's mouse coordinates are.
+TEST_F(LittleArrowsTest, BoxPastTheSixteenBitRangeIsHitInThirtyTwoBits) {
+    constexpr int left = 32760, top = 32740;
+    Control* stepper = host->place("LittleArrows", left, top, 32767, 32767);
+    recordEvents(stepper);
+    struct Move {
+        const char* what;
+        char kind;  // 'd' mouseDown, 'm' mouseDrag, 'u' mouseUp
+        int x, y;
+        bool accepted;       // mouseDown's answer
+        int32_t drawnPart;  // afterwards
+    };
+    const Move moves[] = {
+        {"a press right of the box", 'd', left + 13, top + 3, false, 0},
+        {"a press below the box", 'd', left + 6, top + 23, false, 0},
+        {"a press on the last column of the upper half", 'd', left + 12, top + 3, true, 1},
+        {"a drag along the upper half", 'm', left + 2, top + 3, false, 1},
+        {"a drag off the right of the box", 'm', left + 13, top + 3, false, 0},
+        {"a drag back onto the upper half", 'm', left + 12, top + 11, false, 1},
+        {"a drag below the box", 'm', left + 12, top + 23, false, 0},
+        {"the release", 'u', left + 12, top + 23, false, 0},
+        {"a press on the last pixel of the box", 'd', left + 12, top + 22, true, 2},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        if (m.kind == 'd') EXPECT_EQ(stepper->mouseDown(m.x, m.y), m.accepted);
+        if (m.kind == 'm') stepper->mouseDrag(m.x, m.y);
+        if (m.kind == 'u') stepper->mouseUp(m.x, m.y);
+        EXPECT_EQ(stepper->readInt32(drawnPartOffset), m.drawnPart);
+    }
+    EXPECT_EQ(upTimes, std::vector<uint32_t>{t0});
+    EXPECT_EQ(downTimes, std::vector<uint32_t>{t0});
 }
 
 // The BASIC handler runs before the pressed look is drawn, on a context the stepper obtains.
