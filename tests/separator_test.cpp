@@ -24,6 +24,8 @@ const SeparatorCase separatorCases[] = {
     {"height 5", 0, 0, 30, 5, true, 2},
     {"negative top truncates toward zero", 0, -5, 30, 0, true, -2},
     {"negative left truncates toward zero", -7, 0, 0, 20, false, -3},
+    {"negative origin, horizontal", -9, -4, 51, 0, true, -2},
+    {"negative origin, vertical", -7, -12, -3, 30, false, -5},
     {"height 2 puts the highlight on the bottom edge", 0, 0, 30, 2, true, 1},
     {"height 1 puts the highlight outside", 0, 0, 30, 1, true, 0},
     {"width 1 puts the highlight outside", 0, 0, 1, 30, false, 0},
