@@ -497,6 +497,9 @@ TEST_P(BevelButtonDrawingAt, LooksByBevelAndState) {
             pens = recorder.penColours();
         }
         EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        button->clear();
+        button->redrawSecondary();
+        EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(c.picture, 16, 12), colours.legend())) << "redrawSecondary";
         std::vector<COLORREF> expectedPens;
         for (int32_t ring = 0; ring <= c.bevel; ++ring)
             for (COLORREF Colours::*pen : c.ringPens) expectedPens.push_back(colours.*pen);
@@ -1002,6 +1005,9 @@ TEST_F(BevelButtonDrawingTest, HostCallsOfAPassWithTheHostsGraphics) {
         {"KOVAUnlockString"},
     };
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
+    host->clearLog();
+    button->redrawSecondary();
+    EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide())) << "redrawSecondary";
 }
 
 TEST_P(BevelButtonDrawingAt, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
@@ -1024,6 +1030,13 @@ TEST_P(BevelButtonDrawingAt, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
     EXPECT_EQ(host->outstandingGraphics(), 0);
     EXPECT_TRUE(matchPixels(*button, ox, oy, {"########################################"}, colours.legend()));
+    // Everything, the menu arrow included, lands on the graphics the pass obtained: the canvas
+    // shows what a pass on the host's graphics draws.
+    const CanvasPixels onItsOwn = button->pixels();
+    button->clear();
+    button->redraw();
+    EXPECT_EQ(onItsOwn.differingFrom(button->pixels()), 0);
+    EXPECT_TRUE(matchPixels(*button, ox + 32, oy + 8, rightGlyph, colours.legend()));
 }
 
 #if !defined(_WIN32)
