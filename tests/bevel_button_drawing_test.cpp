@@ -883,9 +883,13 @@ struct PlacementCase {
     int32_t placement, align;
     Across x;
     Down y;
+    int32_t iconAlign = 1;  // centred
+    bool pressed = false;
 };
 
-// 120 x 60, face (2, 2)-(118, 58); a 16 x 12 icon centred at (52, 24); CaptionDelta 3.
+// 120 x 60, face (2, 2)-(118, 58); a 16 x 12 icon centred at (52, 24), or aligned with IconDX 4
+// and IconDY 3; CaptionDelta 3. Pressed, the icon and the caption move one pixel right and down
+// from where the unpressed icon puts the caption.
 const PlacementCase placementCases[] = {
     {false, 1, 0, Across::left, Down::centred},
     {false, 1, 1, Across::right, Down::centred},
@@ -905,24 +909,47 @@ const PlacementCase placementCases[] = {
     {true, 5, 1, Across::right, Down::atIconTop},
     {true, 6, 0, Across::left, Down::centred},
     {true, -1, 3, Across::centred, Down::centred},
+    {true, 2, 3, Across::rightOfIcon, Down::centred, 6},   // beside a top-left icon
+    {true, 3, 0, Across::leftOfIcon, Down::centred, 9},    // beside a bottom-right icon
+    {true, 4, 1, Across::right, Down::belowIcon, 8},       // below a top-right icon
+    {true, 5, 0, Across::left, Down::atIconTop, 7},        // over a bottom-left icon
+    {true, 2, 3, Across::rightOfIcon, Down::centred, 6, true},
+    {true, 4, 3, Across::centred, Down::belowIcon, 1, true},
+    {true, 5, 1, Across::right, Down::atIconTop, 5, true},
+    {false, 1, 0, Across::left, Down::centred, 1, true},
 };
 
 TEST_P(BevelButtonDrawingAt, CaptionPlacementAndAlignment) {
     const std::string caption = "Hg";
     const FontMeasure m = measure(font, caption);
     const RECT face = faceOf(120, 60, 2);
-    const RECT icon = {ox + 52, oy + 24, ox + 68, oy + 36};
-    constexpr int32_t delta = 3;
+    constexpr int32_t delta = 3, iconDX = 4, iconDY = 3;
     for (const PlacementCase& c : placementCases) {
-        SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", CaptionPlacement " << c.placement
-                                          << ", CaptionAlign " << c.align);
+        SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", IconAlign " << c.iconAlign
+                                          << ", CaptionPlacement " << c.placement << ", CaptionAlign " << c.align
+                                          << (c.pressed ? ", pressed" : ""));
         Control* button = placeButton(120, 60);
         setCaption(button, caption);
         if (c.icon) addIcon(button, 16, 12);
+        button->setProperty("IconAlign", static_cast<Word>(c.iconAlign));
+        button->setProperty("IconDX", iconDX);
+        button->setProperty("IconDY", iconDY);
         button->setProperty("CaptionPlacement", static_cast<Word>(c.placement));
         button->setProperty("CaptionAlign", static_cast<Word>(c.align));
         button->setProperty("CaptionDelta", delta);
+        button->writeByte(pressedOffset, c.pressed);
         button->redraw();
+
+        // Where the icon lies before the pressed shift.
+        RECT icon = {ox + 52, oy + 24, ox + 68, oy + 36};
+        const bool alignedLeft = c.iconAlign == 6 || c.iconAlign == 7;
+        const bool alignedRight = c.iconAlign == 8 || c.iconAlign == 9;
+        const bool alignedTop = c.iconAlign == 6 || c.iconAlign == 8;
+        const bool alignedBottom = c.iconAlign == 5 || c.iconAlign == 7 || c.iconAlign == 9;
+        if (alignedLeft) OffsetRect(&icon, face.left + iconDX - icon.left, 0);
+        if (alignedRight) OffsetRect(&icon, face.right - 16 - iconDX - icon.left, 0);
+        if (alignedTop) OffsetRect(&icon, 0, face.top + iconDY - icon.top);
+        if (alignedBottom) OffsetRect(&icon, 0, face.bottom - 12 - iconDY - icon.top);
 
         int32_t x = face.left + half(face.right - face.left - m.width);
         if (c.x == Across::left) x = face.left + delta;
@@ -933,9 +960,11 @@ TEST_P(BevelButtonDrawingAt, CaptionPlacementAndAlignment) {
         if (c.y == Down::belowIcon) y = icon.bottom + m.metrics.tmAscent;
         if (c.y == Down::atIconTop) y = icon.top - m.metrics.tmDescent - m.metrics.tmExternalLeading;
 
-        FaceReference expected(face, colours.face);
+        const int shift = c.pressed ? 1 : 0;
+        FaceReference expected(face, c.pressed ? colours.shadow : colours.face);
+        OffsetRect(&icon, shift, shift);
         if (c.icon) expected.paint(icon, colours.icon);
-        expected.text(font, caption, x, y, colours.text);
+        expected.text(font, caption, x + shift, y + shift, c.pressed ? colours.white : colours.text);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
