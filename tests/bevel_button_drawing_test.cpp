@@ -654,29 +654,47 @@ TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
     }
 }
 
+// Each attribute alone, then all three: the caption is drawn in exactly the font asked for,
+// and each styled font draws differently from the plain one.
 TEST_P(BevelButtonDrawingAt, FontAttributesReachTheCaption) {
-    CaptionFont styled;
-    styled.size = 17;
-    styled.bold = styled.italic = styled.underline = true;
+    struct Style {
+        const char* name;
+        bool bold, italic, underline;
+    };
+    const Style styles[] = {
+        {"bold", true, false, false},
+        {"italic", false, true, false},
+        {"underline", false, false, true},
+        {"bold, italic and underline", true, true, true},
+    };
     const std::string caption = "Bold";
-    Control* button = placeButton(90, 34);
-    setFont(button, styled);
-    setCaption(button, caption);
-    button->redraw();
-
     const RECT face = faceOf(90, 34, 2);
-    const FontMeasure m = measure(styled, caption);
-    const int32_t x = face.left + half(face.right - face.left - m.width);
-    const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
-    FaceReference expected(face, colours.face);
-    expected.text(styled, caption, x, y, colours.text);
-    EXPECT_TRUE(expected.matches(*button));
-
-    FaceReference plain(face, colours.face);  // the comparison can tell the styles apart
-    const FontMeasure pm = measure(font, caption);
-    plain.text(font, caption, face.left + half(face.right - face.left - pm.width),
+    CaptionFont plainFont;
+    plainFont.size = 17;
+    FaceReference plain(face, colours.face);
+    const FontMeasure pm = measure(plainFont, caption);
+    plain.text(plainFont, caption, face.left + half(face.right - face.left - pm.width),
                face.top + half(face.bottom - face.top - pm.lineHeight), colours.text);
-    EXPECT_FALSE(plain.sameAs(expected));
+    for (const Style& st : styles) {
+        SCOPED_TRACE(st.name);
+        CaptionFont styled = plainFont;
+        styled.bold = st.bold;
+        styled.italic = st.italic;
+        styled.underline = st.underline;
+        Control* button = placeButton(90, 34);
+        setFont(button, styled);
+        setCaption(button, caption);
+        button->redraw();
+
+        const FontMeasure m = measure(styled, caption);
+        const int32_t x = face.left + half(face.right - face.left - m.width);
+        const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        FaceReference expected(face, colours.face);
+        expected.text(styled, caption, x, y, colours.text);
+        EXPECT_TRUE(expected.matches(*button));
+        EXPECT_FALSE(plain.sameAs(expected)) << "the comparison cannot tell the style from the plain font";
+        host->destroy(button);
+    }
 }
 
 // ---- mnemonic markers and long captions ---------------------------------------------------------
