@@ -444,10 +444,12 @@ TEST_F(BevelButtonTracking, ReceiversNewestFirstTwiceOverAndWithoutPerformAction
 }
 
 // Receivers A, B, C, D registered in that order are notified D, C, B, A. During the first press
-// some of them change the list; the second press shows the list they left.
+// one of them changes the list, or presses the button again, which walks the list inside the
+// walk; the second press shows the list they left. The actor acts at its first notification
+// and, for the nested rows, again at its second (inside the inner walk).
 TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
     struct Change {
-        bool add;
+        char kind;  // 'a' add, 'r' remove, 'p' press the button again
         const char* who;
     };
     struct Case {
@@ -455,16 +457,31 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         const char* actor;
         std::vector<Change> changes;
         std::vector<std::string> first, second;
+        std::vector<Change> nested = {};
     };
+    const Change pressAgain = {'p', ""};
     const Case cases[] = {
-        {"removes itself", "C", {{false, "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
-        {"removes the next one", "D", {{false, "C"}}, {"D", "B", "A"}, {"D", "B", "A"}},
-        {"removes itself and the next one", "C", {{false, "C"}, {false, "B"}}, {"D", "C", "A"}, {"D", "A"}},
-        {"removes one already notified", "B", {{false, "D"}}, {"D", "C", "B", "A"}, {"C", "B", "A"}},
-        {"the oldest removes itself", "A", {{false, "A"}}, {"D", "C", "B", "A"}, {"D", "C", "B"}},
-        {"removes everyone", "B", {{false, "A"}, {false, "B"}, {false, "C"}, {false, "D"}}, {"D", "C", "B"}, {}},
-        {"adds a new one", "D", {{true, "E"}}, {"D", "C", "B", "A"}, {"E", "D", "C", "B", "A"}},
-        {"removes and adds itself", "C", {{false, "C"}, {true, "C"}}, {"D", "C", "B", "A"}, {"C", "D", "B", "A"}},
+        {"removes itself", "C", {{'r', "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
+        {"removes the next one", "D", {{'r', "C"}}, {"D", "B", "A"}, {"D", "B", "A"}},
+        {"removes itself and the next one", "C", {{'r', "C"}, {'r', "B"}}, {"D", "C", "A"}, {"D", "A"}},
+        {"removes one already notified", "B", {{'r', "D"}}, {"D", "C", "B", "A"}, {"C", "B", "A"}},
+        {"the oldest removes itself", "A", {{'r', "A"}}, {"D", "C", "B", "A"}, {"D", "C", "B"}},
+        {"removes everyone", "B", {{'r', "A"}, {'r', "B"}, {'r', "C"}, {'r', "D"}}, {"D", "C", "B"}, {}},
+        {"adds a new one", "D", {{'a', "E"}}, {"D", "C", "B", "A"}, {"E", "D", "C", "B", "A"}},
+        {"removes and adds itself", "C", {{'r', "C"}, {'a', "C"}}, {"D", "C", "B", "A"}, {"C", "D", "B", "A"}},
+        // A second removal finds no registration left: the receiver is unlocked once.
+        {"removes itself twice", "C", {{'r', "C"}, {'r', "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
+        {"presses again: the inner walk runs whole", "C", {pressAgain}, {"D", "C", "D", "C", "B", "A", "B", "A"},
+         {"D", "C", "B", "A"}},
+        // The outer walk still stands on C: the inner walk must not free it, nor notify it again.
+        {"presses again and removes itself in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "B", "A", "B", "A"}, {"D", "B", "A"}, {{'r', "C"}}},
+        {"removes itself, then presses again", "C", {{'r', "C"}, pressAgain}, {"D", "C", "D", "B", "A", "B", "A"},
+         {"D", "B", "A"}},
+        {"presses again and removes the next one in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "A", "A"}, {"D", "C", "A"}, {{'r', "B"}}},
+        {"presses again and removes itself twice in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "B", "A", "B", "A"}, {"D", "B", "A"}, {{'r', "C"}, {'r', "C"}}},
     };
     button->callMethod("removeActionNotificationReceiver", {receiver});
 
@@ -472,13 +489,23 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         SCOPED_TRACE(c.name);
         std::map<std::string, Word> receivers;
         bool armed = false;
+        int actorTurns = 0;
         for (const char* name : {"A", "B", "C", "D", "E"}) {
             receivers[name] = host->makeReceiver(name, true, [&, name] {
                 if (!armed || c.actor != std::string(name)) return;
-                armed = false;
-                for (const Change& change : c.changes)
-                    button->callMethod(change.add ? "addActionNotificationReceiver" : "removeActionNotificationReceiver",
+                ++actorTurns;
+                const std::vector<Change>* changes = actorTurns == 1 ? &c.changes : actorTurns == 2 ? &c.nested : nullptr;
+                if (!changes) return;
+                for (const Change& change : *changes) {
+                    if (change.kind == 'p') {
+                        button->mouseDown(insideX, insideY);
+                        button->mouseUp(insideX, insideY);
+                        continue;
+                    }
+                    button->callMethod(change.kind == 'a' ? "addActionNotificationReceiver"
+                                                          : "removeActionNotificationReceiver",
                                        {receivers[change.who]});
+                }
             });
         }
         for (const char* name : {"A", "B", "C", "D"}) button->callMethod("addActionNotificationReceiver", {receivers[name]});
@@ -494,6 +521,7 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         };
         armed = true;
         EXPECT_EQ(pressOnce(), c.first);
+        armed = false;
         EXPECT_EQ(pressOnce(), c.second);
 
         // Each receiver is held once per registration that is left, and by nothing else.
