@@ -169,6 +169,9 @@ public:
     void setBounds(int left, int top, int right, int bottom);  // cut to int16 each
     // controlEnabledGetter answers `enabled` in the low byte and highBytes in the bits above it.
     void setEnabled(bool enabled, uint32_t highBytes = 0);
+    // The next controlEnabledGetter calls answer these, one each, before the setting above
+    // applies again: a control that changes its state in the middle of a callback.
+    void answerEnabledNext(std::vector<bool> answers);
     void setVisible(int32_t visible);  // GetControlVisible's whole answer
     HWND window() const;
     // Win32: a real top-level window whose client area holds the bounds (for popup menus).

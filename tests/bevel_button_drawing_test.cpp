@@ -342,6 +342,7 @@ protected:
 struct Origin {
     int left, top;
 };
+void PrintTo(const Origin& o, std::ostream* out) { *out << "(" << o.left << ", " << o.top << ")"; }
 
 class BevelButtonDrawingAt : public BevelButtonDrawingTest, public ::testing::WithParamInterface<Origin> {
 protected:
@@ -606,6 +607,9 @@ struct CaptionStateCase {
     COLORREF Colours::*face;
     int faceInset;
     std::vector<CaptionCopy> copies;  // in drawing order
+    // The answer of the second controlEnabledGetter of the pass, asked before the caption, when
+    // the control changes its state between the two: 1 enabled, 0 disabled, -1 as the first.
+    int captionAnswer = -1;
 };
 
 const CaptionStateCase captionStateCases[] = {
@@ -619,6 +623,11 @@ const CaptionStateCase captionStateCases[] = {
     // The highlight copy is drawn before the pressed shift, which moves the shadow copy onto it.
     {"disabled and pressed: the shadow copy one pixel right and down", false, false, true, &Colours::shadow, 1,
      {{1, 1, &Colours::highlight, 0}, {1, 1, &Colours::shadow, 1}}},
+    // The frame follows the first answer, the caption the second.
+    {"enabled at the frame, disabled at the caption", true, false, false, &Colours::face, 2,
+     {{1, 1, &Colours::highlight, 0}, {0, 0, &Colours::shadow, 0}}, 0},
+    {"disabled at the frame, enabled at the caption", false, false, false, &Colours::face, 1,
+     {{0, 0, &Colours::text, 0}}, 1},
 };
 
 TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
@@ -631,6 +640,7 @@ TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
         button->setProperty("Value", c.value);
         button->writeByte(pressedOffset, c.pressed);
         button->setEnabled(c.enabled);
+        if (c.captionAnswer >= 0) button->answerEnabledNext({c.enabled, c.captionAnswer == 1});
         std::vector<std::string> rectangles;
         {
             GdiArguments recorder(*host);

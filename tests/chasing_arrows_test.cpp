@@ -231,6 +231,23 @@ TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
     EXPECT_TRUE(noProblems(host));
 }
 
+// A host that cannot say whether the control is visible gets the neutral answer, hidden: the
+// frame stands still and nothing is drawn.
+TEST(ChasingArrowsWithoutVisibilityRoutine, StandsStill) {
+    HostOptions options;
+    options.freshCopy = true;  // a library that never resolved the routine
+    options.withheld = {"GetControlVisible"};
+    Host host(options);
+    Control* arrows = host.place("ChasingArrows", L, T, R, B);
+    host.clearLog();
+    for (int i = 0; i < 3; ++i) arrows->idle();
+    EXPECT_EQ(arrows->readInt32(frameOffset), 0);
+    EXPECT_TRUE(filtered(host.log(), CallFilter::names({"KOVAGetControlGraphics", "GetControlBounds"})).empty());
+    EXPECT_EQ(arrows->pixels().countNot(sentinel), 0);
+    host.destroyAll();
+    EXPECT_TRUE(noProblems(host));
+}
+
 // The host chooses where the record lies in the instance and may move it between calls.
 TEST_F(ChasingArrowsTest, RecordFollowsAMovedDataOffset) {
     Control* arrows = placeArrows();

@@ -415,6 +415,28 @@ TEST_F(LittleArrowsTest, RepeatsGoOnAcrossTheTickCountWrap) {
     }
 }
 
+// Drags with no press under way, long after the press delay, on either half, on the divider
+// and off the box: nothing is raised and nothing is drawn.
+TEST_F(LittleArrowsTest, DragsWithoutAPressDoNothing) {
+    Control* stepper = placeStepper();
+    stepper->redraw();
+    const CanvasPixels before = stepper->pixels();
+    host->clearLog();
+    uint32_t ms = firstRepeat;
+    for (const POINT p : {POINT{L + 6, T + 3}, POINT{L + 6, T + 11}, POINT{L + 6, T + 15}, POINT{L + 13, T + 3},
+                          POINT{L - 1, T - 1}, POINT{L + 6, T + 23}}) {
+        SCOPED_TRACE("drag at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        ms += 40;
+        dragAt(stepper, ms, p.x, p.y);
+        EXPECT_TRUE(upTimes.empty());
+        EXPECT_TRUE(downTimes.empty());
+        EXPECT_EQ(stepper->readInt32(pressedPartOffset), 0);
+        EXPECT_EQ(stepper->readInt32(drawnPartOffset), 0);
+    }
+    EXPECT_EQ(graphicsObtained(), 0);
+    EXPECT_EQ(stepper->pixels().differingFrom(before), 0);
+}
+
 // A drag does not ask whether the control is enabled: a press already under way keeps tracking.
 TEST_F(LittleArrowsTest, DragsAfterThePressDoNotAskTheEnabledState) {
     Control* stepper = placeStepper();
