@@ -168,8 +168,17 @@ TEST(LazyLookup, AMissingRoutineIsAskedForAtEveryUseAndAFoundOneOnlyOnce) {
 
 TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
     Host host;
-    const auto& known = Host::routineNames();
-    ASSERT_EQ(known.size(), 26u);
+    const std::vector<std::string> known = {
+        "PluginRegisterControl", "PluginInterpretConstantValue", "PluginDefaultControlFont",
+        "PluginDefaultControlCaption", "PluginDefaultControlFontSize", "KOVABuildString",
+        "KOVALockObject", "KOVAUnlockObject", "KOVALockString",
+        "KOVAUnlockString", "GetInterfaceRoutine", "lockPictureDescription",
+        "unlockPictureDescription", "drawPicturePrimitive", "GetEventInstance",
+        "GetControlBounds", "GetControlVisible", "controlEnabledGetter",
+        "KOVAGetControlGraphics", "KOVAGetWin32Charset", "KOVAGraphicsDC",
+        "GetControlHWND", "KOVAInvalidateControl", "KOVASetSpecialBackground",
+        "KOVASetAccelerator", "RegisterPluginVersion",
+    };
     for (const std::string& name : host.registeredClassNames()) {
         bkhost::Control* control = host.place(name);
         control->redraw();
@@ -177,10 +186,9 @@ TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
         if (control->hasSlot(bkhost::slotIdle)) control->idle();
         host.destroy(control);
     }
-    for (const std::string& asked : host.resolverLog()) {
-        if (asked == "RegisterPluginVersion") continue;
+    ASSERT_GT(host.resolverLog().size(), 10u);
+    for (const std::string& asked : host.resolverLog())
         EXPECT_NE(std::find(known.begin(), known.end(), asked), known.end()) << asked;
-    }
     EXPECT_TRUE(noProblems(host));
 }
 
