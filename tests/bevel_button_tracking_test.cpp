@@ -364,27 +364,41 @@ TEST_F(BevelButtonTracking, TrackingTableRowByRow) {
     }
 }
 
+// At the fixture's bounds and at negative ones with left and top apart: the comparisons are
+// signed.
 TEST_F(BevelButtonTracking, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
+    struct Bounds {
+        int left, top, right, bottom;
+    };
     struct Case {
         int x, y;
         bool inside;
     };
-    const Case cases[] = {
-        {boundsLeft, insideY, true},       {boundsLeft - 1, insideY, false}, {boundsRight - 1, insideY, true},
-        {boundsRight, insideY, false},     {insideX, boundsTop, true},       {insideX, boundsTop - 1, false},
-        {insideX, boundsBottom - 1, true}, {insideX, boundsBottom, false},
-        // Compared in 32 bits: a point that only looks inside once cut to 16 bits is outside.
-        {insideX + 65536, insideY, false}, {insideX, insideY - 65536, false},
-    };
-    ASSERT_TRUE(button->mouseDown(insideX, insideY));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        begin();
-        button->mouseDrag(c.x, c.y);
-        EXPECT_EQ(pressed(), c.inside ? 1 : 0);
-        const std::vector<ExpectedCall> outside = {enabledCall, boundsCall, drawReleased};
-        EXPECT_TRUE(matchSequence(steps(), c.inside ? boundsOnly : outside));
-        button->mouseDrag(insideX, insideY);
+    for (const Bounds b : {Bounds{boundsLeft, boundsTop, boundsRight, boundsBottom}, Bounds{-45, -20, 15, 2}}) {
+        SCOPED_TRACE("bounds (" + std::to_string(b.left) + ", " + std::to_string(b.top) + ", " +
+                     std::to_string(b.right) + ", " + std::to_string(b.bottom) + ")");
+        button->setBounds(b.left, b.top, b.right, b.bottom);
+        button->redraw();
+        restIcon = host->pictureDraws().back().destination;
+        const int x = b.left + insideX - boundsLeft, y = b.top + insideY - boundsTop;
+        const Case cases[] = {
+            {b.left, y, true},       {b.left - 1, y, false}, {b.right - 1, y, true},
+            {b.right, y, false},     {x, b.top, true},       {x, b.top - 1, false},
+            {x, b.bottom - 1, true}, {x, b.bottom, false},
+            // Compared in 32 bits: a point that only looks inside once cut to 16 bits is outside.
+            {x + 65536, y, false},   {x, y - 65536, false},
+        };
+        ASSERT_TRUE(button->mouseDown(x, y));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+            begin();
+            button->mouseDrag(c.x, c.y);
+            EXPECT_EQ(pressed(), c.inside ? 1 : 0);
+            const std::vector<ExpectedCall> outside = {enabledCall, boundsCall, drawReleased};
+            EXPECT_TRUE(matchSequence(steps(), c.inside ? boundsOnly : outside));
+            button->mouseDrag(x, y);
+        }
+        button->mouseUp(x, y);
     }
 }
 
