@@ -97,7 +97,8 @@ struct HostOptions {
     bool distinctSysColours = true;
 
     static HostOptions withoutPlugin();
-    static HostOptions lean();  // the three above off, and the system's own colours
+    // recordCalls, checkAfterCallbacks and quarantineReleased off, and the system's own colours.
+    static HostOptions lean();
 };
 
 // A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
@@ -327,8 +328,6 @@ public:
     // HeapFree are redirected to the host; natively the stand-in's hooks are used. The clock
     // reads 0 when a Host starts and moves only when a test moves it.
     void setTickCount(uint32_t ms);
-    // The colour the plug-in gets from GetSysColor(index).
-    COLORREF sysColour(int index) const;
     void advanceTickCount(uint32_t ms);  // wraps like the real counter
     uint32_t tickCount() const;
     void failAllocationsAfter(int32_t n);  // n more allocations succeed, then all fail; -1: never fail

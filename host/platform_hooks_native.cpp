@@ -71,7 +71,6 @@ void destroyControlWindow(HWND window) {
 void Host::setTickCount(uint32_t ms) { bkp_setTickCount(ms); }
 void Host::advanceTickCount(uint32_t ms) { bkp_advanceTickCount(ms); }
 uint32_t Host::tickCount() const { return static_cast<uint32_t>(GetTickCount()); }
-COLORREF Host::sysColour(int index) const { return GetSysColor(index); }
 void Host::failAllocationsAfter(int32_t n) { bkp_failHeapAllocationsAfter(n < 0 ? -1 : n); }
 int32_t Host::allocationCount() const { return bkp_heapAllocationCount() - detail::heapCallsAtStart; }
 int32_t Host::liveAllocations() const { return bkp_liveHeapBlocks() - detail::liveBlocksAtStart; }

@@ -89,7 +89,6 @@ void destroyControlWindow(HWND window) {
 void Host::setTickCount(uint32_t ms) { s_->heap.tickCount = ms; }
 void Host::advanceTickCount(uint32_t ms) { s_->heap.tickCount += ms; }
 uint32_t Host::tickCount() const { return s_->heap.tickCount; }
-COLORREF Host::sysColour(int index) const { return s_->options.distinctSysColours ? distinctSysColour(index) : GetSysColor(index); }
 void Host::failAllocationsAfter(int32_t n) { s_->heap.allowedAllocations = n < 0 ? -1 : n; }
 int32_t Host::allocationCount() const { return s_->heap.calls; }
 int32_t Host::liveAllocations() const { return static_cast<int32_t>(s_->heap.live.size()); }

@@ -19,4 +19,19 @@ constexpr COLORREF distinctSysColour(int index) {
     return (0x21u + 6u * i) | ((0xE7u - 5u * i) << 8) | ((0x34u + 3u * i) << 16);
 }
 
+namespace detail {
+constexpr bool paletteIsDistinct() {
+    const COLORREF fixed[] = {0x000000u, 0x404040u, 0x808080u, 0xC0C0C0u, 0xFFFFFFu, 0x555555u,
+                              0xC3175Au /* the sentinel */};
+    for (int i = 0; i < sysColourCount; ++i) {
+        for (int j = 0; j < i; ++j)
+            if (distinctSysColour(i) == distinctSysColour(j)) return false;
+        for (COLORREF c : fixed)
+            if (distinctSysColour(i) == c) return false;
+    }
+    return true;
+}
+static_assert(paletteIsDistinct(), "every system colour differs from the others and from the fixed colours");
+}  // namespace detail
+
 }  // namespace bkhost

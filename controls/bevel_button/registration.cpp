@@ -47,7 +47,7 @@ enum : int32_t {
 const char* captionAlignEntries[4] = {"=#484", "=#485", "=#486", "=#487"};
 const char* captionPlacementEntries[6] = {"=#488", "=#489", "=#490", "=#491", "=#492", "=#493"};
 const char* iconAlignEntries[10] = {"=#474", "=#475", "=#476", "=#477", "=#478",
-                                          "=#479", "=#480", "=#481", "=#482", "=#483"};
+                                    "=#479", "=#480", "=#481", "=#482", "=#483"};
 const char* bevelEntries[3] = {"=#468", "=#469", "=#470"};
 const char* hasMenuEntries[3] = {"=#494", "=#495", "=#496"};
 const char* buttonTypeEntries[3] = {"=#471", "=#472", "=#473"};
