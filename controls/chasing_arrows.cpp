@@ -127,7 +127,7 @@ void BK_CDECL idle(ControlInstance instance) {
     drawChasingArrows(instance, nullptr, &bounds, data->frame);
 }
 
-const ControlBehaviour chasingArrowsBehaviour = {
+ControlBehaviour chasingArrowsBehaviour = {
     nullptr, nullptr, redraw, nullptr, nullptr, nullptr, {}, ignoreInstance, idle, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

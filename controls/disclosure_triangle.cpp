@@ -175,16 +175,16 @@ void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
     KOVAInvalidateControl(instance);
 }
 
-const char* const facingEntries[] = {"=#497", "=#498"};
+const char* facingEntries[] = {"=#497", "=#498"};
 
-const PropertyDefinition disclosureTriangleProperties[] = {
+PropertyDefinition disclosureTriangleProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
     {"Initial State", "Value", "Boolean", 0, noRoutine, setValue, offsetof(DisclosureTriangleData, value), 0, 0, nullptr},
     {"Appearance", "Facing", "Integer", 1, noRoutine, noRoutine, offsetof(DisclosureTriangleData, facing), 0, 2,
      facingEntries},
 };
 
-const ControlBehaviour disclosureTriangleBehaviour = {
+ControlBehaviour disclosureTriangleBehaviour = {
     construct, destructUnowned, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

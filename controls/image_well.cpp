@@ -144,12 +144,12 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
-const PropertyDefinition imageWellProperties[] = {
+PropertyDefinition imageWellProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
     {"Appearance", "Image", "Picture", 1, noRoutine, setImage, offsetof(ImageWellData, image), 0, 0, nullptr},
 };
 
-const ControlBehaviour imageWellBehaviour = {
+ControlBehaviour imageWellBehaviour = {
     nullptr, destruct, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
     MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},

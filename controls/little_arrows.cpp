@@ -39,10 +39,14 @@ constexpr int32_t dividerRow = 11;      // belongs to the upper half for hits
 constexpr int32_t lowerHalfTop = 12;    // first row that hits the lower half
 
 // Repeats start once the 16-ms tick count is more than this past the press (about 0.4 s).
-constexpr int32_t initialDelayTicks = 25;
+constexpr uint32_t initialDelayTicks = 25;
 // A direction repeats only when GetTickCount is more than this past its last repeat, that is
 // at least 16 ms later.
 constexpr uint32_t repeatGapMs = 15;
+// Both clocks wrap, GetTickCount after 2^32 ms (49.7 days) and the 16-ms count, its top 28
+// bits, after 2^28 ticks. Elapsed times are differences taken in each clock's own width, so a
+// press held across the wrap keeps repeating and a repeat just before it holds back nothing.
+constexpr uint32_t coarseTickMask = 0x0FFFFFFFu;
 
 // GetTickCount of the last repeated Up and Down, shared by every stepper for the life of the
 // library and not reset by a new press.
@@ -199,10 +203,10 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
         drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
         data->drawnPart = data->pressedPart;
     }
-    if (static_cast<int32_t>(coarseTickCount()) <= static_cast<int32_t>(data->pressTime + initialDelayTicks)) return;
+    if (((coarseTickCount() - data->pressTime) & coarseTickMask) <= initialDelayTicks) return;
 
     uint32_t& lastRepeat = data->pressedPart == upperPart ? lastUpRepeat : lastDownRepeat;
-    if (GetTickCount() > lastRepeat + repeatGapMs) {
+    if (GetTickCount() - lastRepeat > repeatGapMs) {
         // Stored whether or not the BASIC program handles the event.
         lastRepeat = GetTickCount();
         raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // last: the control may be gone
@@ -216,7 +220,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     drawLittleArrows(instance, nullptr, &bounds, noPart, true);
 }
 
-const ControlBehaviour littleArrowsBehaviour = {
+ControlBehaviour littleArrowsBehaviour = {
     nullptr, destructUnowned, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

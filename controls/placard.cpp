@@ -89,12 +89,12 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
-const PropertyDefinition placardProperties[] = {
+PropertyDefinition placardProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
     {"Initial State", "Value", "Boolean", 1, noRoutine, noRoutine, offsetof(PlacardData, value), 0, 0, nullptr},
 };
 
-const ControlBehaviour placardBehaviour = {
+ControlBehaviour placardBehaviour = {
     nullptr, destructUnowned, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
     MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},

@@ -79,9 +79,9 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
-const char* const facingEntries[] = {"=#499", "=#500", "=#501", "=#502", "=#503", "=#504", "=#505", "=#506"};
+const char* facingEntries[] = {"=#499", "=#500", "=#501", "=#502", "=#503", "=#504", "=#505", "=#506"};
 
-const PropertyDefinition popupArrowProperties[] = {
+PropertyDefinition popupArrowProperties[] = {
     // group, name, type, flags, getter, setter, param, editor, enumeration entries
     {"Appearance", "Facing", "Integer", 1, noRoutine, noRoutine, offsetof(PopupArrowData, facing), 0, 8, facingEntries},
 };
@@ -89,7 +89,7 @@ const PropertyDefinition popupArrowProperties[] = {
 // The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
-const ControlBehaviour popupArrowBehaviour = {
+ControlBehaviour popupArrowBehaviour = {
     nullptr, destructUnowned, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
     MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},

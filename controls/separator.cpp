@@ -58,7 +58,7 @@ void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
 // separator that vanished wherever the host uses the secondary pass would look broken.
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
 
-const ControlBehaviour separatorBehaviour = {
+ControlBehaviour separatorBehaviour = {
     nullptr, nullptr, redraw, nullptr, nullptr, nullptr, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

@@ -1,6 +1,7 @@
 // The registration records the host reads word by word. Every field is one 32-bit word at a
 // fixed offset: the host reads some and writes dataOffset and eventId, so the layouts below
-// are part of the interface and are pinned with static_asserts.
+// are part of the interface and are pinned with static_asserts. The host may write into any
+// record it is handed, so none of them is const: they all live in writable data.
 #pragma once
 
 #include <stddef.h>
@@ -49,7 +50,7 @@ struct PropertyDefinition {
     int32_t param;
     int32_t editor;
     int32_t enumCount;
-    const char* const* enumEntries;
+    const char** enumEntries;
 };
 static_assert(sizeof(PropertyDefinition) == 40, "PropertyDefinition is 10 words");
 static_assert(offsetof(PropertyDefinition, group) == 0, "");
@@ -155,18 +156,18 @@ struct ControlDefinition {
     int32_t paletteIcon2;
     int32_t defaultWidth;
     int32_t defaultHeight;
-    const PropertyDefinition* properties;
+    PropertyDefinition* properties;
     int32_t propertyCount;
-    const MethodDefinition* methods;
+    MethodDefinition* methods;
     int32_t methodCount;
     EventDefinition* events;
     int32_t eventCount;
-    const ControlBehaviour* behaviour;
+    ControlBehaviour* behaviour;
     int32_t dataOffset;  // written by the host before it calls any routine of the class
     int32_t reserved16;
     int32_t reserved17;
     const char* interfaces;
-    const BindingDefinition* bindings;
+    BindingDefinition* bindings;
     int32_t bindingCount;
 };
 static_assert(sizeof(ControlDefinition) == 84, "ControlDefinition is 21 words");

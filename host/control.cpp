@@ -71,6 +71,9 @@ void Control::setEnabled(bool enabled, uint32_t highBytes) {
     s_->enabled = enabled;
     s_->enabledHighBytes = highBytes;
 }
+void Control::answerEnabledNext(std::vector<bool> answers) {
+    s_->nextEnabledAnswers.assign(answers.begin(), answers.end());
+}
 void Control::setVisible(int32_t visible) { s_->visible = visible; }
 HWND Control::window() const { return s_->window; }
 int Control::invalidations() const { return s_->invalidations; }

@@ -30,6 +30,7 @@ HostOptions HostOptions::lean() {
     o.recordCalls = false;
     o.checkAfterCallbacks = false;
     o.quarantineReleased = false;
+    o.distinctSysColours = false;
     return o;
 }
 
@@ -126,6 +127,23 @@ void Host::setDataOffset(const std::string& className, int32_t offset) {
     }
 }
 
+void Host::renumberEvents(const std::string& className) {
+    auto it = s_->definitionByName.find(className);
+    if (it == s_->definitionByName.end()) {
+        s_->problem("renumberEvents(" + className + "): no such class was registered");
+        return;
+    }
+    const ClassInfo info = readClassInfo(it->second);
+    for (detail::RegisteredEvent& event : s_->events) {
+        if (event.definition != it->second) continue;
+        for (const EventInfo& e : info.events) {
+            if (e.name() != event.name) continue;
+            event.id = s_->nextEventId++;
+            detail::writeWordAt(e.address, 4, static_cast<Word>(event.id));
+        }
+    }
+}
+
 Control* Host::place(const std::string& className) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end()) return place(className, 0, 0, 0, 0);  // reports the missing class
@@ -207,6 +225,9 @@ Control* Host::controlFor(Word instance) const {
 }
 
 Word Host::makeString(const std::string& text) { return s_->objects.makeString(text.data(), text.size()).handle(); }
+Word Host::makeString(const std::string& text, const std::string& tail) {
+    return s_->objects.makeString(text.data(), text.size(), tail).handle();
+}
 
 std::string Host::text(Word string) const {
     const HostObject* o = s_->objects.find(string);

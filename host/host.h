@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/records_view.h"
+#include "host/system_colours.h"
 #include "platform/win32.h"
 
 #define BKH_CDECL __attribute__((cdecl))
@@ -94,9 +95,13 @@ struct HostOptions {
     std::set<std::string> withheld;  // names the resolver answers with null
     int32_t defaultDataOffset = 16;
     std::map<std::string, int32_t> dataOffsets;  // per class name, instead of defaultDataOffset
+    // The plug-in sees distinctSysColour (host/system_colours.h) instead of the system's
+    // colours: natively the stand-in's palette, under Wine its redirected GetSysColor import.
+    bool distinctSysColours = true;
 
     static HostOptions withoutPlugin();
-    static HostOptions lean();  // the three above off
+    // recordCalls, checkAfterCallbacks and quarantineReleased off, and the system's own colours.
+    static HostOptions lean();
 };
 
 // A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
@@ -174,6 +179,9 @@ public:
     void setBounds(int left, int top, int right, int bottom);  // cut to int16 each
     // controlEnabledGetter answers `enabled` in the low byte and highBytes in the bits above it.
     void setEnabled(bool enabled, uint32_t highBytes = 0);
+    // The next controlEnabledGetter calls answer these, one each, before the setting above
+    // applies again: a control that changes its state in the middle of a callback.
+    void answerEnabledNext(std::vector<bool> answers);
     void setVisible(int32_t visible);  // GetControlVisible's whole answer
     HWND window() const;
     // Win32: a real top-level window whose client area holds the bounds (for popup menus).
@@ -285,6 +293,9 @@ public:
     // Rewrites the class's dataOffset word and moves the record of every live control of the
     // class to the new offset (the instance address stays), so the plug-in must read it afresh.
     void setDataOffset(const std::string& className, int32_t offset);
+    // Gives every event of the class a new id, written into its eventId word: from then on
+    // GetEventInstance knows the events only by their new ids.
+    void renumberEvents(const std::string& className);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
     // destroy calls destruct where present, then fills the record with 0xDD and quarantines it:
@@ -301,6 +312,9 @@ public:
     // Host objects. Every handle's reference count is readable; an object whose count reaches 0
     // is kept poisoned in a quarantine, so a later use through a host routine is reported.
     Word makeString(const std::string& text);  // one reference for the caller
+    // A string of `text` whose storage goes on past its byte count with `tail` before the NUL, as
+    // a host's may: the plug-in must stop at the count.
+    Word makeString(const std::string& text, const std::string& tail);
     std::string text(Word string) const;       // the text as the object holds it now
     Word makePicture(int32_t width, int32_t height, COLORREF fill, Word word24 = 0);
     Word makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24 = 0);

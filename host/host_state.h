@@ -49,6 +49,7 @@ struct ControlState {
     Rect16 bounds{};
     bool enabled = true;
     uint32_t enabledHighBytes = 0;
+    std::deque<bool> nextEnabledAnswers;  // answered first, one per call, before `enabled`
     int32_t visible = 1;
     HWND window = nullptr;
     bool ownsWindow = false;

@@ -1,5 +1,9 @@
 // Start-up, the lazy lookup of host routines and what the plug-in does without them.
+#include <stdint.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +84,68 @@ TEST(StartUp, WithoutTheVersionRoutineTheClassesStillRegister) {
     EXPECT_TRUE(noProblems(host));
 }
 
+// Every word of every record the host is handed: the definition, its property, method, event,
+// behaviour and binding tables, and each property's enumeration table.
+struct RecordWord {
+    std::string where;
+    bkhost::Word address;
+};
+
+std::vector<RecordWord> recordWords(const bkhost::ClassInfo& info) {
+    std::vector<RecordWord> words;
+    auto table = [&words](const std::string& name, bkhost::Word address, int32_t count) {
+        for (int32_t i = 0; address && i < count; ++i) words.push_back({name + " word " + std::to_string(i), address + 4 * i});
+    };
+    table("definition", info.address, 21);
+    table("properties", info.propertiesAddress, 10 * info.propertyCount);
+    for (const bkhost::PropertyInfo& p : info.properties) table(p.name + " entries", p.enumEntriesAddress, p.enumCount);
+    table("methods", info.methodsAddress, 3 * info.methodCount);
+    table("events", info.eventsAddress, 2 * info.eventCount);
+    table("behaviour", info.behaviourAddress, 25);
+    table("bindings", info.bindingsAddress, 3 * info.bindingCount);
+    return words;
+}
+
+// Whether the page of an address may be written, asked of the system rather than found out by
+// a fault.
+bool pageWritable(bkhost::Word address) {
+#if defined(_WIN32)
+    MEMORY_BASIC_INFORMATION page = {};
+    if (!VirtualQuery(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), &page, sizeof page)) return false;
+    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return page.State == MEM_COMMIT && (page.Protect & writable) != 0;
+#else
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long start = 0, end = 0;
+        char permissions[5] = {};
+        if (sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, permissions) != 3) continue;
+        if (address >= start && address + 4 <= end) return permissions[1] == 'w';
+    }
+    return false;
+#endif
+}
+
+// The host may write into any of the records it is handed: each word takes another value and
+// then its own again, with nothing of the plug-in running in between.
+TEST(StartUp, TheHostMayWriteEveryWordOfEveryRecord) {
+    Host host;
+    ASSERT_EQ(host.registeredClassNames(), registrationOrder);
+    for (const std::string& name : registrationOrder) {
+        SCOPED_TRACE(name);
+        for (const RecordWord& w : recordWords(host.classInfo(name))) {
+            ASSERT_TRUE(pageWritable(w.address)) << w.where << " lies in read-only memory";
+            volatile uint32_t* word = reinterpret_cast<volatile uint32_t*>(static_cast<uintptr_t>(w.address));
+            const uint32_t original = *word;
+            *word = ~original;
+            EXPECT_EQ(*word, ~original) << w.where;
+            *word = original;
+        }
+    }
+    EXPECT_TRUE(noProblems(host));
+}
+
 TEST(LazyLookup, AMissingRoutineIsAskedForAtEveryUseAndAFoundOneOnlyOnce) {
     HostOptions options;
     options.withheld = {"GetControlBounds"};
@@ -103,8 +169,17 @@ TEST(LazyLookup, AMissingRoutineIsAskedForAtEveryUseAndAFoundOneOnlyOnce) {
 
 TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
     Host host;
-    const auto& known = Host::routineNames();
-    ASSERT_EQ(known.size(), 26u);
+    const std::vector<std::string> known = {
+        "PluginRegisterControl", "PluginInterpretConstantValue", "PluginDefaultControlFont",
+        "PluginDefaultControlCaption", "PluginDefaultControlFontSize", "KOVABuildString",
+        "KOVALockObject", "KOVAUnlockObject", "KOVALockString",
+        "KOVAUnlockString", "GetInterfaceRoutine", "lockPictureDescription",
+        "unlockPictureDescription", "drawPicturePrimitive", "GetEventInstance",
+        "GetControlBounds", "GetControlVisible", "controlEnabledGetter",
+        "KOVAGetControlGraphics", "KOVAGetWin32Charset", "KOVAGraphicsDC",
+        "GetControlHWND", "KOVAInvalidateControl", "KOVASetSpecialBackground",
+        "KOVASetAccelerator", "RegisterPluginVersion",
+    };
     for (const std::string& name : host.registeredClassNames()) {
         bkhost::Control* control = host.place(name);
         control->redraw();
@@ -112,10 +187,9 @@ TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
         if (control->hasSlot(bkhost::slotIdle)) control->idle();
         host.destroy(control);
     }
-    for (const std::string& asked : host.resolverLog()) {
-        if (asked == "RegisterPluginVersion") continue;
+    ASSERT_GT(host.resolverLog().size(), 10u);
+    for (const std::string& asked : host.resolverLog())
         EXPECT_NE(std::find(known.begin(), known.end(), asked), known.end()) << asked;
-    }
     EXPECT_TRUE(noProblems(host));
 }
 
@@ -153,7 +227,7 @@ TEST(MissingRoutines, WithoutTheEnabledGetterControlsActEnabled) {
     placard->setEnabled(false);  // the host cannot tell the plug-in
     placard->redraw();
     EXPECT_TRUE(pixelIs(*placard, 0, 0, colorRefBlack()));
-    EXPECT_TRUE(pixelIs(*placard, 5, 5, GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(pixelIs(*placard, 5, 5, bkhost::testing::sysColour(COLOR_BTNFACE)));
 
     bkhost::Control* triangle = host.place("DisclosureTriangle");
     triangle->setHandler("Action");
@@ -193,11 +267,60 @@ TEST_F(HostTest, SlotTenChangesNothingAndCallsNothing) {
     }
 }
 
+// The host may number a class's events anew: every raise reads the eventId word afresh, so
+// each event still reaches its own handler (a stale id is one the host reports as no event of
+// the class). One press, drag and release at the point raises the event; the stepper's drag
+// comes late enough to repeat.
+struct RenumberedEventCase {
+    const char* className;
+    const char* event;
+    int x, y;
+};
+
+const RenumberedEventCase renumberedEventCases[] = {
+    {"BevelButton", "Action", 5, 5},
+    {"LittleArrows", "Up", 6, 3},
+    {"LittleArrows", "Down", 6, 15},
+    {"DisclosureTriangle", "Action", 3, 3},
+    {"Placard", "MouseDown", 5, 5},
+    {"Placard", "MouseDrag", 5, 5},
+    {"Placard", "MouseUp", 5, 5},
+    {"PopupArrow", "MouseDown", 2, 2},
+    {"PopupArrow", "MouseDrag", 2, 2},
+    {"PopupArrow", "MouseUp", 2, 2},
+    {"ImageWell", "MouseDown", 5, 5},
+    {"ImageWell", "MouseDrag", 5, 5},
+    {"ImageWell", "MouseUp", 5, 5},
+};
+
+TEST_F(HostTest, EventsReachTheirHandlersUnderTheIdsTheHostWroteLast) {
+    for (const RenumberedEventCase& c : renumberedEventCases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.event);
+        bkhost::Control* control = host->place(c.className);
+        for (const bkhost::EventInfo& e : control->classInfo().events)
+            control->setHandler(e.name(), bkhost::EventHandler::answering(true));
+        int callsBefore = 0;
+        for (int round = 0; round < 3; ++round) {
+            const int32_t idBefore = control->classInfo().event(c.event)->eventId;
+            host->renumberEvents(c.className);
+            ASSERT_NE(control->classInfo().event(c.event)->eventId, idBefore);
+            control->mouseDown(c.x, c.y);
+            host->advanceTickCount(1000);  // the stepper repeats at this drag
+            control->mouseDrag(c.x, c.y);
+            control->mouseUp(c.x, c.y);
+            EXPECT_GT(control->handlerCalls(c.event), callsBefore) << "round " << round;
+            callsBefore = control->handlerCalls(c.event);
+        }
+        EXPECT_TRUE(noProblems(*host));
+        host->destroy(control);
+    }
+}
+
 // The host may move a class's records: every routine reads the dataOffset word afresh.
 TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
     bkhost::Control* placard = host->place("Placard", 0, 0, 16, 16);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF face = bkhost::testing::sysColour(COLOR_BTNFACE);
 
     for (int32_t offset : {0, 40, 16, 52}) {
         SCOPED_TRACE(offset);

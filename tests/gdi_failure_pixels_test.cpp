@@ -30,7 +30,7 @@ struct LeftOutCase {
 };
 
 COLORREF sentinel() { return bkhost::sentinel; }
-COLORREF face() { return GetSysColor(COLOR_BTNFACE); }
+COLORREF face() { return bkhost::testing::sysColour(COLOR_BTNFACE); }
 COLORREF white() { return bkhost::colorRef(255, 255, 255); }
 
 void setCaption(Host& host, Control& c, const char* caption) {

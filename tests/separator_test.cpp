@@ -29,6 +29,8 @@ const SeparatorCase separatorCases[] = {
     {"height 5", 0, 0, 30, 5, true, 2},
     {"negative top truncates toward zero", 0, -5, 30, 0, true, -2},
     {"negative left truncates toward zero", -7, 0, 0, 20, false, -3},
+    {"negative origin, horizontal", -9, -4, 51, 0, true, -2},
+    {"negative origin, vertical", -7, -12, -3, 30, false, -5},
     {"height 2 puts the highlight on the bottom edge", 0, 0, 30, 2, true, 1},
     {"height 1 puts the highlight outside", 0, 0, 30, 1, true, 0},
     {"width 1 puts the highlight outside", 0, 0, 1, 30, false, 0},
@@ -39,8 +41,8 @@ class SeparatorPixels : public HostTest, public ::testing::WithParamInterface<Se
 TEST_P(SeparatorPixels, PaintsShadowThenHighlightAcrossTheBoundsAndNothingElse) {
     const SeparatorCase& c = GetParam();
     bkhost::Control* separator = host->place("Separator", c.left, c.top, c.right, c.bottom);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF highlight = bkhost::testing::sysColour(COLOR_BTNHIGHLIGHT);
     for (bool secondary : {false, true}) {
         separator->clear();
         if (secondary)

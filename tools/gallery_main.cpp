@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bkhost::Host host;
+    bkhost::HostOptions hostOptions;
+    hostOptions.distinctSysColours = false;  // drawn in the system's own colours
+    bkhost::Host host(hostOptions);
     if (!host.pluginLoaded()) {
         fprintf(stderr, "bk_gallery: %s\n", host.loadError().c_str());
         return 1;

@@ -330,10 +330,13 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     COLORREF previousTextColour;
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
+        // The copy moves only the box's left and top; the pressed shift below moves all four.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        OffsetRect(&captionBox, 1, 1);
+        ++captionBox.left;
+        ++captionBox.top;
         if (captionShown) DrawTextA(dc, text, length, &captionBox, captionFormat);
-        OffsetRect(&captionBox, -1, -1);
+        --captionBox.left;
+        --captionBox.top;
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else if (pressed) {
         previousTextColour = SetTextColor(dc, pressedCaptionColour);

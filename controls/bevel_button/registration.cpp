@@ -44,16 +44,16 @@ enum : int32_t {
 };
 
 // The numbered texts the host shows for values 0, 1, 2, ...
-const char* const captionAlignEntries[4] = {"=#484", "=#485", "=#486", "=#487"};
-const char* const captionPlacementEntries[6] = {"=#488", "=#489", "=#490", "=#491", "=#492", "=#493"};
-const char* const iconAlignEntries[10] = {"=#474", "=#475", "=#476", "=#477", "=#478",
-                                          "=#479", "=#480", "=#481", "=#482", "=#483"};
-const char* const bevelEntries[3] = {"=#468", "=#469", "=#470"};
-const char* const hasMenuEntries[3] = {"=#494", "=#495", "=#496"};
-const char* const buttonTypeEntries[3] = {"=#471", "=#472", "=#473"};
+const char* captionAlignEntries[4] = {"=#484", "=#485", "=#486", "=#487"};
+const char* captionPlacementEntries[6] = {"=#488", "=#489", "=#490", "=#491", "=#492", "=#493"};
+const char* iconAlignEntries[10] = {"=#474", "=#475", "=#476", "=#477", "=#478",
+                                    "=#479", "=#480", "=#481", "=#482", "=#483"};
+const char* bevelEntries[3] = {"=#468", "=#469", "=#470"};
+const char* hasMenuEntries[3] = {"=#494", "=#495", "=#496"};
+const char* buttonTypeEntries[3] = {"=#471", "=#472", "=#473"};
 
 // The Behavior and Font groups spell their types in lower case; the host compares them as given.
-const PropertyDefinition bevelButtonProperties[] = {
+PropertyDefinition bevelButtonProperties[] = {
     // group          name                type       flags          getter        setter               param               editor, entries
     {"Appearance",    "Caption",          "String",  captionFlags,  getCaption,   setCaption,          0,                  0, 0,  nullptr},
     {"Appearance",    "CaptionAlign",     "Integer", propertyFlags, noRoutine,    setCaptionAlign,     captionAlignAt,     0, 4,  captionAlignEntries},
@@ -75,7 +75,7 @@ const PropertyDefinition bevelButtonProperties[] = {
     {"Font",          "Underline",        "boolean", propertyFlags, noRoutine,    noRoutine,           underlineAt,        0, 0,  nullptr},
 };
 
-const MethodDefinition bevelButtonMethods[] = {
+MethodDefinition bevelButtonMethods[] = {
     // routine                         assignment     declaration
     {deleteAllRows,                    nullptr,       "DeleteAllRows"},
     {addRow,                           nullptr,       "AddRow(text As String)"},
@@ -89,11 +89,11 @@ const MethodDefinition bevelButtonMethods[] = {
      "removeActionNotificationReceiver(receiver As actionNotificationReceiver)"},
 };
 
-const BindingDefinition bevelButtonBindings[] = {
+BindingDefinition bevelButtonBindings[] = {
     {"ActionSource", "%1 pressed", ""},  // the empty extra string, not null
 };
 
-const ControlBehaviour bevelButtonBehaviour = {
+ControlBehaviour bevelButtonBehaviour = {
     construct,         // 0
     destruct,          // 1
     redraw,            // 2

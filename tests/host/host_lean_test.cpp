@@ -112,7 +112,10 @@ const Scenario scenarios[] = {
 class LeanPlugin : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(LeanPlugin, DrawsAndCountsAsTheDefaultHostButRecordsNothing) {
-    const Outcome full = run(GetParam(), HostOptions());
+    // Both in the system's own colours: the lean host is the benchmarks', which draw in those.
+    HostOptions fullOptions;
+    fullOptions.distinctSysColours = false;
+    const Outcome full = run(GetParam(), fullOptions);
     const Outcome lean = run(GetParam(), HostOptions::lean());
     ASSERT_TRUE(full.problems.empty()) << full.problems.front();
     ASSERT_GT(full.pixels.countNot(bkhost::sentinel), 0) << "the scenario draws nothing";

@@ -127,9 +127,10 @@ protected:
             active->redrawn = true;
             return;
         }
+        if (active->moveRecordTo >= 0) active->host->setDataOffset("BevelButton", active->moveRecordTo);
         active->button->clear();
         active->button->redraw();
-        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == GetSysColor(COLOR_BTNSHADOW);
+        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == sysColour(COLOR_BTNSHADOW);
         active->redrawn = true;
     }
 
@@ -154,6 +155,7 @@ protected:
     std::atomic<bool> redrawn{false};
     bool drawnPressed = false;
     bool destroyFromTheLoop = false;
+    int32_t moveRecordTo = -1;  // the timer moves the button's record there before it redraws
 };
 
 BevelButtonMenuWindow* BevelButtonMenuWindow::active = nullptr;
@@ -183,6 +185,24 @@ TEST_F(BevelButtonMenuWindow, KeyboardChoiceSetsMenuValueAndRaisesAction) {
     EXPECT_EQ(button->readInt16(menuValueOffset), 3);
     EXPECT_EQ(button->handlerCalls("Action"), 1);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
+}
+
+// The host moves the record while the real menu's loop runs: the choice lands in the record
+// where it lies then (a write to the old place shows as damage, which the fixture reports).
+TEST_F(BevelButtonMenuWindow, RecordMovedInsideTheMenuLoopGetsTheChoice) {
+    button->setProperty("HasMenu", 1);
+    moveRecordTo = button->dataOffset() + 28;
+    bool answered = true;
+    const SeenMenu seen = runMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, answered);  // One, Two, Three
+    ASSERT_TRUE(seen.found) << "no menu window appeared";
+    EXPECT_TRUE(seen.redrawnBeforeAnswer) << "the modal loop dispatched no timer";
+    ASSERT_EQ(button->dataOffset(), moveRecordTo);
+    EXPECT_TRUE(drawnPressed);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(button->readInt16(menuValueOffset), 3);
+    EXPECT_EQ(button->handlerCalls("Action"), 1);
+    EXPECT_EQ(button->readByte(pressedOffset), 0);
+    EXPECT_TRUE(noProblems(*host));
 }
 
 TEST_F(BevelButtonMenuWindow, EscapeDismissesTheMenuOpenedAtTheTopRightCorner) {
@@ -226,7 +246,7 @@ TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNo
     EXPECT_EQ(seen, (std::vector<std::string>{"KOVAGetControlGraphics", "GetControlHWND", "KOVAGetControlGraphics"}));
     EXPECT_EQ(button->handlerCalls("Action"), 0);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
-    EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, GetSysColor(COLOR_BTNFACE)));  // drawn released last
+    EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, sysColour(COLOR_BTNFACE)));  // drawn released last
 }
 
 }  // namespace
