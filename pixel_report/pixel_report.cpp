@@ -104,10 +104,15 @@ char characterFor(const Legend& legend, COLORREF sentinel, COLORREF colour) {
 
 std::string colourText(COLORREF colour) {
     if (colour == offPicture) return "off the canvas";
-    char text[32];
+    char text[48];
     snprintf(text, sizeof text, "RGB(%u,%u,%u)", static_cast<unsigned>(colour & 0xFF),
              static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
-    return text;
+    std::string result = text;
+    if (colour >> 24) {  // not a colour GDI answers; only a raw word read back carries it
+        snprintf(text, sizeof text, " with top byte 0x%02X", static_cast<unsigned>(colour >> 24));
+        result += text;
+    }
+    return result;
 }
 
 std::string colourName(COLORREF colour, COLORREF sentinel) {

@@ -49,7 +49,8 @@ public:
     int height() const { return height_; }
     uint32_t raw(int x, int y) const { return bits_[y * width_ + x]; }
 
-    // The pixel as a COLORREF; the DIB word is 00RRGGBB.
+    // The pixel as a COLORREF; the DIB word is 00RRGGBB. A top byte that is not 0 is kept, so
+    // it shows as a difference.
     COLORREF colour(int x, int y) const { return colourOfWord(raw(x, y)); }
 
     // The whole canvas against rows of a picture, top first; '.' is the sentinel.
@@ -78,7 +79,7 @@ public:
     }
 
     static COLORREF colourOfWord(uint32_t word) {
-        return ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
+        return (word & 0xFF000000u) | ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
     }
 
 private:

@@ -58,7 +58,8 @@ bool readPicture(const std::string& text, Drawn* drawn) {
     const std::string colours = text.substr(tab + 1, secondTab - tab - 1);
     for (size_t at = 0; at + 10 <= colours.size(); at += 11) {  // "a=00RRGGBB" and a comma
         const uint32_t word = static_cast<uint32_t>(strtoul(colours.substr(at + 2, 8).c_str(), nullptr, 16));
-        drawn->legend[colours[at]] = ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
+        drawn->legend[colours[at]] =
+            (word & 0xFF000000u) | ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
     }
     std::string row;
     for (char c : text.substr(secondTab + 1) + "/") {
@@ -73,20 +74,26 @@ bool readPicture(const std::string& text, Drawn* drawn) {
     return static_cast<int>(drawn->rows.size()) == drawn->height;
 }
 
+::testing::AssertionResult textsDiffer(const std::string& name, const std::string& actual, const std::string& wine) {
+    return ::testing::AssertionFailure() << name << ":\n  Wine:     " << wine << "\n  stand-in: " << actual;
+}
+
 // Pictures are compared pixel by pixel over both painted rectangles, in the rows as they lie in
-// memory; values and anything that is not a picture as text.
+// memory; values and anything that is not a picture as text. Equal colours from differing texts
+// (DIB words that differ in their top byte) are told as text.
 ::testing::AssertionResult sameAsWine(const std::string& name, const std::string& actual, const std::string& wine) {
     if (actual == wine) return ::testing::AssertionSuccess();
     Drawn ours, theirs;
     if (!readPicture(actual, &ours) || !readPicture(wine, &theirs) || ours.values != theirs.values)
-        return ::testing::AssertionFailure() << name << ":\n  Wine:     " << wine << "\n  stand-in: " << actual;
+        return textsDiffer(name, actual, wine);
     const int left = std::min(ours.width ? ours.left : theirs.left, theirs.width ? theirs.left : ours.left);
     const int top = std::min(ours.height ? ours.top : theirs.top, theirs.height ? theirs.top : ours.top);
     const int right = std::max(ours.left + ours.width, theirs.left + theirs.width);
     const int bottom = std::max(ours.top + ours.height, theirs.top + theirs.height);
-    return bkpixels::comparePixels(
+    const ::testing::AssertionResult pixels = bkpixels::comparePixels(
         name + " (Wine expected, the stand-in actual)", kSentinelColour, {left, top, right - left, bottom - top},
         [&](int x, int y) { return theirs.at(x, y); }, [&](int x, int y) { return ours.at(x, y); }, theirs.legend);
+    return pixels ? textsDiffer(name, actual, wine) : pixels;
 }
 
 TEST(Conformance, StandInDrawsEveryCaseAsWine) {

@@ -175,6 +175,11 @@ TEST_F(Text, StylesChangeThePixels) {
     TEXTMETRICA tm;
     GetTextMetricsA(underlined.dc(), &tm);
     const std::map<char, COLORREF> legend = {{'#', kInk}};
+    // Italic glyphs are ink on untouched pixels, so any pixel that differs differs in ink.
+    const auto inkOrUntouched = [&](int x, int y) {
+        return italic.colour(x, y) == kInk ? kInk : bktest::kSentinelColour;
+    };
+    EXPECT_TRUE(italic.matches(inkOrUntouched, legend));
     EXPECT_FALSE(italic.sameAs(regular, legend));
     // The underline is one full row under the baseline, as wide as the text.
     SIZE size;
@@ -244,8 +249,8 @@ TEST_F(Text, AbsurdHeightsFallBackToAOnePixelCellAsUnderWine) {
         int requested, cell;
     };
     // Wine keeps the em below 65536 pixels: a cell of 76287, or a character height of 65535.
-    const Row rows[] = {{100000, 1}, {-100000, 1}, {INT_MIN, 1},   {INT_MAX, 1},
-                        {76288, 1},  {-65536, 1},  {76287, 76287}, {-65535, 65535}};
+    const Row rows[] = {{100000, 1},     {-100000, 1}, {INT_MIN, 1},        {INT_MAX, 1},
+                        {76288, 1},      {-65536, 1},  {76287, 76287},      {-65535, 65535}};
     for (const Row& row : rows) {
         bktest::Canvas canvas(4, 4);
         select(canvas, row.requested);
