@@ -6,32 +6,29 @@
 //                                            "#hhs#"}, {{'#', black}, {'h', highlight}, {'s', shadow}}));
 //
 // '.' stands for the untouched sentinel and '*' for any colour, unless the legend says
-// otherwise. Every comparison, pictures or not, reports a mismatch the same way: how many pixels
-// differ, the first few with their coordinates and both colours by name (the system colour,
-// "unpainted (sentinel)", black, white), and at most 16 x 16 pixels around the first one,
-// expected beside actual, in the legend's characters (colours it lacks get characters of their
-// own, listed under the pictures).
+// otherwise. Every comparison, pictures or not, reports a mismatch through bkpixel_report, the
+// same report the stand-in's own tests give, with the host's sentinel.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/host.h"
+#include "pixel_report/pixel_report.h"
 
 namespace bkhost {
 namespace testing {
 
-using PixelLegend = std::map<char, COLORREF>;
+using PixelLegend = bkpixels::Legend;
 
 // A colour by coordinates (bounds coordinates for a control's canvas).
-using PixelAt = std::function<COLORREF(int x, int y)>;
+using PixelAt = bkpixels::PixelAt;
 
 // An expected colour that any actual colour matches (outside COLORREF's 24 bits, like offCanvas).
-constexpr COLORREF anyColour = 0xFEFEFEFEu;
+constexpr COLORREF anyColour = bkpixels::anyColour;
+static_assert(offCanvas == bkpixels::offPicture, "the report names pixels off the canvas");
 
 // The one comparison: every pixel of the width x height region at (left, top), expected against
 // actual; `subject` opens the report ("Placard#1", "the face against the reference").
