@@ -164,7 +164,7 @@ void reportHostCalls(Host& host, const Options& options, FILE* out) {
         const PairedTiming& t = c.timing;
         JsonRecord("hostcall").add("call", c.call).add("host_ns", t.aNanoseconds).add("direct_ns", t.bNanoseconds)
             .add("ratio", t.ratio).add("ratio_low", t.ratioLow).add("ratio_high", t.ratioHigh).write(out);
-        printf("host call %-36s through the host %8.0f ns  directly %8.0f ns  ratio %.2f (%.2f..%.2f)\n", c.call.c_str(),
+        printf("host call %-46s through the host %8.0f ns  directly %8.0f ns  ratio %.2f (%.2f..%.2f)\n", c.call.c_str(),
                t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh);
     }
 }

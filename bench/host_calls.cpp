@@ -33,25 +33,38 @@ std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptio
     const bkhost::MethodInfo* removeRow = info.method("RemoveRow");
     const bkhost::MethodInfo* list = info.method("List");
     const Word instance = button->instance();
-    // Each pair is the same call twice: by name through the host, and straight to the routine.
-    // Row 999 does not exist, so RemoveRow leaves the menu as it is and every call does the same.
-    std::vector<std::pair<std::string, std::pair<std::function<void()>, std::function<void()>>>> calls;
+    // Resolved once, as compiled BASIC code holds them; a call through one looks nothing up.
+    const bkhost::PropertyRef valueRef = host.property("BevelButton", "Value");
+    const bkhost::PropertyRef menuValueRef = host.property("BevelButton", "MenuValue");
+    const bkhost::PropertyRef captionRef = host.property("BevelButton", "Caption");
+    const bkhost::MethodRef removeRowRef = host.method("BevelButton", "RemoveRow");
+    const bkhost::MethodRef listRef = host.method("BevelButton", "List");
+    // Each call is timed by name and through its resolved reference, each against the same call
+    // straight to the routine. Row 999 does not exist, so RemoveRow leaves the menu as it is and
+    // every call does the same.
+    using Call = std::function<void()>;
+    std::vector<std::pair<std::string, std::pair<Call, Call>>> calls;
+    const auto add = [&calls](const std::string& call, Call byName, Call resolved, const Call& direct) {
+        calls.push_back({call, {std::move(byName), direct}});
+        calls.push_back({call + ", resolved", {std::move(resolved), direct}});
+    };
     if (value && value->hasSetter()) {
         const Setter set = routineAt<Setter>(value->setter);
         const int32_t param = value->param;
-        calls.push_back({"setProperty Value (setter)",
-                         {[button] { button->setProperty("Value", 0); }, [set, instance, param] { set(instance, param, 0); }}});
+        add("setProperty Value (setter)", [button] { button->setProperty("Value", 0); },
+            [button, &valueRef] { button->setProperty(valueRef, 0); }, [set, instance, param] { set(instance, param, 0); });
     }
     if (menuValue && menuValue->hasGetter()) {
         const Getter get = routineAt<Getter>(menuValue->getter);
         const int32_t param = menuValue->param;
-        calls.push_back({"getProperty MenuValue (getter)",
-                         {[button] { button->getProperty("MenuValue"); }, [get, instance, param] { get(instance, param); }}});
+        add("getProperty MenuValue (getter)", [button] { button->getProperty("MenuValue"); },
+            [button, &menuValueRef] { button->getProperty(menuValueRef); }, [get, instance, param] { get(instance, param); });
     }
     if (removeRow) {
         const Method remove = routineAt<Method>(removeRow->routine);
-        calls.push_back({"callMethod RemoveRow(999)",
-                         {[button] { button->callMethod("RemoveRow", {999}); }, [remove, instance] { remove(instance, 999, 0, 0); }}});
+        add("callMethod RemoveRow(999)", [button] { button->callMethod("RemoveRow", {999}); },
+            [button, &removeRowRef] { button->callMethod(removeRowRef, {999}); },
+            [remove, instance] { remove(instance, 999, 0, 0); });
     }
     // Calls with work behind them: a caption the setter takes a reference on, a row's text
     // made as a host string and given back.
@@ -59,15 +72,17 @@ std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptio
     if (caption && caption->hasSetter()) {
         const Setter set = routineAt<Setter>(caption->setter);
         const int32_t param = caption->param;
-        calls.push_back({"setProperty Caption (setter)", {[button, text] { button->setProperty("Caption", text); },
-                                                          [set, instance, param, text] { set(instance, param, text); }}});
+        add("setProperty Caption (setter)", [button, text] { button->setProperty("Caption", text); },
+            [button, text, &captionRef] { button->setProperty(captionRef, text); },
+            [set, instance, param, text] { set(instance, param, text); });
     }
     if (list) {
         const Method get = routineAt<Method>(list->routine);
         button->callMethod("AddRow", {text});
         bkhost::Host* h = &host;
-        calls.push_back({"callMethod List(0)", {[button, h] { h->release(button->callMethod("List", {0})); },
-                                                [get, instance, h] { h->release(get(instance, 0, 0, 0)); }}});
+        add("callMethod List(0)", [button, h] { h->release(button->callMethod("List", {0})); },
+            [button, h, &listRef] { h->release(button->callMethod(listRef, {0})); },
+            [get, instance, h] { h->release(get(instance, 0, 0, 0)); });
     }
     for (const auto& call : calls) out.push_back({call.first, timePaired(call.second.first, call.second.second, options)});
     host.destroy(button);

@@ -1,5 +1,6 @@
-// What a method or property call costs through the emulated host (found by name, checked,
-// wrapped as a callback) against calling the plug-in's routine directly with the same arguments.
+// What a method or property call costs through the emulated host (found by name, or through a
+// reference resolved once; checked, wrapped as a callback) against calling the plug-in's routine
+// directly with the same arguments.
 #pragma once
 
 #include <string>

@@ -110,6 +110,26 @@ ClassInfo Host::classInfo(const std::string& className) const {
     return readClassInfo(it->second);
 }
 
+PropertyRef Host::property(const std::string& className, const std::string& propertyName) const {
+    auto it = s_->definitionByName.find(className);
+    const PropertyEntry* p = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].property(propertyName);
+    if (!p) {
+        s_->problem("a test resolved the property " + propertyName + " of " + className + ", which has none of that name");
+        return PropertyRef{0, className, propertyName, {}};
+    }
+    return PropertyRef{it->second, className, propertyName, *p};
+}
+
+MethodRef Host::method(const std::string& className, const std::string& methodName) const {
+    auto it = s_->definitionByName.find(className);
+    const MethodEntry* m = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].method(methodName);
+    if (!m) {
+        s_->problem("a test resolved the method " + methodName + " of " + className + ", which has none of that name");
+        return MethodRef{0, className, methodName, {}};
+    }
+    return MethodRef{it->second, className, methodName, *m};
+}
+
 void Host::setDataOffset(const std::string& className, int32_t offset) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end() || offset < 0 || offset > maxDataOffset) {

@@ -147,6 +147,27 @@ struct HostState;
 class CallbackScope;
 }  // namespace detail
 
+// ---- resolved properties and methods -----------------------------------------------------------
+
+// A property of one class resolved by name once, as compiled BASIC code holds it: the getter and
+// setter, the field's offset in the record and its width, copied from the class record. A call
+// through it looks nothing up and allocates nothing. When the class or the name was unknown it
+// keeps both, for the problem its use reports, and is false.
+struct PropertyRef {
+    Word definition = 0;  // the class's ControlDefinition; 0 when unresolved
+    std::string className, name;
+    PropertyEntry entry;
+    explicit operator bool() const { return definition != 0; }
+};
+
+// A method of one class resolved by name once: its routine, assignment routine and arity.
+struct MethodRef {
+    Word definition = 0;
+    std::string className, name;
+    MethodEntry entry;
+    explicit operator bool() const { return definition != 0; }
+};
+
 // ---- a placed control ------------------------------------------------------------------------
 
 class Control {
@@ -220,6 +241,13 @@ public:
     void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
     void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
 
+    // The same calls through a reference resolved once (Host::property, Host::method), with the
+    // same effects and problems. A reference of another class, or an empty one, is a problem.
+    void setProperty(const PropertyRef& property, Word value);
+    Word getProperty(const PropertyRef& property);
+    Word callMethod(const MethodRef& method, std::initializer_list<Word> args = {});
+    void assignMethod(const MethodRef& method, std::initializer_list<Word> args, Word value);
+
     // The canvas: a 32-bit memory DC a little larger than the bounds, pre-filled with sentinel;
     // logical coordinates are bounds coordinates, device (0, 0) is the bounds' top-left.
     COLORREF pixel(int x, int y);  // offCanvas outside
@@ -235,8 +263,6 @@ private:
     friend class detail::CallbackScope;
     friend class Host;
     Control();
-    Word callMethod(const std::string& method, const Word* args, size_t count);
-    void assignMethod(const std::string& method, const Word* args, size_t count, Word value);
     std::unique_ptr<detail::ControlState> s_;
 };
 
@@ -290,6 +316,10 @@ public:
     const std::vector<Word>& registeredDefinitions() const;  // ControlDefinition addresses, in order
     std::vector<std::string> registeredClassNames() const;
     ClassInfo classInfo(const std::string& className) const;  // read now; a problem if not registered
+    // A property or method resolved once for every later call on controls of the class; an
+    // empty reference and a problem when the class or the name is unknown.
+    PropertyRef property(const std::string& className, const std::string& propertyName) const;
+    MethodRef method(const std::string& className, const std::string& methodName) const;
     // Rewrites the class's dataOffset word and moves the record of every live control of the
     // class to the new offset (the instance address stays), so the plug-in must read it afresh.
     void setDataOffset(const std::string& className, int32_t offset);

@@ -194,30 +194,33 @@ std::string CallbackName::text() const { return std::string(what) + kind + (labe
 
 void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
-    graphicsBefore_ = h_.outstandingPluginGraphics();
+    before_ = new Before;
+    before_->graphics = h_.outstandingPluginGraphics();
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
-        if (!c.destroyed && c.canvas) canvasesBefore_.emplace_back(c.canvas, c.canvas->state());
+        if (!c.destroyed && c.canvas) before_->canvases.emplace_back(c.canvas, c.canvas->state());
     }
 }
 
 // Runs once the callback has returned and the scope's depth is undone.
 void CallbackScope::checkAfter() {
+    const std::unique_ptr<Before> before(before_);
+    before_ = nullptr;
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
         if (c.destroyed || !c.canvas) continue;
         const DcState* expected = &c.canvasBaseline;
-        for (const auto& before : canvasesBefore_)
-            if (before.first == c.canvas) expected = &before.second;
+        for (const auto& noted : before->canvases)
+            if (noted.first == c.canvas) expected = &noted.second;
         const std::string changes = describeChanges(*expected, c.canvas->state());
         if (!changes.empty())
             h_.problem("after " + what_.text() + ": the canvas of " + c.label + " was handed back changed: " + changes);
     }
     const int32_t graphicsAfter = h_.outstandingPluginGraphics();
-    if (graphicsAfter > graphicsBefore_)
-        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - graphicsBefore_) +
+    if (graphicsAfter > before->graphics)
+        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - before->graphics) +
                    " graphics context(s) from KOVAGetControlGraphics not released");
     h_.checkAfterCallback(what_);
 }

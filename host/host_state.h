@@ -198,31 +198,36 @@ private:
 };
 
 // Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends
-// (unless the Host was made without checkAfterCallbacks).
+// (unless the Host was made without checkAfterCallbacks). Without the checks a scope costs a few
+// stores: it wraps every property and method call, which must stay near the routine's own cost.
 class CallbackScope {
 public:
-    CallbackScope(HostState& h, CallbackName what)
-        : h_(h), what_(what), checking_(h.options.checkAfterCallbacks), graphicsBefore_(0) {
-        if (checking_) noteBefore();
+    CallbackScope(HostState& h, CallbackName what) : h_(h), what_(what) {
+        if (h.options.checkAfterCallbacks) noteBefore();
         ++h_.callbackDepth;
         h_.codeStack.push_back(1);
     }
     ~CallbackScope() {
         h_.codeStack.pop_back();
         --h_.callbackDepth;
-        h_.reportQuarantineTouches(&what_);
-        if (checking_) checkAfter();
+        if (pendingQuarantineTouches) h_.reportQuarantineTouches(&what_);
+        if (before_) checkAfter();
     }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
 
 private:
+    // What the checks compare with, noted before the call; made only when checking.
+    struct Before {
+        int32_t graphics = 0;
+        std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvases;
+    };
     void noteBefore();
-    void checkAfter();
+    void checkAfter();  // and deletes before_
 
     HostState& h_;
     CallbackName what_;
-    bool checking_;
-    int32_t graphicsBefore_;
-    std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvasesBefore_;
+    Before* before_ = nullptr;
 };
 
 // ---- small helpers of the host's files -----------------------------------------------------------

@@ -18,7 +18,6 @@ QuarantineSlot slots[maxQuarantinedRecords];
 
 constexpr size_t maxTouches = 64;
 uintptr_t touches[maxTouches];
-volatile size_t touchCount = 0;
 
 size_t roundUpToPages(size_t bytes) {
     const size_t page = pageSize();
@@ -32,8 +31,8 @@ bool openQuarantinedPagesAt(uintptr_t address) {
         if (!s.inUse || address < s.begin || address >= s.end) continue;
         if (!s.opened) {
             s.opened = true;
-            if (touchCount < maxTouches) touches[touchCount] = address;
-            touchCount = touchCount + 1;
+            if (pendingQuarantineTouches < maxTouches) touches[pendingQuarantineTouches] = address;
+            pendingQuarantineTouches = pendingQuarantineTouches + 1;
         }
         setPagesAccessible(reinterpret_cast<void*>(s.begin), s.end - s.begin, true);
         return true;
@@ -42,6 +41,8 @@ bool openQuarantinedPagesAt(uintptr_t address) {
 }
 
 }  // namespace
+
+volatile size_t pendingQuarantineTouches = 0;
 
 void RecordMemory::allocate(size_t bytes) {
     release();
@@ -86,10 +87,10 @@ bool RecordMemory::contains(uintptr_t address) const {
 }
 
 size_t takeQuarantineTouches(uintptr_t* addresses, size_t capacity) {
-    const size_t count = touchCount;
+    const size_t count = pendingQuarantineTouches;
     if (count == 0) return 0;
     for (size_t i = 0; i < count && i < capacity && i < maxTouches; ++i) addresses[i] = touches[i];
-    touchCount = 0;
+    pendingQuarantineTouches = 0;
     for (QuarantineSlot& s : slots) {
         if (!s.inUse || !s.opened) continue;
         s.opened = false;

@@ -41,6 +41,10 @@ private:
     int slot_ = -1;         // place in the quarantine table while quarantined
 };
 
+// Touches the fault handler has noted since the last takeQuarantineTouches; read on every
+// callback's return, so the common case of none costs one load.
+extern volatile size_t pendingQuarantineTouches;
+
 // The addresses of quarantined records touched since the last call, at most `capacity` of them
 // (the count returned may be larger); each record is noted once until then. Closes their pages.
 size_t takeQuarantineTouches(uintptr_t* addresses, size_t capacity);
