@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -94,6 +95,7 @@ PropertyDefinition placardProperties[] = {
 };
 
 ControlBehaviour placardBehaviour = {
+    .destruct = destructUnowned,
     .redraw = redraw,
     .mouseDown = MouseSlots::mouseDown,
     .mouseDrag = MouseSlots::mouseDrag,

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -89,6 +90,7 @@ PropertyDefinition popupArrowProperties[] = {
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
 ControlBehaviour popupArrowBehaviour = {
+    .destruct = destructUnowned,
     .redraw = redraw,
     .mouseDown = MouseSlots::mouseDown,
     .mouseDrag = MouseSlots::mouseDrag,

@@ -27,6 +27,13 @@ ClassInfo Control::classInfo() const { return readClassInfo(s_->definition); }
 bool Control::destroyed() const { return s_->destroyed; }
 
 unsigned char* Control::dataAt(int32_t offset) {
+    if (s_->destroyed || !s_->buffer.data()) {
+        // The record is quarantined or released: the test gets bytes of its own instead.
+        static unsigned char scratch[1 << 16];
+        s_->host->problem(s_->label + ": a test reads the record after destroying the control");
+        memset(scratch, detail::destroyedBytePattern, sizeof scratch);
+        return scratch;
+    }
     if (offset < 0 || offset > s_->dataSize) s_->host->problem(s_->label + ": a test reads the record outside its bytes");
     return s_->record() + offset;
 }
@@ -63,6 +70,9 @@ void Control::setBounds(int left, int top, int right, int bottom) {
 void Control::setEnabled(bool enabled, uint32_t highBytes) {
     s_->enabled = enabled;
     s_->enabledHighBytes = highBytes;
+}
+void Control::answerEnabledNext(std::vector<bool> answers) {
+    s_->nextEnabledAnswers.assign(answers.begin(), answers.end());
 }
 void Control::setVisible(int32_t visible) { s_->visible = visible; }
 HWND Control::window() const { return s_->window; }
@@ -164,90 +174,148 @@ void Control::callSlot(int slot) {
     fn(instance());
 }
 
-void Control::setProperty(const std::string& name, Word value) {
-    HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const PropertyInfo* p = info.property(name);
-    if (!p || s_->destroyed) {
-        h.problem("a test set " + name + " of " + s_->label + (p ? " after destroying it" : ", which has no such property"));
-        return;
-    }
-    if (p->hasSetter()) {
-        CallbackScope scope(h, {name.c_str(), " setter", &s_->label});
-        reinterpret_cast<detail::Setter>(detail::pointerOf(p->setter))(instance(), p->param, value);
-        return;
-    }
-    const int width = p->fieldWidth();
-    if (width == 0 || p->param < 0 || p->param + width > s_->dataSize) {
-        h.problem(s_->label + "'s property " + name + " of type " + p->type + " at param " + std::to_string(p->param) +
-                  " does not fit its record");
-        return;
-    }
-    if (width == 1) {
-        writeByte(p->param, static_cast<uint8_t>(value));
-        return;
-    }
-    const bool counted = p->type == "String" || p->type == "string" || p->type == "Picture";
-    const Word old = readWord(p->param);
-    if (counted && value) host().retain(value);
-    writeWord(p->param, value);
-    if (counted && old) host().release(old);
+// ---- properties and methods ---------------------------------------------------------------------
+
+namespace {
+
+// The problems of the calls below, out of their way: a call that goes through builds no text.
+__attribute__((noinline, cold)) void refuseProperty(const ControlState& c, const char* verb, const PropertyEntry* p,
+                                                    const std::string& name) {
+    c.host->problem("a test " + std::string(verb) + " " + name + " of " + c.label +
+                    (p ? " after destroying it" : ", which has no such property"));
 }
 
-Word Control::getProperty(const std::string& name) {
-    HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const PropertyInfo* p = info.property(name);
-    if (!p || s_->destroyed) {
-        h.problem("a test read " + name + " of " + s_->label + (p ? " after destroying it" : ", which has no such property"));
+__attribute__((noinline, cold)) void refuseField(const ControlState& c, const PropertyEntry& p, const std::string& name) {
+    c.host->problem(c.label + "'s property " + name + " of type " + p.type + " at param " + std::to_string(p.param) +
+                    " does not fit its record");
+}
+
+__attribute__((noinline, cold)) Word refuseCall(const ControlState& c, const MethodEntry* m, const std::string& name,
+                                                size_t count) {
+    c.host->problem("a test called " + name + " of " + c.label + " with " + std::to_string(count) + " argument(s)" +
+                    (m ? ", declared as " + m->declaration : ", which has no such method"));
+    return 0;
+}
+
+__attribute__((noinline, cold)) void refuseAssignment(const ControlState& c, const MethodEntry* m, const std::string& name) {
+    c.host->problem("a test assigned to " + name + " of " + c.label +
+                    (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
+                       : ", which has no such method"));
+}
+
+// A reference used on a control of another class than it was resolved for, or an empty one.
+template <typename Ref>
+__attribute__((noinline, cold)) void refuseReference(const ControlState& c, const char* verb, const Ref& ref) {
+    c.host->problem("a test " + std::string(verb) + " " + ref.name + " of " + c.label +
+                    (ref ? " through a reference resolved for " + ref.className : " through a reference that did not resolve"));
+}
+
+bool fieldFits(const ControlState& c, const PropertyEntry& p) {
+    return p.fieldWidth != 0 && p.param >= 0 && p.param + p.fieldWidth <= c.dataSize;
+}
+
+// The calls once the entry is found, by name or through a reference (null: no entry of that
+// name). Inlined into each entry point, so a resolved call is one function deep.
+#define BKH_INLINE inline __attribute__((always_inline))
+
+BKH_INLINE void setThrough(Control& self, ControlState& c, const PropertyEntry* p, const std::string& name, Word value) {
+    if (!p || c.destroyed) return refuseProperty(c, "set", p, name);
+    if (p->hasSetter()) {
+        CallbackScope scope(*c.host, {name.c_str(), " setter", &c.label});
+        reinterpret_cast<detail::Setter>(detail::pointerOf(p->setter))(c.instance(), p->param, value);
+        return;
+    }
+    if (!fieldFits(c, *p)) return refuseField(c, *p, name);
+    if (p->fieldWidth == 1) {
+        self.writeByte(p->param, static_cast<uint8_t>(value));
+        return;
+    }
+    const Word old = self.readWord(p->param);
+    if (p->counted && value) self.host().retain(value);
+    self.writeWord(p->param, value);
+    if (p->counted && old) self.host().release(old);
+}
+
+BKH_INLINE Word getThrough(Control& self, ControlState& c, const PropertyEntry* p, const std::string& name) {
+    if (!p || c.destroyed) {
+        refuseProperty(c, "read", p, name);
         return 0;
     }
     if (p->hasGetter()) {
-        CallbackScope scope(h, {name.c_str(), " getter", &s_->label});
-        return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(instance(), p->param);
+        CallbackScope scope(*c.host, {name.c_str(), " getter", &c.label});
+        return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(c.instance(), p->param);
     }
-    const int width = p->fieldWidth();
-    if (width == 0 || p->param < 0 || p->param + width > s_->dataSize) {
-        h.problem(s_->label + "'s property " + name + " of type " + p->type + " at param " + std::to_string(p->param) +
-                  " does not fit its record");
+    if (!fieldFits(c, *p)) {
+        refuseField(c, *p, name);
         return 0;
     }
-    if (width == 1) return readByte(p->param);
-    const Word value = readWord(p->param);
-    if ((p->type == "String" || p->type == "string") && value) host().retain(value);
+    if (p->fieldWidth == 1) return self.readByte(p->param);
+    const Word value = self.readWord(p->param);
+    if (p->isString && value) self.host().retain(value);
     return value;
 }
 
-Word Control::callMethod(const std::string& name, std::vector<Word> args) {
-    HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const MethodInfo* m = info.method(name);
-    if (!m || s_->destroyed || args.size() > 3 || static_cast<int>(args.size()) != m->parameterCount()) {
-        h.problem("a test called " + name + " of " + s_->label + " with " + std::to_string(args.size()) + " argument(s)" +
-                  (m ? ", declared as " + m->declaration : ", which has no such method"));
-        return 0;
-    }
-    args.resize(3, 0);
-    CallbackScope scope(h, {name.c_str(), "", &s_->label});
-    return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(instance(), args[0], args[1], args[2]);
+BKH_INLINE Word callThrough(ControlState& c, const MethodEntry* m, const std::string& name, const Word* args, size_t count) {
+    if (!m || c.destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) return refuseCall(c, m, name, count);
+    const Word a[3] = {count > 0 ? args[0] : 0, count > 1 ? args[1] : 0, count > 2 ? args[2] : 0};
+    CallbackScope scope(*c.host, {name.c_str(), "", &c.label});
+    return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(c.instance(), a[0], a[1], a[2]);
 }
 
-void Control::assignMethod(const std::string& name, std::vector<Word> args, Word value) {
-    HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const MethodInfo* m = info.method(name);
-    if (!m || !m->assignRoutine || s_->destroyed || args.size() > 3 ||
-        static_cast<int>(args.size()) != m->parameterCount()) {
-        h.problem("a test assigned to " + name + " of " + s_->label +
-                  (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
-                     : ", which has no such method"));
-        return;
+BKH_INLINE void assignThrough(ControlState& c, const MethodEntry* m, const std::string& name, const Word* args, size_t count,
+                              Word value) {
+    if (!m || !m->assignRoutine || c.destroyed || count > 3 || static_cast<int>(count) != m->parameterCount)
+        return refuseAssignment(c, m, name);
+    Word a[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < count; ++i) a[i] = args[i];
+    a[count] = value;
+    CallbackScope scope(*c.host, {name.c_str(), " assignment", &c.label});
+    reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(c.instance(), a[0], a[1], a[2], a[3]);
+}
+
+#undef BKH_INLINE
+
+}  // namespace
+
+void Control::setProperty(const std::string& name, Word value) {
+    setThrough(*this, *s_, s_->lookup->property(name), name, value);
+}
+Word Control::getProperty(const std::string& name) { return getThrough(*this, *s_, s_->lookup->property(name), name); }
+
+Word Control::callMethod(const std::string& name, std::initializer_list<Word> args) {
+    return callThrough(*s_, s_->lookup->method(name), name, args.begin(), args.size());
+}
+Word Control::callMethod(const std::string& name, const std::vector<Word>& args) {
+    return callThrough(*s_, s_->lookup->method(name), name, args.data(), args.size());
+}
+void Control::assignMethod(const std::string& name, std::initializer_list<Word> args, Word value) {
+    assignThrough(*s_, s_->lookup->method(name), name, args.begin(), args.size(), value);
+}
+void Control::assignMethod(const std::string& name, const std::vector<Word>& args, Word value) {
+    assignThrough(*s_, s_->lookup->method(name), name, args.data(), args.size(), value);
+}
+
+void Control::setProperty(const PropertyRef& property, Word value) {
+    if (property.definition != s_->definition) return refuseReference(*s_, "set", property);
+    setThrough(*this, *s_, &property.entry, property.name, value);
+}
+Word Control::getProperty(const PropertyRef& property) {
+    if (property.definition != s_->definition) {
+        refuseReference(*s_, "read", property);
+        return 0;
     }
-    args.push_back(value);
-    args.resize(4, 0);
-    CallbackScope scope(h, {name.c_str(), " assignment", &s_->label});
-    reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(instance(), args[0], args[1], args[2],
-                                                                                  args[3]);
+    return getThrough(*this, *s_, &property.entry, property.name);
+}
+Word Control::callMethod(const MethodRef& method, std::initializer_list<Word> args) {
+    if (method.definition != s_->definition) {
+        refuseReference(*s_, "called", method);
+        return 0;
+    }
+    return callThrough(*s_, &method.entry, method.name, args.begin(), args.size());
+}
+void Control::assignMethod(const MethodRef& method, std::initializer_list<Word> args, Word value) {
+    if (method.definition != s_->definition) return refuseReference(*s_, "assigned to", method);
+    assignThrough(*s_, &method.entry, method.name, args.begin(), args.size(), value);
 }
 
 COLORREF Control::pixel(int x, int y) {

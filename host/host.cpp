@@ -30,6 +30,7 @@ HostOptions HostOptions::lean() {
     o.recordCalls = false;
     o.checkAfterCallbacks = false;
     o.quarantineReleased = false;
+    o.distinctSysColours = false;
     return o;
 }
 
@@ -109,6 +110,26 @@ ClassInfo Host::classInfo(const std::string& className) const {
     return readClassInfo(it->second);
 }
 
+PropertyRef Host::property(const std::string& className, const std::string& propertyName) const {
+    auto it = s_->definitionByName.find(className);
+    const PropertyEntry* p = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].property(propertyName);
+    if (!p) {
+        s_->problem("a test resolved the property " + propertyName + " of " + className + ", which has none of that name");
+        return PropertyRef{0, className, propertyName, {}};
+    }
+    return PropertyRef{it->second, className, propertyName, *p};
+}
+
+MethodRef Host::method(const std::string& className, const std::string& methodName) const {
+    auto it = s_->definitionByName.find(className);
+    const MethodEntry* m = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].method(methodName);
+    if (!m) {
+        s_->problem("a test resolved the method " + methodName + " of " + className + ", which has none of that name");
+        return MethodRef{0, className, methodName, {}};
+    }
+    return MethodRef{it->second, className, methodName, *m};
+}
+
 void Host::setDataOffset(const std::string& className, int32_t offset) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end() || offset < 0 || offset > maxDataOffset) {
@@ -123,6 +144,23 @@ void Host::setDataOffset(const std::string& className, int32_t offset) {
         c.dataOffset = offset;
         memcpy(c.record(), record.data(), record.size());
         c.fillAroundRecord();
+    }
+}
+
+void Host::renumberEvents(const std::string& className) {
+    auto it = s_->definitionByName.find(className);
+    if (it == s_->definitionByName.end()) {
+        s_->problem("renumberEvents(" + className + "): no such class was registered");
+        return;
+    }
+    const ClassInfo info = readClassInfo(it->second);
+    for (detail::RegisteredEvent& event : s_->events) {
+        if (event.definition != it->second) continue;
+        for (const EventInfo& e : info.events) {
+            if (e.name() != event.name) continue;
+            event.id = s_->nextEventId++;
+            detail::writeWordAt(e.address, 4, static_cast<Word>(event.id));
+        }
     }
 }
 
@@ -154,9 +192,15 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     c.className = className;
     c.label = className + "#" + std::to_string(++s_->placedPerClass[className]);
     c.definition = it->second;
+    c.lookup = &s_->lookups[it->second];
     c.dataOffset = info.dataOffset;
     c.dataSize = info.dataSize;
-    c.buffer.assign(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes), 0);
+    c.buffer.allocate(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));
+    if (!c.buffer.data()) {
+        s_->problem("the host has no memory left for a " + className);
+        return nullptr;
+    }
+    c.instanceWord = static_cast<Word>(reinterpret_cast<uintptr_t>(c.buffer.data()));
     c.fillAroundRecord();
     c.bounds = Rect16{detail::cut16(top), detail::cut16(left), detail::cut16(bottom), detail::cut16(right)};
     c.ensureCanvas();
@@ -184,7 +228,7 @@ void Host::destroy(Control* control) {
         destruct(c.instance());
     }
     c.destroyed = true;
-    memset(c.buffer.data(), detail::destroyedBytePattern, c.buffer.size());
+    s_->retireRecord(c);
     c.canvas.reset();
     if (c.ownsWindow) detail::destroyControlWindow(c.window);
     c.window = nullptr;
@@ -201,6 +245,9 @@ Control* Host::controlFor(Word instance) const {
 }
 
 Word Host::makeString(const std::string& text) { return s_->objects.makeString(text.data(), text.size()).handle(); }
+Word Host::makeString(const std::string& text, const std::string& tail) {
+    return s_->objects.makeString(text.data(), text.size(), tail).handle();
+}
 
 std::string Host::text(Word string) const {
     const HostObject* o = s_->objects.find(string);
@@ -292,7 +339,10 @@ void* Host::redirectImport(const char* dll, const char* function, void* replacem
 
 const std::vector<CallRecord>& Host::log() const { return s_->log; }
 void Host::clearLog() { s_->log.clear(); }
-const std::vector<std::string>& Host::problems() const { return s_->problems; }
+const std::vector<std::string>& Host::problems() const {
+    s_->reportQuarantineTouches(nullptr);
+    return s_->problems;
+}
 void Host::clearProblems() { s_->problems.clear(); }
 void Host::addProblem(const std::string& problem) { s_->problem(problem); }
 detail::HostState& Host::state() { return *s_; }

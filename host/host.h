@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "host/records_view.h"
+#include "host/system_colours.h"
 #include "platform/win32.h"
 
 #define BKH_CDECL __attribute__((cdecl))
@@ -80,7 +82,9 @@ struct HostOptions {
     //                        state, graphics contexts not released, the stand-in's strictness
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
-    //                        for the next one, so millions of passes do not pile them up
+    //                        for the next one, so millions of passes do not pile them up. The
+    //                        same for the record of a destroyed control: quarantined (the last
+    //                        256 of them), or without it released at once
     bool recordCalls = true;
     bool checkAfterCallbacks = true;
     bool quarantineReleased = true;
@@ -91,9 +95,13 @@ struct HostOptions {
     std::set<std::string> withheld;  // names the resolver answers with null
     int32_t defaultDataOffset = 16;
     std::map<std::string, int32_t> dataOffsets;  // per class name, instead of defaultDataOffset
+    // The plug-in sees distinctSysColour (host/system_colours.h) instead of the system's
+    // colours: natively the stand-in's palette, under Wine its redirected GetSysColor import.
+    bool distinctSysColours = true;
 
     static HostOptions withoutPlugin();
-    static HostOptions lean();  // the three above off
+    // recordCalls, checkAfterCallbacks and quarantineReleased off, and the system's own colours.
+    static HostOptions lean();
 };
 
 // A BASIC event handler of one control. The handler's 32-bit result is `result`; a Boolean
@@ -139,6 +147,27 @@ struct HostState;
 class CallbackScope;
 }  // namespace detail
 
+// ---- resolved properties and methods -----------------------------------------------------------
+
+// A property of one class resolved by name once, as compiled BASIC code holds it: the getter and
+// setter, the field's offset in the record and its width, copied from the class record. A call
+// through it looks nothing up and allocates nothing. When the class or the name was unknown it
+// keeps both, for the problem its use reports, and is false.
+struct PropertyRef {
+    Word definition = 0;  // the class's ControlDefinition; 0 when unresolved
+    std::string className, name;
+    PropertyEntry entry;
+    explicit operator bool() const { return definition != 0; }
+};
+
+// A method of one class resolved by name once: its routine, assignment routine and arity.
+struct MethodRef {
+    Word definition = 0;
+    std::string className, name;
+    MethodEntry entry;
+    explicit operator bool() const { return definition != 0; }
+};
+
 // ---- a placed control ------------------------------------------------------------------------
 
 class Control {
@@ -154,7 +183,8 @@ public:
     ClassInfo classInfo() const;       // the class record, read now
     bool destroyed() const;
 
-    // The instance record: instance + dataOffset, dataSize bytes, zero-filled at placing.
+    // The instance record: instance + dataOffset, dataSize bytes, zero-filled at placing. Once
+    // the control is destroyed the record is gone: reading it is a problem.
     unsigned char* dataAt(int32_t offset);
     int32_t dataOffset() const;  // as the host placed the record (see Host::setDataOffset)
     int32_t dataSize() const;
@@ -170,6 +200,9 @@ public:
     void setBounds(int left, int top, int right, int bottom);  // cut to int16 each
     // controlEnabledGetter answers `enabled` in the low byte and highBytes in the bits above it.
     void setEnabled(bool enabled, uint32_t highBytes = 0);
+    // The next controlEnabledGetter calls answer these, one each, before the setting above
+    // applies again: a control that changes its state in the middle of a callback.
+    void answerEnabledNext(std::vector<bool> answers);
     void setVisible(int32_t visible);  // GetControlVisible's whole answer
     HWND window() const;
     // Win32: a real top-level window whose client area holds the bounds (for popup menus).
@@ -202,8 +235,18 @@ public:
     Word getProperty(const std::string& property);
 
     // Methods by name; a String result carries one reference for the caller.
-    Word callMethod(const std::string& method, std::vector<Word> args = {});
-    void assignMethod(const std::string& method, std::vector<Word> args, Word value);
+    // A braced list of arguments is passed as it stands, with no vector made for it.
+    Word callMethod(const std::string& method, std::initializer_list<Word> args = {});
+    Word callMethod(const std::string& method, const std::vector<Word>& args);
+    void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
+    void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
+
+    // The same calls through a reference resolved once (Host::property, Host::method), with the
+    // same effects and problems. A reference of another class, or an empty one, is a problem.
+    void setProperty(const PropertyRef& property, Word value);
+    Word getProperty(const PropertyRef& property);
+    Word callMethod(const MethodRef& method, std::initializer_list<Word> args = {});
+    void assignMethod(const MethodRef& method, std::initializer_list<Word> args, Word value);
 
     // The canvas: a 32-bit memory DC a little larger than the bounds, pre-filled with sentinel;
     // logical coordinates are bounds coordinates, device (0, 0) is the bounds' top-left.
@@ -273,12 +316,22 @@ public:
     const std::vector<Word>& registeredDefinitions() const;  // ControlDefinition addresses, in order
     std::vector<std::string> registeredClassNames() const;
     ClassInfo classInfo(const std::string& className) const;  // read now; a problem if not registered
+    // A property or method resolved once for every later call on controls of the class; an
+    // empty reference and a problem when the class or the name is unknown.
+    PropertyRef property(const std::string& className, const std::string& propertyName) const;
+    MethodRef method(const std::string& className, const std::string& methodName) const;
     // Rewrites the class's dataOffset word and moves the record of every live control of the
     // class to the new offset (the instance address stays), so the plug-in must read it afresh.
     void setDataOffset(const std::string& className, int32_t offset);
+    // Gives every event of the class a new id, written into its eventId word: from then on
+    // GetEventInstance knows the events only by their new ids.
+    void renumberEvents(const std::string& className);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
-    // destroy calls destruct where present. Controls stay readable after destroy.
+    // destroy calls destruct where present, then fills the record with 0xDD and quarantines it:
+    // a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan report).
+    // The Control stays, marked destroyed; its record can no longer be read. destroy may be
+    // called from inside any callback, handler, PerformAction or popup menu loop.
     Control* place(const std::string& className);  // default size at (0, 0)
     Control* place(const std::string& className, int left, int top, int right, int bottom);
     Control* place(const std::string& className, Rect16 bounds);
@@ -289,6 +342,9 @@ public:
     // Host objects. Every handle's reference count is readable; an object whose count reaches 0
     // is kept poisoned in a quarantine, so a later use through a host routine is reported.
     Word makeString(const std::string& text);  // one reference for the caller
+    // A string of `text` whose storage goes on past its byte count with `tail` before the NUL, as
+    // a host's may: the plug-in must stop at the count.
+    Word makeString(const std::string& text, const std::string& tail);
     std::string text(Word string) const;       // the text as the object holds it now
     Word makePicture(int32_t width, int32_t height, COLORREF fill, Word word24 = 0);
     Word makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24 = 0);

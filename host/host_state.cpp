@@ -48,9 +48,9 @@ void ControlState::fillAroundRecord() {
 
 int32_t ControlState::damagedByte() const {
     for (int32_t i = 0; i < dataOffset; ++i)
-        if (buffer[static_cast<size_t>(i)] != hostBytePattern) return i;
+        if (buffer.data()[i] != hostBytePattern) return i;
     for (size_t i = static_cast<size_t>(dataOffset + dataSize); i < buffer.size(); ++i)
-        if (buffer[i] != guardBytePattern) return static_cast<int32_t>(i);
+        if (buffer.data()[i] != guardBytePattern) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -139,6 +139,7 @@ void HostState::onRegisterControl(Word definition) {
         events.push_back({definition, info.name, e.name(), e.parameterNames(), id});
     }
     definitionByName[info.name] = definition;
+    lookups[definition] = readClassLookup(definition);
 }
 
 void HostState::checkAfterCallback(const CallbackName& what) {
@@ -156,36 +157,70 @@ void HostState::checkAfterCallback(const CallbackName& what) {
     if (callbackDepth == 0) platformAfterCallback(*this, what);
 }
 
+void HostState::retireRecord(ControlState& c) {
+    memset(c.buffer.data(), destroyedBytePattern, c.buffer.size());
+    if (!options.quarantineReleased) {
+        c.buffer.release();
+        return;
+    }
+    if (quarantined.size() == maxQuarantinedRecords) {  // the oldest makes room
+        quarantined.front()->buffer.release();
+        quarantined.pop_front();
+    }
+    if (c.buffer.quarantine())
+        quarantined.push_back(&c);
+    else
+        c.buffer.release();
+}
+
+void HostState::reportQuarantineTouches(const CallbackName* during) {
+    uintptr_t addresses[16];
+    const size_t count = takeQuarantineTouches(addresses, 16);
+    for (size_t i = 0; i < count && i < 16; ++i) {
+        std::string whose = "a destroyed control";
+        for (const ControlState* c : quarantined)
+            if (c->buffer.contains(addresses[i]))
+                whose = c->label + " at instance+" +
+                        std::to_string(static_cast<long>(addresses[i] - reinterpret_cast<uintptr_t>(c->buffer.data())));
+        problem((during ? "during " + during->text() + ", " : std::string()) + "the plug-in touched the record of " + whose +
+                " after it was destroyed");
+    }
+    if (count > 16) problem(std::to_string(count - 16) + " more touches of destroyed records");
+}
+
 // ---- CallbackScope -----------------------------------------------------------------------------
 
 std::string CallbackName::text() const { return std::string(what) + kind + (label ? " of " + *label : std::string()); }
 
 void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
-    graphicsBefore_ = h_.outstandingPluginGraphics();
+    before_ = new Before;
+    before_->graphics = h_.outstandingPluginGraphics();
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
-        if (!c.destroyed && c.canvas) canvasesBefore_.emplace_back(c.canvas, c.canvas->state());
+        if (!c.destroyed && c.canvas) before_->canvases.emplace_back(c.canvas, c.canvas->state());
     }
 }
 
 // Runs once the callback has returned and the scope's depth is undone.
 void CallbackScope::checkAfter() {
+    const std::unique_ptr<Before> before(before_);
+    before_ = nullptr;
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
         if (c.destroyed || !c.canvas) continue;
         const DcState* expected = &c.canvasBaseline;
-        for (const auto& before : canvasesBefore_)
-            if (before.first == c.canvas) expected = &before.second;
+        for (const auto& noted : before->canvases)
+            if (noted.first == c.canvas) expected = &noted.second;
         const std::string changes = describeChanges(*expected, c.canvas->state());
         if (!changes.empty())
             h_.problem("after " + what_.text() + ": the canvas of " + c.label + " was handed back changed: " + changes);
     }
     const int32_t graphicsAfter = h_.outstandingPluginGraphics();
-    if (graphicsAfter > graphicsBefore_)
-        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - graphicsBefore_) +
+    if (graphicsAfter > before->graphics)
+        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - before->graphics) +
                    " graphics context(s) from KOVAGetControlGraphics not released");
     h_.checkAfterCallback(what_);
 }

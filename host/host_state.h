@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "host/host.h"
 #include "host/objects.h"
 #include "host/plugin_library.h"
+#include "host/record_memory.h"
 
 namespace bkhost {
 namespace detail {
@@ -38,12 +40,16 @@ struct ControlState {
     HostState* host = nullptr;
     std::string className, label;
     Word definition = 0;
+    const ClassLookup* lookup = nullptr;  // the class's entry in HostState::lookups
     // The ControlInstance: maxDataOffset bytes the host may use, the record at dataOffset, guards.
-    std::vector<unsigned char> buffer;
+    // Quarantined once the control is destroyed, released later (see RecordMemory).
+    RecordMemory buffer;
+    Word instanceWord = 0;  // the buffer's address, kept after the buffer is released
     int32_t dataOffset = 0, dataSize = 0;
     Rect16 bounds{};
     bool enabled = true;
     uint32_t enabledHighBytes = 0;
+    std::deque<bool> nextEnabledAnswers;  // answered first, one per call, before `enabled`
     int32_t visible = 1;
     HWND window = nullptr;
     bool ownsWindow = false;
@@ -55,7 +61,7 @@ struct ControlState {
     std::optional<RECT> canvasClip;  // bounds coordinates
     DcState canvasBaseline;          // how the host left the canvas
 
-    Word instance() const { return static_cast<Word>(reinterpret_cast<uintptr_t>(buffer.data())); }
+    Word instance() const { return instanceWord; }
     unsigned char* record() { return buffer.data() + dataOffset; }
     void fillAroundRecord();
     // The first damaged byte around the record as an offset from the instance, or -1.
@@ -119,6 +125,7 @@ struct HostState {
     std::vector<VersionDeclaration> versions;
     std::vector<Word> definitions;
     std::map<std::string, Word> definitionByName;
+    std::map<Word, ClassLookup> lookups;  // by ControlDefinition, parsed at registration
     std::vector<RegisteredEvent> events;  // index = trampoline number
     int32_t nextEventId = 1001;
 
@@ -126,6 +133,7 @@ struct HostState {
     std::map<Word, ControlState*> controlByInstance;
     ControlState* lastControl = nullptr;  // the last one controlFor found: most calls ask for it again
     std::map<std::string, int> placedPerClass;
+    std::deque<ControlState*> quarantined;  // destroyed controls whose records are still quarantined
 
     ObjectStore objects;
     std::vector<PictureDraw> pictureDraws;
@@ -172,6 +180,10 @@ struct HostState {
     bool isCanvasDC(HDC dc) const;
     int32_t outstandingPluginGraphics() const;
     void checkAfterCallback(const CallbackName& what);
+    // Destroyed records the plug-in touched since the last report, as problems.
+    void reportQuarantineTouches(const CallbackName* during);
+    // On destroy: the record filled with destroyedBytePattern, then quarantined or released.
+    void retireRecord(ControlState& c);
     void onRegisterControl(Word definition);
 };
 
@@ -186,30 +198,36 @@ private:
 };
 
 // Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends
-// (unless the Host was made without checkAfterCallbacks).
+// (unless the Host was made without checkAfterCallbacks). Without the checks a scope costs a few
+// stores: it wraps every property and method call, which must stay near the routine's own cost.
 class CallbackScope {
 public:
-    CallbackScope(HostState& h, CallbackName what)
-        : h_(h), what_(what), checking_(h.options.checkAfterCallbacks), graphicsBefore_(0) {
-        if (checking_) noteBefore();
+    CallbackScope(HostState& h, CallbackName what) : h_(h), what_(what) {
+        if (h.options.checkAfterCallbacks) noteBefore();
         ++h_.callbackDepth;
         h_.codeStack.push_back(1);
     }
     ~CallbackScope() {
         h_.codeStack.pop_back();
         --h_.callbackDepth;
-        if (checking_) checkAfter();
+        if (pendingQuarantineTouches) h_.reportQuarantineTouches(&what_);
+        if (before_) checkAfter();
     }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
 
 private:
+    // What the checks compare with, noted before the call; made only when checking.
+    struct Before {
+        int32_t graphics = 0;
+        std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvases;
+    };
     void noteBefore();
-    void checkAfter();
+    void checkAfter();  // and deletes before_
 
     HostState& h_;
     CallbackName what_;
-    bool checking_;
-    int32_t graphicsBefore_;
-    std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvasesBefore_;
+    Before* before_ = nullptr;
 };
 
 // ---- small helpers of the host's files -----------------------------------------------------------

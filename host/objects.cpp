@@ -48,12 +48,13 @@ HostObject& ObjectStore::add(ObjectKind kind, Word magic, int wordCount) {
     return ref;
 }
 
-HostObject& ObjectStore::makeString(const char* bytes, size_t length) {
+HostObject& ObjectStore::makeString(const char* bytes, size_t length, const std::string& tail) {
     HostObject& s = add(ObjectKind::string, stringMagic, blockWords);
     // The storage begins with a length byte; the plug-in reads the text from the second byte.
-    s.storage.assign(length + 2, '\0');
+    s.storage.assign(length + tail.size() + 2, '\0');
     s.storage[0] = static_cast<char>(length > 255 ? 255 : length);
     if (length) memcpy(s.storage.data() + 1, bytes, length);
+    if (!tail.empty()) memcpy(s.storage.data() + 1 + length, tail.data(), tail.size());
     s.originalText.assign(bytes, length);
     s.words[1] = static_cast<Word>(reinterpret_cast<uintptr_t>(s.storage.data()));
     s.words[3] = static_cast<Word>(length);

@@ -65,7 +65,8 @@ struct HostObject {
 
 class ObjectStore {
 public:
-    HostObject& makeString(const char* bytes, size_t length);
+    // `tail` follows the text in the storage, before the NUL, outside the byte count.
+    HostObject& makeString(const char* bytes, size_t length, const std::string& tail = std::string());
     HostObject& makePicture(int32_t width, int32_t height, std::vector<COLORREF> pixels, Word word24);
     HostObject& makeReceiver(const std::string& name, bool withPerformAction, std::function<void()> during);
     HostObject& makeGraphics(const std::shared_ptr<Canvas>& canvas, ControlState* control, bool fromPlugin);

@@ -12,7 +12,8 @@ namespace detail {
 
 void platformHostStarted(HostState& h);
 void platformHostStopped(HostState& h);
-// Win32: the library's GetTickCount, HeapAlloc and HeapFree imports go to the host.
+// Win32: the library's GetTickCount, HeapAlloc and HeapFree imports go to the host, and its
+// GetSysColor import too when the host gives it distinct colours.
 void installPluginImportHooks(HostState& h);
 // Around the outermost call into the plug-in: natively the stand-in's strictness findings.
 void platformBeforeCallback(HostState& h);

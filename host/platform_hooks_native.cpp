@@ -48,6 +48,9 @@ void platformHostStarted(HostState& h) {
     liveBlocksAtStart = bkp_liveHeapBlocks();
     bkp_failHeapAllocationsAfter(-1);
     bkp_setTickCount(0);
+    bkp_resetSysColors();
+    if (h.options.distinctSysColours)
+        for (int index = 0; index < sysColourCount; ++index) bkp_setSysColor(index, distinctSysColour(index));
     // Without a logger the stand-in formats no arguments at all.
     if (h.options.recordCalls)
         bkp_setCallLogger(&logGdiCall, &h);

@@ -1,4 +1,5 @@
-// Win32: the plug-in's clock and heap reach the host through its redirected imports.
+// Win32: the plug-in's clock, heap and system colours reach the host through its redirected
+// imports.
 #include "host/import_redirect.h"
 #include "host/platform_hooks.h"
 
@@ -9,6 +10,11 @@ namespace {
 DWORD WINAPI hostGetTickCount() {
     HostState* h = HostState::current();
     return h ? h->heap.tickCount : GetTickCount();
+}
+
+DWORD WINAPI hostGetSysColor(int index) {
+    HostState* h = HostState::current();
+    return h && h->options.distinctSysColours ? distinctSysColour(index) : GetSysColor(index);
 }
 
 LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
@@ -72,6 +78,8 @@ void installPluginImportHooks(HostState& h) {
     redirectImport(module, "gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hostCreateSolidBrush));
     redirectImport(module, "gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hostCreateRectRgn));
     redirectImport(module, "gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&hostCreateFontA));
+    if (h.options.distinctSysColours)
+        redirectImport(module, "user32.dll", "GetSysColor", reinterpret_cast<void*>(&hostGetSysColor));
 }
 
 HWND platformControlWindow(ControlState&) { return nullptr; }

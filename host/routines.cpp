@@ -304,7 +304,12 @@ uint32_t BKH_CDECL controlEnabledGetter(Word instance, int32_t param) {
     ControlState* c = h->controlFor(instance, "controlEnabledGetter");
     if (!c) return 0;
     if (param != 0) h->problem("controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
-    return (c->enabledHighBytes & ~0xFFu) | (c->enabled ? 1u : 0u);
+    bool enabled = c->enabled;
+    if (!c->nextEnabledAnswers.empty()) {
+        enabled = c->nextEnabledAnswers.front();
+        c->nextEnabledAnswers.pop_front();
+    }
+    return (c->enabledHighBytes & ~0xFFu) | (enabled ? 1u : 0u);
 }
 
 Word BKH_CDECL KOVAGetControlGraphics(Word instance) {

@@ -21,10 +21,10 @@ constexpr int32_t pressedOffset = 108;
 constexpr int32_t testCharset = 0;  // ANSI_CHARSET; what KOVAGetWin32Charset answers here
 
 struct Colours {
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-    COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    COLORREF face = sysColour(COLOR_BTNFACE);
+    COLORREF shadow = sysColour(COLOR_BTNSHADOW);
+    COLORREF highlight = sysColour(COLOR_BTNHIGHLIGHT);
+    COLORREF text = sysColour(COLOR_BTNTEXT);
     COLORREF black = colorRef(0, 0, 0);
     COLORREF white = colorRef(255, 255, 255);
     COLORREF sunkenEdge = colorRef(85, 85, 85);
@@ -159,20 +159,12 @@ public:
         DeleteObject(f);
     }
 
-    // Every pixel of the face compared; the first differences are listed.
+    // Every pixel of the face compared with the reference.
     ::testing::AssertionResult matches(Control& control) const {
-        int differences = 0;
-        std::ostringstream list;
-        for (int y = face_.top; y < face_.bottom; ++y)
-            for (int x = face_.left; x < face_.right; ++x) {
-                const COLORREF expected = GetPixel(dc_, x, y), actual = control.pixel(x, y);
-                if (expected == actual) continue;
-                if (++differences <= 8)
-                    list << "\n  (" << x << "," << y << ") expected " << colourText(expected) << ", drawn "
-                         << colourText(actual);
-            }
-        if (differences == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differences << " face pixels differ from the reference" << list.str();
+        return comparePixels(
+            control.label() + "'s face against the reference", face_.left, face_.top, face_.right - face_.left,
+            face_.bottom - face_.top, [&](int x, int y) { return GetPixel(dc_, x, y); },
+            [&](int x, int y) { return control.pixel(x, y); }, Colours().legend());
     }
 
     bool sameAs(const FaceReference& other) const {
@@ -193,6 +185,95 @@ RECT insetBounds(int width, int height, int inset) { return {inset, inset, width
 
 int32_t half(int32_t x) { return x / 2; }
 
+// ---- GDI arguments ---------------------------------------------------------------------------
+
+std::string rectangleText(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// What the plug-in hands two GDI routines, in call order: the rectangles of DrawTextA and the
+// colours of CreatePen. Natively they come from the stand-in's call log, under Wine through the
+// library's redirected imports of both routines.
+class GdiArguments {
+public:
+    explicit GdiArguments(Host& host) : host_(host) {
+        rectangles().clear();
+        colours().clear();
+#if defined(_WIN32)
+        originalDrawText() = reinterpret_cast<DrawTextRoutine>(
+            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
+        originalCreatePen() = reinterpret_cast<CreatePenRoutine>(
+            host.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&recordingCreatePen)));
+#endif
+        host.clearLog();
+    }
+    ~GdiArguments() {
+#if defined(_WIN32)
+        if (originalDrawText())
+            host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(originalDrawText()));
+        if (originalCreatePen())
+            host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(originalCreatePen()));
+        originalDrawText() = nullptr;
+        originalCreatePen() = nullptr;
+#endif
+    }
+    GdiArguments(const GdiArguments&) = delete;
+    GdiArguments& operator=(const GdiArguments&) = delete;
+
+    std::vector<std::string> drawTextRectangles() const {
+#if !defined(_WIN32)
+        rectangles().clear();
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
+            // "\"text\", length, (left,top,right,bottom), format"
+            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
+            rectangles().push_back(call.args.substr(open, close - open + 1));
+        }
+#endif
+        return rectangles();
+    }
+    std::vector<COLORREF> penColours() const {
+#if !defined(_WIN32)
+        colours().clear();
+        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"CreatePen"}))) {
+            // "style, width, 0x00BBGGRR -> pen#n"
+            colours().push_back(static_cast<COLORREF>(strtoul(call.args.c_str() + call.args.find("0x"), nullptr, 16)));
+        }
+#endif
+        return colours();
+    }
+
+private:
+    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
+    using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
+    static std::vector<std::string>& rectangles() {
+        static std::vector<std::string> taken;
+        return taken;
+    }
+    static std::vector<COLORREF>& colours() {
+        static std::vector<COLORREF> taken;
+        return taken;
+    }
+    static DrawTextRoutine& originalDrawText() {
+        static DrawTextRoutine routine = nullptr;
+        return routine;
+    }
+    static CreatePenRoutine& originalCreatePen() {
+        static CreatePenRoutine routine = nullptr;
+        return routine;
+    }
+    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+        rectangles().push_back(rectangleText(*rect));
+        return originalDrawText()(dc, text, length, rect, format);
+    }
+    static HPEN WINAPI recordingCreatePen(int style, int width, COLORREF colour) {
+        colours().push_back(colour);
+        return originalCreatePen()(style, width, colour);
+    }
+
+    Host& host_;
+};
+
 // ---- the fixture ------------------------------------------------------------------------------
 
 class BevelButtonDrawingTest : public HostTest {
@@ -202,16 +283,17 @@ protected:
         host->setCharset(testCharset);
     }
 
-    // A button at (0, 0) with an empty caption, so the face shows bare.
+    // A button at the origin with an empty caption, so the face shows bare.
     Control* placeButton(int width, int height) {
-        Control* button = host->place("BevelButton", 0, 0, width, height);
+        Control* button = host->place("BevelButton", ox, oy, ox + width, oy + height);
         setCaption(button, "");
         setFont(button, font);
         return button;
     }
 
-    void setCaption(Control* button, const std::string& text) {
-        const Word caption = host->makeString(text);
+    // With a tail, the string's storage goes on past its byte count.
+    void setCaption(Control* button, const std::string& text, const std::string& tail = std::string()) {
+        const Word caption = tail.empty() ? host->makeString(text) : host->makeString(text, tail);
         button->setProperty("Caption", caption);
         host->release(caption);
     }
@@ -235,23 +317,60 @@ protected:
         return icon;
     }
 
+    // A width x height button's rectangle moved in by `inset`, at the origin.
+    RECT faceOf(int width, int height, int inset) const {
+        const RECT r = insetBounds(width, height, inset);
+        return {ox + r.left, oy + r.top, ox + r.right, oy + r.bottom};
+    }
+
     Colours colours;
     CaptionFont font;
+    int ox = 0, oy = 0;  // the bounds' left and top
 };
+
+// The pixel tables at three origins: the corner of the window, a second one with left and top
+// apart, and a negative one. The face clip is built in device coordinates from the bounds'
+// left and top, so a drawing that drops or swaps them shows only away from (0, 0).
+struct Origin {
+    int left, top;
+};
+void PrintTo(const Origin& o, std::ostream* out) { *out << "(" << o.left << ", " << o.top << ")"; }
+
+class BevelButtonDrawingAt : public BevelButtonDrawingTest, public ::testing::WithParamInterface<Origin> {
+protected:
+    void SetUp() override {
+        BevelButtonDrawingTest::SetUp();
+        ox = GetParam().left;
+        oy = GetParam().top;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Origins, BevelButtonDrawingAt, ::testing::Values(Origin{0, 0}, Origin{20, 10}, Origin{-30, -12}),
+                         [](const ::testing::TestParamInfo<Origin>& info) {
+                             auto name = [](int v) { return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v); };
+                             return "at_" + name(info.param.left) + "_" + name(info.param.top);
+                         });
 
 // ---- looks --------------------------------------------------------------------------------------
 
-TEST_F(BevelButtonDrawingTest, RaisedLookOfTheDefaultButtonPixelByPixel) {
+TEST_P(BevelButtonDrawingAt, RaisedLookOfTheDefaultButtonPixelByPixel) {
     Control* button = placeButton(60, 22);
     button->redraw();
-    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(raised60x22, 60, 22), colours.legend()));
+    EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(raised60x22, 60, 22), colours.legend()));
 }
+
+// The pens of one ring in the order they are made; the sunken look's light pen is covered
+// completely by the dark grey one, so only its colour argument shows it.
+using RingPens = std::vector<COLORREF Colours::*>;
+const RingPens raisedPens = {&Colours::highlight, &Colours::shadow};
+const RingPens sunkenPens = {&Colours::shadow, &Colours::face, &Colours::sunkenEdge};
 
 struct LookCase {
     const char* name;
     int32_t bevel;
     bool value, pressed, enabled;
     std::vector<std::string> picture;  // 16 x 12
+    RingPens ringPens;                  // made bevel + 1 times, when enabled
 };
 
 const LookCase lookCases[] = {
@@ -267,7 +386,8 @@ const LookCase lookCases[] = {
       "#hhhsssssssssss#",
       "#hhssssssssssss#",
       "#hsssssssssssss#",
-      "################"}},
+      "################"},
+     raisedPens},
     {"negative bevel: frame only, face moved in by 1", -1, false, false, true,
      {"################",
       "#ffffffffffffff#",
@@ -280,7 +400,8 @@ const LookCase lookCases[] = {
       "#ffffffffffffff#",
       "#ffffffffffffff#",
       "#ffffffffffffff#",
-      "################"}},
+      "################"},
+     raisedPens},
     // Sunken: each ring's dark grey left line reaches one row below the line it covers.
     {"sunken by Value", 1, true, false, true,
      {"################",
@@ -294,7 +415,8 @@ const LookCase lookCases[] = {
       "#ddssssssssssff#",
       "#ddffffffffffff#",
       "#ddffffffffffff#",
-      "#d##############"}},
+      "#d##############"},
+     sunkenPens},
     {"pressed: the sunken rings", 1, false, true, true,
      {"################",
       "#dddddddddddddd#",
@@ -307,7 +429,8 @@ const LookCase lookCases[] = {
       "#ddssssssssssff#",
       "#ddffffffffffff#",
       "#ddffffffffffff#",
-      "#d##############"}},
+      "#d##############"},
+     sunkenPens},
     {"disabled: dark grey frame, no rings", 1, false, false, false,
      {"gggggggggggggggg",
       "gffffffffffffffg",
@@ -320,7 +443,8 @@ const LookCase lookCases[] = {
       "gffffffffffffffg",
       "gffffffffffffffg",
       "gffffffffffffffg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
     {"disabled with Value: shadow face", 1, true, false, false,
      {"gggggggggggggggg",
       "gssssssssssssssg",
@@ -333,7 +457,8 @@ const LookCase lookCases[] = {
       "gssssssssssssssg",
       "gssssssssssssssg",
       "gssssssssssssssg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
     {"disabled and pressed: shadow face, no rings", 1, false, true, false,
      {"gggggggggggggggg",
       "gssssssssssssssg",
@@ -346,10 +471,11 @@ const LookCase lookCases[] = {
       "gssssssssssssssg",
       "gssssssssssssssg",
       "gssssssssssssssg",
-      "gggggggggggggggg"}},
+      "gggggggggggggggg"},
+     {}},
 };
 
-TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
+TEST_P(BevelButtonDrawingAt, LooksByBevelAndState) {
     for (const LookCase& c : lookCases) {
         SCOPED_TRACE(c.name);
         Control* button = placeButton(16, 12);
@@ -357,8 +483,20 @@ TEST_F(BevelButtonDrawingTest, LooksByBevelAndState) {
         button->setProperty("Value", c.value);
         button->writeByte(pressedOffset, c.pressed);
         button->setEnabled(c.enabled);
-        button->redraw();
-        EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        std::vector<COLORREF> pens;
+        {
+            GdiArguments recorder(*host);
+            button->redraw();
+            pens = recorder.penColours();
+        }
+        EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(c.picture, 16, 12), colours.legend()));
+        button->clear();
+        button->redrawSecondary();
+        EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(c.picture, 16, 12), colours.legend())) << "redrawSecondary";
+        std::vector<COLORREF> expectedPens;
+        for (int32_t ring = 0; ring <= c.bevel; ++ring)
+            for (COLORREF Colours::*pen : c.ringPens) expectedPens.push_back(colours.*pen);
+        EXPECT_EQ(pens, expectedPens);
         host->destroy(button);
     }
 }
@@ -415,7 +553,7 @@ const CrossedRingsCase crossedRingsCases[] = {
     {"Bevel 70000 with a menu arrow", 16, 12, 70000, 1, true, std::vector<std::string>(12, std::string(16, 'f'))},
 };
 
-TEST_F(BevelButtonDrawingTest, RingsCrossOnceTheFaceIsUsedUp) {
+TEST_P(BevelButtonDrawingAt, RingsCrossOnceTheFaceIsUsedUp) {
     for (const CrossedRingsCase& c : crossedRingsCases) {
         SCOPED_TRACE(c.name);
         Control* button = placeButton(c.width, c.height);
@@ -423,7 +561,7 @@ TEST_F(BevelButtonDrawingTest, RingsCrossOnceTheFaceIsUsedUp) {
         button->setProperty("HasMenu", static_cast<Word>(c.hasMenu));
         button->redraw();
         const std::vector<std::string> expected = c.onlyInside ? c.picture : wholeCanvas(c.picture, c.width, c.height);
-        EXPECT_TRUE(matchPixels(*button, 0, 0, expected, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox, oy, expected, colours.legend()));
         host->destroy(button);
     }
 }
@@ -447,61 +585,6 @@ TEST_F(BevelButtonDrawingTest, LargestBevelCompletesCleanly) {
 
 // ---- caption colours and copies -----------------------------------------------------------------
 
-std::string rectangleText(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
-// The rectangles the plug-in hands DrawTextA, in call order: natively from the stand-in's call
-// log, under Wine through the library's redirected import of DrawTextA.
-class DrawTextRectangles {
-public:
-    explicit DrawTextRectangles(Host& host) : host_(host) {
-        recorded().clear();
-#if defined(_WIN32)
-        original() = reinterpret_cast<DrawTextRoutine>(
-            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
-#endif
-        host.clearLog();
-    }
-    ~DrawTextRectangles() {
-#if defined(_WIN32)
-        if (original()) host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(original()));
-        original() = nullptr;
-#endif
-    }
-    DrawTextRectangles(const DrawTextRectangles&) = delete;
-    DrawTextRectangles& operator=(const DrawTextRectangles&) = delete;
-
-    std::vector<std::string> taken() const {
-#if !defined(_WIN32)
-        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
-            // "\"text\", length, (left,top,right,bottom), format"
-            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
-            recorded().push_back(call.args.substr(open, close - open + 1));
-        }
-#endif
-        return recorded();
-    }
-
-private:
-    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
-    static std::vector<std::string>& recorded() {
-        static std::vector<std::string> rectangles;
-        return rectangles;
-    }
-    static DrawTextRoutine& original() {
-        static DrawTextRoutine routine = nullptr;
-        return routine;
-    }
-    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
-        recorded().push_back(rectangleText(*rect));
-        return original()(dc, text, length, rect, format);
-    }
-
-    Host& host_;
-};
-
 // A copy of the caption: where it lands, its colour, and how far the right and bottom edges of
 // the rectangle handed to DrawTextA lie beyond the bounds' (only the pressed shift moves them).
 struct CaptionCopy {
@@ -516,6 +599,9 @@ struct CaptionStateCase {
     COLORREF Colours::*face;
     int faceInset;
     std::vector<CaptionCopy> copies;  // in drawing order
+    // The answer of the second controlEnabledGetter of the pass, asked before the caption, when
+    // the control changes its state between the two: 1 enabled, 0 disabled, -1 as the first.
+    int captionAnswer = -1;
 };
 
 const CaptionStateCase captionStateCases[] = {
@@ -529,9 +615,14 @@ const CaptionStateCase captionStateCases[] = {
     // The highlight copy is drawn before the pressed shift, which moves the shadow copy onto it.
     {"disabled and pressed: the shadow copy one pixel right and down", false, false, true, &Colours::shadow, 1,
      {{1, 1, &Colours::highlight, 0}, {1, 1, &Colours::shadow, 1}}},
+    // The frame follows the first answer, the caption the second.
+    {"enabled at the frame, disabled at the caption", true, false, false, &Colours::face, 2,
+     {{1, 1, &Colours::highlight, 0}, {0, 0, &Colours::shadow, 0}}, 0},
+    {"disabled at the frame, enabled at the caption", false, false, false, &Colours::face, 1,
+     {{0, 0, &Colours::text, 0}}, 1},
 };
 
-TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
+TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
     const std::string caption = "Hg";
     const FontMeasure m = measure(font, caption);
     for (const CaptionStateCase& c : captionStateCases) {
@@ -541,14 +632,15 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
         button->setProperty("Value", c.value);
         button->writeByte(pressedOffset, c.pressed);
         button->setEnabled(c.enabled);
+        if (c.captionAnswer >= 0) button->answerEnabledNext({c.enabled, c.captionAnswer == 1});
         std::vector<std::string> rectangles;
         {
-            DrawTextRectangles recorder(*host);
+            GdiArguments recorder(*host);
             button->redraw();
-            rectangles = recorder.taken();
+            rectangles = recorder.drawTextRectangles();
         }
 
-        const RECT face = insetBounds(80, 30, c.faceInset);
+        const RECT face = faceOf(80, 30, c.faceInset);
         const int32_t x = face.left + half(face.right - face.left - m.width);
         const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
         FaceReference expected(face, colours.*c.face);
@@ -556,7 +648,7 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
         for (const CaptionCopy& copy : c.copies) {
             expected.text(font, caption, x + copy.dx, y + copy.dy, colours.*copy.colour);
             expectedRectangles.push_back(
-                rectangleText({x + copy.dx, y + copy.dy, 80 + copy.edgeShift, 30 + copy.edgeShift}));
+                rectangleText({x + copy.dx, y + copy.dy, ox + 80 + copy.edgeShift, oy + 30 + copy.edgeShift}));
         }
         EXPECT_TRUE(expected.matches(*button));
         EXPECT_EQ(rectangles, expectedRectangles);
@@ -564,29 +656,47 @@ TEST_F(BevelButtonDrawingTest, CaptionColoursAndCopiesOfEachState) {
     }
 }
 
-TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
-    CaptionFont styled;
-    styled.size = 17;
-    styled.bold = styled.italic = styled.underline = true;
+// Each attribute alone, then all three: the caption is drawn in exactly the font asked for,
+// and each styled font draws differently from the plain one.
+TEST_P(BevelButtonDrawingAt, FontAttributesReachTheCaption) {
+    struct Style {
+        const char* name;
+        bool bold, italic, underline;
+    };
+    const Style styles[] = {
+        {"bold", true, false, false},
+        {"italic", false, true, false},
+        {"underline", false, false, true},
+        {"bold, italic and underline", true, true, true},
+    };
     const std::string caption = "Bold";
-    Control* button = placeButton(90, 34);
-    setFont(button, styled);
-    setCaption(button, caption);
-    button->redraw();
-
-    const RECT face = insetBounds(90, 34, 2);
-    const FontMeasure m = measure(styled, caption);
-    const int32_t x = face.left + half(face.right - face.left - m.width);
-    const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
-    FaceReference expected(face, colours.face);
-    expected.text(styled, caption, x, y, colours.text);
-    EXPECT_TRUE(expected.matches(*button));
-
-    FaceReference plain(face, colours.face);  // the comparison can tell the styles apart
-    const FontMeasure pm = measure(font, caption);
-    plain.text(font, caption, face.left + half(face.right - face.left - pm.width),
+    const RECT face = faceOf(90, 34, 2);
+    CaptionFont plainFont;
+    plainFont.size = 17;
+    FaceReference plain(face, colours.face);
+    const FontMeasure pm = measure(plainFont, caption);
+    plain.text(plainFont, caption, face.left + half(face.right - face.left - pm.width),
                face.top + half(face.bottom - face.top - pm.lineHeight), colours.text);
-    EXPECT_FALSE(plain.sameAs(expected));
+    for (const Style& st : styles) {
+        SCOPED_TRACE(st.name);
+        CaptionFont styled = plainFont;
+        styled.bold = st.bold;
+        styled.italic = st.italic;
+        styled.underline = st.underline;
+        Control* button = placeButton(90, 34);
+        setFont(button, styled);
+        setCaption(button, caption);
+        button->redraw();
+
+        const FontMeasure m = measure(styled, caption);
+        const int32_t x = face.left + half(face.right - face.left - m.width);
+        const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        FaceReference expected(face, colours.face);
+        expected.text(styled, caption, x, y, colours.text);
+        EXPECT_TRUE(expected.matches(*button));
+        EXPECT_FALSE(plain.sameAs(expected)) << "the comparison cannot tell the style from the plain font";
+        host->destroy(button);
+    }
 }
 
 // ---- mnemonic markers and long captions ---------------------------------------------------------
@@ -594,21 +704,25 @@ TEST_F(BevelButtonDrawingTest, FontAttributesReachTheCaption) {
 struct MarkerCase {
     std::string caption;
     std::string measured;  // what the layout must measure
+    std::string tail;      // bytes past the caption's length in the host's storage
 };
 
-TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
+TEST_P(BevelButtonDrawingAt, MnemonicMarkersAreLeftOutOfTheLayout) {
     const MarkerCase cases[] = {
         {"&Save", "Save"},        // four letters, S underlined
         {"Me&&You", "Me&You"},    // a doubled marker is one ampersand
         {"Save&", "Save"},        // a trailing marker is dropped
         {"&&&Go&&", "&Go&"},
+        // The marker at the length stays single whatever lies beyond it.
+        {"Save&", "Save", "&More"},
+        {"Go&&&", "Go&", "&"},
     };
     for (const MarkerCase& c : cases) {
-        SCOPED_TRACE(c.caption);
+        SCOPED_TRACE(c.caption + (c.tail.empty() ? "" : ", then " + c.tail + " past its length"));
         Control* button = placeButton(100, 30);
-        setCaption(button, c.caption);
+        setCaption(button, c.caption, c.tail);
         button->redraw();
-        const RECT face = insetBounds(100, 30, 2);
+        const RECT face = faceOf(100, 30, 2);
         const FontMeasure m = measure(font, c.measured);
         ASSERT_NE(m.width, measure(font, c.caption).width) << "the font cannot tell the layouts apart";
         FaceReference expected(face, colours.face);
@@ -620,15 +734,20 @@ TEST_F(BevelButtonDrawingTest, MnemonicMarkersAreLeftOutOfTheLayout) {
 }
 
 // A right-aligned caption ends where its measured width says, which shows what was measured.
-// Short captions cost no heap block; a long one whose copy cannot be had is measured as it stands.
-TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
+// A stripped copy of up to 256 bytes, its NUL included, costs no heap block: 255 bytes with a
+// marker, and 256 without one, whose copy needs 257. A long one whose copy cannot be had is
+// measured as it stands.
+TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
     struct LengthCase {
         int32_t bytes;
+        bool leadingMarker;
         bool failAllocations;
     };
-    for (const LengthCase c : {LengthCase{255, false}, LengthCase{1000, false}, LengthCase{1000, true}}) {
-        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.failAllocations ? ", no memory" : ""));
-        const std::string caption = "&" + std::string(c.bytes - 1, 'x');
+    const LengthCase cases[] = {{255, true, false}, {256, false, false}, {1000, true, false}, {1000, true, true}};
+    for (const LengthCase c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.leadingMarker ? ", the first a marker" : "")
+                                          << (c.failAllocations ? ", no memory" : ""));
+        const std::string caption = c.leadingMarker ? "&" + std::string(c.bytes - 1, 'x') : std::string(c.bytes, 'x');
         Control* button = placeButton(100, 30);
         setCaption(button, caption);
         button->setProperty("CaptionAlign", 1);
@@ -638,13 +757,11 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         host->failAllocationsAfter(-1);
         const int32_t allocationsAsked = host->allocationCount() - allocationsBefore;
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
-        if (c.bytes <= 255) {
-            EXPECT_EQ(allocationsAsked, 0);
-        }
+        EXPECT_EQ(allocationsAsked, c.bytes + 1 > 256 ? 1 : 0);
 
         const bool copyRefused = c.failAllocations && allocationsAsked > 0;
-        const RECT face = insetBounds(100, 30, 2);
-        const FontMeasure m = measure(font, copyRefused ? caption : caption.substr(1));
+        const RECT face = faceOf(100, 30, 2);
+        const FontMeasure m = measure(font, copyRefused || !c.leadingMarker ? caption : caption.substr(1));
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
                       colours.text);
@@ -652,7 +769,7 @@ TEST_F(BevelButtonDrawingTest, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         // The caption runs far out to the left; the face clip keeps it off the frame and ring.
         std::vector<std::string> leftEdge(30, "#h");
         leftEdge.front() = leftEdge.back() = "##";
-        EXPECT_TRUE(matchPixels(*button, 0, 0, leftEdge, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox, oy, leftEdge, colours.legend()));
         host->destroy(button);
     }
 }
@@ -694,7 +811,7 @@ const IconCase iconCases[] = {
     {6, true, 6, 5},     {1, true, 28, 19},
 };
 
-TEST_F(BevelButtonDrawingTest, IconAlignPlacesTheIcon) {
+TEST_P(BevelButtonDrawingAt, IconAlignPlacesTheIcon) {
     constexpr Word pictureWord = 0x5EED0024u;
     for (const IconCase& c : iconCases) {
         SCOPED_TRACE(::testing::Message() << "IconAlign " << c.iconAlign << (c.pressed ? ", pressed" : ""));
@@ -711,19 +828,19 @@ TEST_F(BevelButtonDrawingTest, IconAlignPlacesTheIcon) {
         const PictureDraw& draw = host->pictureDraws().back();
         EXPECT_EQ(draw.picture, icon);
         EXPECT_EQ(draw.option, static_cast<int32_t>(pictureWord));
-        EXPECT_EQ(draw.destination.left, c.left);
-        EXPECT_EQ(draw.destination.top, c.top);
-        EXPECT_EQ(draw.destination.right, c.left + 6);
-        EXPECT_EQ(draw.destination.bottom, c.top + 4);
+        EXPECT_EQ(draw.destination.left, ox + c.left);
+        EXPECT_EQ(draw.destination.top, oy + c.top);
+        EXPECT_EQ(draw.destination.right, ox + c.left + 6);
+        EXPECT_EQ(draw.destination.bottom, oy + c.top + 4);
 
-        FaceReference expected(insetBounds(60, 40, 2), c.pressed ? colours.shadow : colours.face);
-        expected.paint({c.left, c.top, c.left + 6, c.top + 4}, colours.icon);
+        FaceReference expected(faceOf(60, 40, 2), c.pressed ? colours.shadow : colours.face);
+        expected.paint({ox + c.left, oy + c.top, ox + c.left + 6, oy + c.top + 4}, colours.icon);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
 }
 
-TEST_F(BevelButtonDrawingTest, OversizedIconIsCentredAndClippedToTheFace) {
+TEST_P(BevelButtonDrawingAt, OversizedIconIsCentredAndClippedToTheFace) {
     Control* button = placeButton(60, 22);
     addIcon(button, 81, 41);
     button->redraw();
@@ -731,11 +848,11 @@ TEST_F(BevelButtonDrawingTest, OversizedIconIsCentredAndClippedToTheFace) {
     // Face (2, 2)-(58, 20): half(56 - 81) = -12 and half(18 - 41) = -11, truncated toward zero.
     ASSERT_FALSE(host->pictureDraws().empty());
     const Rect16 d = host->pictureDraws().back().destination;
-    EXPECT_EQ(d.left, -10);
-    EXPECT_EQ(d.top, -9);
-    EXPECT_EQ(d.right, 71);
-    EXPECT_EQ(d.bottom, 32);
-    EXPECT_TRUE(matchPixels(*button, 0, 0, wholeCanvas(withFace(raised60x22, 'i'), 60, 22), colours.legend()));
+    EXPECT_EQ(d.left, ox - 10);
+    EXPECT_EQ(d.top, oy - 9);
+    EXPECT_EQ(d.right, ox + 71);
+    EXPECT_EQ(d.bottom, oy + 32);
+    EXPECT_TRUE(matchPixels(*button, ox, oy, wholeCanvas(withFace(raised60x22, 'i'), 60, 22), colours.legend()));
 }
 
 // IconDX, IconDY and CaptionDelta take any Integer: the sums must not overflow (the sanitizer
@@ -759,7 +876,7 @@ TEST_F(BevelButtonDrawingTest, ExtremeDistancesStillDraw) {
     EXPECT_TRUE(matchPixels(*button, 0, 0, {std::string(60, '#'), "#" + std::string(58, 'h') + "#"}, colours.legend()));
 }
 
-TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
+TEST_P(BevelButtonDrawingAt, DisabledButtonDrawsItsIconNormally) {
     for (bool pressed : {false, true}) {
         SCOPED_TRACE(pressed ? "pressed" : "not pressed");
         Control* button = placeButton(30, 20);
@@ -769,8 +886,8 @@ TEST_F(BevelButtonDrawingTest, DisabledButtonDrawsItsIconNormally) {
         button->redraw();
         // Face (1, 1)-(29, 19): the icon centred at (1 + 11, 1 + 7), pressed one pixel further.
         const int shift = pressed ? 1 : 0;
-        FaceReference expected(insetBounds(30, 20, 1), pressed ? colours.shadow : colours.face);
-        expected.paint({12 + shift, 8 + shift, 18 + shift, 12 + shift}, colours.icon);
+        FaceReference expected(faceOf(30, 20, 1), pressed ? colours.shadow : colours.face);
+        expected.paint({ox + 12 + shift, oy + 8 + shift, ox + 18 + shift, oy + 12 + shift}, colours.icon);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
@@ -786,9 +903,13 @@ struct PlacementCase {
     int32_t placement, align;
     Across x;
     Down y;
+    int32_t iconAlign = 1;  // centred
+    bool pressed = false;
 };
 
-// 120 x 60, face (2, 2)-(118, 58); a 16 x 12 icon centred at (52, 24); CaptionDelta 3.
+// 120 x 60, face (2, 2)-(118, 58); a 16 x 12 icon centred at (52, 24), or aligned with IconDX 4
+// and IconDY 3; CaptionDelta 3. Pressed, the icon and the caption move one pixel right and down
+// from where the unpressed icon puts the caption.
 const PlacementCase placementCases[] = {
     {false, 1, 0, Across::left, Down::centred},
     {false, 1, 1, Across::right, Down::centred},
@@ -808,24 +929,47 @@ const PlacementCase placementCases[] = {
     {true, 5, 1, Across::right, Down::atIconTop},
     {true, 6, 0, Across::left, Down::centred},
     {true, -1, 3, Across::centred, Down::centred},
+    {true, 2, 3, Across::rightOfIcon, Down::centred, 6},   // beside a top-left icon
+    {true, 3, 0, Across::leftOfIcon, Down::centred, 9},    // beside a bottom-right icon
+    {true, 4, 1, Across::right, Down::belowIcon, 8},       // below a top-right icon
+    {true, 5, 0, Across::left, Down::atIconTop, 7},        // over a bottom-left icon
+    {true, 2, 3, Across::rightOfIcon, Down::centred, 6, true},
+    {true, 4, 3, Across::centred, Down::belowIcon, 1, true},
+    {true, 5, 1, Across::right, Down::atIconTop, 5, true},
+    {false, 1, 0, Across::left, Down::centred, 1, true},
 };
 
-TEST_F(BevelButtonDrawingTest, CaptionPlacementAndAlignment) {
+TEST_P(BevelButtonDrawingAt, CaptionPlacementAndAlignment) {
     const std::string caption = "Hg";
     const FontMeasure m = measure(font, caption);
-    const RECT face = insetBounds(120, 60, 2);
-    const RECT icon = {52, 24, 68, 36};
-    constexpr int32_t delta = 3;
+    const RECT face = faceOf(120, 60, 2);
+    constexpr int32_t delta = 3, iconDX = 4, iconDY = 3;
     for (const PlacementCase& c : placementCases) {
-        SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", CaptionPlacement " << c.placement
-                                          << ", CaptionAlign " << c.align);
+        SCOPED_TRACE(::testing::Message() << (c.icon ? "icon" : "no icon") << ", IconAlign " << c.iconAlign
+                                          << ", CaptionPlacement " << c.placement << ", CaptionAlign " << c.align
+                                          << (c.pressed ? ", pressed" : ""));
         Control* button = placeButton(120, 60);
         setCaption(button, caption);
         if (c.icon) addIcon(button, 16, 12);
+        button->setProperty("IconAlign", static_cast<Word>(c.iconAlign));
+        button->setProperty("IconDX", iconDX);
+        button->setProperty("IconDY", iconDY);
         button->setProperty("CaptionPlacement", static_cast<Word>(c.placement));
         button->setProperty("CaptionAlign", static_cast<Word>(c.align));
         button->setProperty("CaptionDelta", delta);
+        button->writeByte(pressedOffset, c.pressed);
         button->redraw();
+
+        // Where the icon lies before the pressed shift.
+        RECT icon = {ox + 52, oy + 24, ox + 68, oy + 36};
+        const bool alignedLeft = c.iconAlign == 6 || c.iconAlign == 7;
+        const bool alignedRight = c.iconAlign == 8 || c.iconAlign == 9;
+        const bool alignedTop = c.iconAlign == 6 || c.iconAlign == 8;
+        const bool alignedBottom = c.iconAlign == 5 || c.iconAlign == 7 || c.iconAlign == 9;
+        if (alignedLeft) OffsetRect(&icon, face.left + iconDX - icon.left, 0);
+        if (alignedRight) OffsetRect(&icon, face.right - 16 - iconDX - icon.left, 0);
+        if (alignedTop) OffsetRect(&icon, 0, face.top + iconDY - icon.top);
+        if (alignedBottom) OffsetRect(&icon, 0, face.bottom - 12 - iconDY - icon.top);
 
         int32_t x = face.left + half(face.right - face.left - m.width);
         if (c.x == Across::left) x = face.left + delta;
@@ -836,9 +980,11 @@ TEST_F(BevelButtonDrawingTest, CaptionPlacementAndAlignment) {
         if (c.y == Down::belowIcon) y = icon.bottom + m.metrics.tmAscent;
         if (c.y == Down::atIconTop) y = icon.top - m.metrics.tmDescent - m.metrics.tmExternalLeading;
 
-        FaceReference expected(face, colours.face);
+        const int shift = c.pressed ? 1 : 0;
+        FaceReference expected(face, c.pressed ? colours.shadow : colours.face);
+        OffsetRect(&icon, shift, shift);
         if (c.icon) expected.paint(icon, colours.icon);
-        expected.text(font, caption, x, y, colours.text);
+        expected.text(font, caption, x + shift, y + shift, c.pressed ? colours.white : colours.text);
         EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
@@ -867,7 +1013,7 @@ const MenuArrowCase menuArrowCases[] = {
     {-1, false, true, -1, -1, {}},
 };
 
-TEST_F(BevelButtonDrawingTest, MenuArrowInTheFacesCorner) {
+TEST_P(BevelButtonDrawingAt, MenuArrowInTheFacesCorner) {
     for (const MenuArrowCase& c : menuArrowCases) {
         SCOPED_TRACE(::testing::Message() << "HasMenu " << c.hasMenu << (c.pressed ? ", pressed" : "")
                                           << (c.enabled ? "" : ", disabled"));
@@ -883,7 +1029,7 @@ TEST_F(BevelButtonDrawingTest, MenuArrowInTheFacesCorner) {
         for (size_t row = 0; row < c.glyph.size(); ++row)
             for (size_t col = 0; col < c.glyph[row].size(); ++col)
                 if (c.glyph[row][col] == '#') expected[c.top - inset + row][c.left - inset + col] = '#';
-        EXPECT_TRUE(matchPixels(*button, inset, inset, expected, colours.legend()));
+        EXPECT_TRUE(matchPixels(*button, ox + inset, oy + inset, expected, colours.legend()));
         host->destroy(button);
     }
 }
@@ -908,9 +1054,12 @@ TEST_F(BevelButtonDrawingTest, HostCallsOfAPassWithTheHostsGraphics) {
         {"KOVAUnlockString"},
     };
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
+    host->clearLog();
+    button->redrawSecondary();
+    EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide())) << "redrawSecondary";
 }
 
-TEST_F(BevelButtonDrawingTest, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
+TEST_P(BevelButtonDrawingAt, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
     Control* button = placeButton(40, 20);
     button->setProperty("HasMenu", 2);
     host->clearLog();
@@ -929,7 +1078,14 @@ TEST_F(BevelButtonDrawingTest, PassWithoutGraphicsObtainsAndReleasesThemOnce) {
     };
     EXPECT_TRUE(matchSequence(host->log(), pass, CallFilter::hostSide()));
     EXPECT_EQ(host->outstandingGraphics(), 0);
-    EXPECT_TRUE(matchPixels(*button, 0, 0, {"########################################"}, colours.legend()));
+    EXPECT_TRUE(matchPixels(*button, ox, oy, {"########################################"}, colours.legend()));
+    // Everything, the menu arrow included, lands on the graphics the pass obtained: the canvas
+    // shows what a pass on the host's graphics draws.
+    const CanvasPixels onItsOwn = button->pixels();
+    button->clear();
+    button->redraw();
+    EXPECT_EQ(onItsOwn.differingFrom(button->pixels()), 0);
+    EXPECT_TRUE(matchPixels(*button, ox + 32, oy + 8, rightGlyph, colours.legend()));
 }
 
 #if !defined(_WIN32)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/menu_script.h"
 #if !defined(_WIN32)
 #include "platform/testing.h"
 #endif
@@ -32,118 +33,6 @@ constexpr int32_t pressedOffset = 108;
 
 constexpr int boundsLeft = 20, boundsTop = 10, boundsRight = 80, boundsBottom = 32;
 constexpr int insideX = 50, insideY = 20;
-
-// ---- the scripted popup menu ------------------------------------------------------------------------
-
-struct MenuItem {
-    UINT state;  // GetMenuState by position
-    UINT id;
-    std::string text;
-};
-
-struct TrackedMenu {
-    int count = 0;  // TrackPopupMenu calls since the script was made
-    UINT flags = 0;
-    int x = 0, y = 0;
-    HWND owner = nullptr;
-    std::vector<MenuItem> items;
-};
-
-class MenuScript {
-public:
-    explicit MenuScript(Host& host);
-    ~MenuScript();
-    // The next TrackPopupMenu runs `during` while the menu is open, then answers `chosen`.
-    void next(UINT chosen, std::function<void()> during = {});
-    TrackedMenu last() const;
-
-private:
-    Host& host_;
-    UINT chosen_ = 0;
-    std::function<void()> during_;
-#if defined(_WIN32)
-    static BOOL WINAPI track(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* excluded);
-    static MenuScript* active_;
-    void* previous_ = nullptr;
-    TrackedMenu last_;
-#else
-    static void runDuring(void* context);
-    int baseline_ = 0;
-#endif
-};
-
-#if defined(_WIN32)
-MenuScript* MenuScript::active_ = nullptr;
-
-MenuScript::MenuScript(Host& host) : host_(host) {
-    active_ = this;
-    previous_ = host_.redirectImport("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&MenuScript::track));
-    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!TrackPopupMenu";
-}
-
-MenuScript::~MenuScript() {
-    if (previous_) host_.redirectImport("user32.dll", "TrackPopupMenu", previous_);
-    active_ = nullptr;
-}
-
-void MenuScript::next(UINT chosen, std::function<void()> during) {
-    chosen_ = chosen;
-    during_ = std::move(during);
-}
-
-BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-    MenuScript* self = active_;
-    if (!self) return FALSE;
-    TrackedMenu& t = self->last_;
-    ++t.count;
-    t.flags = flags;
-    t.x = x;
-    t.y = y;
-    t.owner = owner;
-    t.items.clear();
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        t.items.push_back({GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i), text});
-    }
-    const std::function<void()> during = std::move(self->during_);
-    const UINT chosen = self->chosen_;
-    self->during_ = nullptr;
-    self->chosen_ = 0;  // unscripted menus are dismissed
-    if (during) during();
-    return static_cast<BOOL>(chosen);
-}
-
-TrackedMenu MenuScript::last() const { return last_; }
-#else
-MenuScript::MenuScript(Host& host) : host_(host) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
-MenuScript::~MenuScript() = default;
-
-void MenuScript::runDuring(void* context) {
-    MenuScript* self = static_cast<MenuScript*>(context);
-    const std::function<void()> during = std::move(self->during_);
-    self->during_ = nullptr;
-    if (during) during();
-}
-
-void MenuScript::next(UINT chosen, std::function<void()> during) {
-    chosen_ = chosen;
-    during_ = std::move(during);
-    bkp_scriptNextPopupMenu(chosen, &MenuScript::runDuring, this);
-}
-
-TrackedMenu MenuScript::last() const {
-    const bkp_TrackedMenuRecord* r = bkp_lastTrackedMenu();
-    TrackedMenu t;
-    t.count = r->trackCount - baseline_;
-    t.flags = r->flags;
-    t.x = r->x;
-    t.y = r->y;
-    t.owner = r->owner;
-    for (int i = 0; i < r->itemCount; ++i) t.items.push_back({r->items[i].flags, r->items[i].id, r->items[i].text});
-    return t;
-}
-#endif
 
 // What the plug-in appended to the menus it built since clear(): how many items, and the
 // identifiers of those with a check mark. Natively the stand-in's menu is read back. On Windows
@@ -364,27 +253,41 @@ TEST_F(BevelButtonTracking, TrackingTableRowByRow) {
     }
 }
 
+// At the fixture's bounds and at negative ones with left and top apart: the comparisons are
+// signed.
 TEST_F(BevelButtonTracking, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
+    struct Bounds {
+        int left, top, right, bottom;
+    };
     struct Case {
         int x, y;
         bool inside;
     };
-    const Case cases[] = {
-        {boundsLeft, insideY, true},       {boundsLeft - 1, insideY, false}, {boundsRight - 1, insideY, true},
-        {boundsRight, insideY, false},     {insideX, boundsTop, true},       {insideX, boundsTop - 1, false},
-        {insideX, boundsBottom - 1, true}, {insideX, boundsBottom, false},
-        // Compared in 32 bits: a point that only looks inside once cut to 16 bits is outside.
-        {insideX + 65536, insideY, false}, {insideX, insideY - 65536, false},
-    };
-    ASSERT_TRUE(button->mouseDown(insideX, insideY));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        begin();
-        button->mouseDrag(c.x, c.y);
-        EXPECT_EQ(pressed(), c.inside ? 1 : 0);
-        const std::vector<ExpectedCall> outside = {enabledCall, boundsCall, drawReleased};
-        EXPECT_TRUE(matchSequence(steps(), c.inside ? boundsOnly : outside));
-        button->mouseDrag(insideX, insideY);
+    for (const Bounds b : {Bounds{boundsLeft, boundsTop, boundsRight, boundsBottom}, Bounds{-45, -20, 15, 2}}) {
+        SCOPED_TRACE("bounds (" + std::to_string(b.left) + ", " + std::to_string(b.top) + ", " +
+                     std::to_string(b.right) + ", " + std::to_string(b.bottom) + ")");
+        button->setBounds(b.left, b.top, b.right, b.bottom);
+        button->redraw();
+        restIcon = host->pictureDraws().back().destination;
+        const int x = b.left + insideX - boundsLeft, y = b.top + insideY - boundsTop;
+        const Case cases[] = {
+            {b.left, y, true},       {b.left - 1, y, false}, {b.right - 1, y, true},
+            {b.right, y, false},     {x, b.top, true},       {x, b.top - 1, false},
+            {x, b.bottom - 1, true}, {x, b.bottom, false},
+            // Compared in 32 bits: a point that only looks inside once cut to 16 bits is outside.
+            {x + 65536, y, false},   {x, y - 65536, false},
+        };
+        ASSERT_TRUE(button->mouseDown(x, y));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+            begin();
+            button->mouseDrag(c.x, c.y);
+            EXPECT_EQ(pressed(), c.inside ? 1 : 0);
+            const std::vector<ExpectedCall> outside = {enabledCall, boundsCall, drawReleased};
+            EXPECT_TRUE(matchSequence(steps(), c.inside ? boundsOnly : outside));
+            button->mouseDrag(x, y);
+        }
+        button->mouseUp(x, y);
     }
 }
 
@@ -400,7 +303,7 @@ TEST_F(BevelButtonTracking, ButtonTypeDecidesTheValueDrawnAfterEachPress) {
         {7, 0, 0, 0}, {7, 1, 1, 1},   // anything else is a push button
         {-1, 0, 0, 0}, {-1, 1, 1, 1},
     };
-    const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = sysColour(COLOR_BTNFACE), shadow = sysColour(COLOR_BTNSHADOW);
     for (const Case& c : cases) {
         SCOPED_TRACE("ButtonType " + std::to_string(c.buttonType) + ", Value " + std::to_string(c.value));
         button->setProperty("ButtonType", static_cast<Word>(c.buttonType));
@@ -413,7 +316,7 @@ TEST_F(BevelButtonTracking, ButtonTypeDecidesTheValueDrawnAfterEachPress) {
             EXPECT_EQ(button->readByte(valueOffset), expected);
             EXPECT_EQ(button->handlerCalls("Action"), actions + 1);
             // The released look was drawn with the new value: sunken while it is set.
-            EXPECT_EQ(colourText(button->pixel(boundsLeft + 3, boundsTop + 3)), colourText(expected ? shadow : face));
+            EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, expected ? shadow : face));
         }
     }
 }
@@ -444,10 +347,12 @@ TEST_F(BevelButtonTracking, ReceiversNewestFirstTwiceOverAndWithoutPerformAction
 }
 
 // Receivers A, B, C, D registered in that order are notified D, C, B, A. During the first press
-// some of them change the list; the second press shows the list they left.
+// one of them changes the list, or presses the button again, which walks the list inside the
+// walk; the second press shows the list they left. The actor acts at its first notification
+// and, for the nested rows, again at its second (inside the inner walk).
 TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
     struct Change {
-        bool add;
+        char kind;  // 'a' add, 'r' remove, 'p' press the button again
         const char* who;
     };
     struct Case {
@@ -455,16 +360,31 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         const char* actor;
         std::vector<Change> changes;
         std::vector<std::string> first, second;
+        std::vector<Change> nested = {};
     };
+    const Change pressAgain = {'p', ""};
     const Case cases[] = {
-        {"removes itself", "C", {{false, "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
-        {"removes the next one", "D", {{false, "C"}}, {"D", "B", "A"}, {"D", "B", "A"}},
-        {"removes itself and the next one", "C", {{false, "C"}, {false, "B"}}, {"D", "C", "A"}, {"D", "A"}},
-        {"removes one already notified", "B", {{false, "D"}}, {"D", "C", "B", "A"}, {"C", "B", "A"}},
-        {"the oldest removes itself", "A", {{false, "A"}}, {"D", "C", "B", "A"}, {"D", "C", "B"}},
-        {"removes everyone", "B", {{false, "A"}, {false, "B"}, {false, "C"}, {false, "D"}}, {"D", "C", "B"}, {}},
-        {"adds a new one", "D", {{true, "E"}}, {"D", "C", "B", "A"}, {"E", "D", "C", "B", "A"}},
-        {"removes and adds itself", "C", {{false, "C"}, {true, "C"}}, {"D", "C", "B", "A"}, {"C", "D", "B", "A"}},
+        {"removes itself", "C", {{'r', "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
+        {"removes the next one", "D", {{'r', "C"}}, {"D", "B", "A"}, {"D", "B", "A"}},
+        {"removes itself and the next one", "C", {{'r', "C"}, {'r', "B"}}, {"D", "C", "A"}, {"D", "A"}},
+        {"removes one already notified", "B", {{'r', "D"}}, {"D", "C", "B", "A"}, {"C", "B", "A"}},
+        {"the oldest removes itself", "A", {{'r', "A"}}, {"D", "C", "B", "A"}, {"D", "C", "B"}},
+        {"removes everyone", "B", {{'r', "A"}, {'r', "B"}, {'r', "C"}, {'r', "D"}}, {"D", "C", "B"}, {}},
+        {"adds a new one", "D", {{'a', "E"}}, {"D", "C", "B", "A"}, {"E", "D", "C", "B", "A"}},
+        {"removes and adds itself", "C", {{'r', "C"}, {'a', "C"}}, {"D", "C", "B", "A"}, {"C", "D", "B", "A"}},
+        // A second removal finds no registration left: the receiver is unlocked once.
+        {"removes itself twice", "C", {{'r', "C"}, {'r', "C"}}, {"D", "C", "B", "A"}, {"D", "B", "A"}},
+        {"presses again: the inner walk runs whole", "C", {pressAgain}, {"D", "C", "D", "C", "B", "A", "B", "A"},
+         {"D", "C", "B", "A"}},
+        // The outer walk still stands on C: the inner walk must not free it, nor notify it again.
+        {"presses again and removes itself in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "B", "A", "B", "A"}, {"D", "B", "A"}, {{'r', "C"}}},
+        {"removes itself, then presses again", "C", {{'r', "C"}, pressAgain}, {"D", "C", "D", "B", "A", "B", "A"},
+         {"D", "B", "A"}},
+        {"presses again and removes the next one in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "A", "A"}, {"D", "C", "A"}, {{'r', "B"}}},
+        {"presses again and removes itself twice in the inner walk", "C", {pressAgain},
+         {"D", "C", "D", "C", "B", "A", "B", "A"}, {"D", "B", "A"}, {{'r', "C"}, {'r', "C"}}},
     };
     button->callMethod("removeActionNotificationReceiver", {receiver});
 
@@ -472,13 +392,23 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         SCOPED_TRACE(c.name);
         std::map<std::string, Word> receivers;
         bool armed = false;
+        int actorTurns = 0;
         for (const char* name : {"A", "B", "C", "D", "E"}) {
             receivers[name] = host->makeReceiver(name, true, [&, name] {
                 if (!armed || c.actor != std::string(name)) return;
-                armed = false;
-                for (const Change& change : c.changes)
-                    button->callMethod(change.add ? "addActionNotificationReceiver" : "removeActionNotificationReceiver",
+                ++actorTurns;
+                const std::vector<Change>* changes = actorTurns == 1 ? &c.changes : actorTurns == 2 ? &c.nested : nullptr;
+                if (!changes) return;
+                for (const Change& change : *changes) {
+                    if (change.kind == 'p') {
+                        button->mouseDown(insideX, insideY);
+                        button->mouseUp(insideX, insideY);
+                        continue;
+                    }
+                    button->callMethod(change.kind == 'a' ? "addActionNotificationReceiver"
+                                                          : "removeActionNotificationReceiver",
                                        {receivers[change.who]});
+                }
             });
         }
         for (const char* name : {"A", "B", "C", "D"}) button->callMethod("addActionNotificationReceiver", {receivers[name]});
@@ -494,6 +424,7 @@ TEST_F(BevelButtonTracking, ReceiversChangingTheListDuringTheWalk) {
         };
         armed = true;
         EXPECT_EQ(pressOnce(), c.first);
+        armed = false;
         EXPECT_EQ(pressOnce(), c.second);
 
         // Each receiver is held once per registration that is left, and by nothing else.
@@ -562,6 +493,7 @@ TEST_F(BevelButtonMenu, ItemsIdentifiersAndTheCheckMarkOfMenuValue) {
             EXPECT_EQ(m.items[i].text, texts[i]);
             EXPECT_EQ((m.items[i].state & MF_SEPARATOR) != 0, i == 1);
             EXPECT_EQ((m.items[i].state & MF_CHECKED) != 0, i == c.checked);
+            if (i != 1) EXPECT_EQ(m.items[i].state & (MF_GRAYED | MF_DISABLED), 0u) << "a text row can be chosen";
         }
     }
 }
@@ -666,6 +598,20 @@ TEST_F(BevelButtonMenu, HostRedrawWhileTheMenuIsOpenShowsThePressedButton) {
     EXPECT_FALSE(button->mouseDown(insideX, insideY));
     EXPECT_TRUE(matchSequence(steps(), {enabledCall, boundsCall, drawPressed, {"GetControlHWND"}, boundsCall,
                                         {"draw", "pressed, host graphics"}, drawReleased}));
+}
+
+// The host may move the record while the menu's loop runs: what the press writes after the
+// menu lands in the record where it lies then (a write to the old place shows as damage around
+// the record, which the fixture reports).
+TEST_F(BevelButtonMenu, RecordMovedWhileTheMenuIsOpenGetsTheChoice) {
+    const int32_t offsetBefore = button->dataOffset();
+    menus->next(1002, [&] { host->setDataOffset("BevelButton", offsetBefore + 36); });
+    EXPECT_FALSE(button->mouseDown(insideX, insideY));
+    ASSERT_EQ(button->dataOffset(), offsetBefore + 36);
+    EXPECT_EQ(button->readInt16(menuValueOffset), 2);
+    EXPECT_EQ(pressed(), 0);
+    EXPECT_EQ(button->handlerCalls("Action"), 1);
+    EXPECT_TRUE(noProblems(*host));
 }
 
 TEST_F(BevelButtonMenu, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNothing) {

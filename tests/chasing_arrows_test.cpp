@@ -71,33 +71,42 @@ protected:
         HostTest::SetUp();
         host->setSpecialBackground(hostBackground);
     }
-    Control* placeArrows() { return host->place("ChasingArrows", L, T, R, B); }
+    Control* placeArrows() { return host->place("ChasingArrows", ox, oy, ox + R - L, oy + B - T); }
     ::testing::AssertionResult looks(Control* arrows, const std::vector<std::string>& picture,
                                      COLORREF background = hostBackground) {
-        return matchPixels(*arrows, L, T, picture,
+        return matchPixels(*arrows, ox, oy, picture,
                            {{'b', background}, {'#', colorRef(0, 0, 0)}, {'r', colorRef(255, 0, 0)}});
     }
+
+    int ox = L, oy = T;  // where placeArrows puts the bounds' top-left corner
 };
 
+// At the usual place and at a negative origin: the frames hang from the bounds' corner.
 TEST_F(ChasingArrowsTest, VisibleIdleCallsStepThroughTheEightFramesBackToTheStart) {
-    Control* arrows = placeArrows();
-    arrows->redraw();
-    EXPECT_TRUE(looks(arrows, framePicture(0))) << "a fresh control shows frame 0";
-    for (int step = 1; step <= 8; ++step) {
-        const int frame = step % 8;
-        SCOPED_TRACE("idle call " + std::to_string(step) + ", frame " + std::to_string(frame));
-        arrows->clear();
-        arrows->idle();
-        EXPECT_EQ(arrows->readInt32(frameOffset), frame);
-        EXPECT_TRUE(looks(arrows, framePicture(frame)));
-        // A redraw between idle calls repaints the same frame and does not advance it.
-        arrows->clear();
+    for (const POINT origin : {POINT{L, T}, POINT{-11, -6}}) {
+        SCOPED_TRACE("at (" + std::to_string(origin.x) + ", " + std::to_string(origin.y) + ")");
+        ox = origin.x;
+        oy = origin.y;
+        Control* arrows = placeArrows();
         arrows->redraw();
-        EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redraw";
-        arrows->clear();
-        arrows->redrawSecondary();
-        EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redrawSecondary";
-        EXPECT_EQ(arrows->readInt32(frameOffset), frame);
+        EXPECT_TRUE(looks(arrows, framePicture(0))) << "a fresh control shows frame 0";
+        for (int step = 1; step <= 8; ++step) {
+            const int frame = step % 8;
+            SCOPED_TRACE("idle call " + std::to_string(step) + ", frame " + std::to_string(frame));
+            arrows->clear();
+            arrows->idle();
+            EXPECT_EQ(arrows->readInt32(frameOffset), frame);
+            EXPECT_TRUE(looks(arrows, framePicture(frame)));
+            // A redraw between idle calls repaints the same frame and does not advance it.
+            arrows->clear();
+            arrows->redraw();
+            EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redraw";
+            arrows->clear();
+            arrows->redrawSecondary();
+            EXPECT_TRUE(looks(arrows, framePicture(frame))) << "redrawSecondary";
+            EXPECT_EQ(arrows->readInt32(frameOffset), frame);
+        }
+        host->destroy(arrows);
     }
 }
 
@@ -207,7 +216,7 @@ TEST_F(ChasingArrowsTest, HostLeavingTheBackgroundAloneGivesTheFaceColour) {
     host->setSpecialBackground(std::nullopt);
     Control* arrows = placeArrows();
     arrows->redraw();
-    EXPECT_TRUE(looks(arrows, framePicture(0), GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(looks(arrows, framePicture(0), sysColour(COLOR_BTNFACE)));
 }
 
 TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
@@ -217,7 +226,24 @@ TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
     Host host(options);
     Control* arrows = host.place("ChasingArrows", L, T, R, B);
     arrows->idle();
-    EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', GetSysColor(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
+    EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', sysColour(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
+    host.destroyAll();
+    EXPECT_TRUE(noProblems(host));
+}
+
+// A host that cannot say whether the control is visible gets the neutral answer, hidden: the
+// frame stands still and nothing is drawn.
+TEST(ChasingArrowsWithoutVisibilityRoutine, StandsStill) {
+    HostOptions options;
+    options.freshCopy = true;  // a library that never resolved the routine
+    options.withheld = {"GetControlVisible"};
+    Host host(options);
+    Control* arrows = host.place("ChasingArrows", L, T, R, B);
+    host.clearLog();
+    for (int i = 0; i < 3; ++i) arrows->idle();
+    EXPECT_EQ(arrows->readInt32(frameOffset), 0);
+    EXPECT_TRUE(filtered(host.log(), CallFilter::names({"KOVAGetControlGraphics", "GetControlBounds"})).empty());
+    EXPECT_EQ(arrows->pixels().countNot(sentinel), 0);
     host.destroyAll();
     EXPECT_TRUE(noProblems(host));
 }

@@ -16,6 +16,7 @@ using bkhost::Host;
 using bkhost::HostOptions;
 using bkhost::testing::HostTest;
 using bkhost::testing::noProblems;
+using bkhost::testing::pixelIs;
 
 const std::vector<std::string> registrationOrder = {
     "BevelButton", "ChasingArrows", "LittleArrows",       "Placard",
@@ -168,8 +169,17 @@ TEST(LazyLookup, AMissingRoutineIsAskedForAtEveryUseAndAFoundOneOnlyOnce) {
 
 TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
     Host host;
-    const auto& known = Host::routineNames();
-    ASSERT_EQ(known.size(), 26u);
+    const std::vector<std::string> known = {
+        "PluginRegisterControl", "PluginInterpretConstantValue", "PluginDefaultControlFont",
+        "PluginDefaultControlCaption", "PluginDefaultControlFontSize", "KOVABuildString",
+        "KOVALockObject", "KOVAUnlockObject", "KOVALockString",
+        "KOVAUnlockString", "GetInterfaceRoutine", "lockPictureDescription",
+        "unlockPictureDescription", "drawPicturePrimitive", "GetEventInstance",
+        "GetControlBounds", "GetControlVisible", "controlEnabledGetter",
+        "KOVAGetControlGraphics", "KOVAGetWin32Charset", "KOVAGraphicsDC",
+        "GetControlHWND", "KOVAInvalidateControl", "KOVASetSpecialBackground",
+        "KOVASetAccelerator", "RegisterPluginVersion",
+    };
     for (const std::string& name : host.registeredClassNames()) {
         bkhost::Control* control = host.place(name);
         control->redraw();
@@ -177,10 +187,9 @@ TEST(LazyLookup, OnlyTheTwentySixHostRoutineNamesAreEverAsked) {
         if (control->hasSlot(bkhost::slotIdle)) control->idle();
         host.destroy(control);
     }
-    for (const std::string& asked : host.resolverLog()) {
-        if (asked == "RegisterPluginVersion") continue;
+    ASSERT_GT(host.resolverLog().size(), 10u);
+    for (const std::string& asked : host.resolverLog())
         EXPECT_NE(std::find(known.begin(), known.end(), asked), known.end()) << asked;
-    }
     EXPECT_TRUE(noProblems(host));
 }
 
@@ -217,8 +226,8 @@ TEST(MissingRoutines, WithoutTheEnabledGetterControlsActEnabled) {
     bkhost::Control* placard = host.place("Placard", 0, 0, 16, 16);
     placard->setEnabled(false);  // the host cannot tell the plug-in
     placard->redraw();
-    EXPECT_EQ(placard->pixel(0, 0), colorRefBlack());
-    EXPECT_EQ(placard->pixel(5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(pixelIs(*placard, 0, 0, colorRefBlack()));
+    EXPECT_TRUE(pixelIs(*placard, 5, 5, bkhost::testing::sysColour(COLOR_BTNFACE)));
 
     bkhost::Control* triangle = host.place("DisclosureTriangle");
     triangle->setHandler("Action");
@@ -258,11 +267,60 @@ TEST_F(HostTest, SlotTenChangesNothingAndCallsNothing) {
     }
 }
 
+// The host may number a class's events anew: every raise reads the eventId word afresh, so
+// each event still reaches its own handler (a stale id is one the host reports as no event of
+// the class). One press, drag and release at the point raises the event; the stepper's drag
+// comes late enough to repeat.
+struct RenumberedEventCase {
+    const char* className;
+    const char* event;
+    int x, y;
+};
+
+const RenumberedEventCase renumberedEventCases[] = {
+    {"BevelButton", "Action", 5, 5},
+    {"LittleArrows", "Up", 6, 3},
+    {"LittleArrows", "Down", 6, 15},
+    {"DisclosureTriangle", "Action", 3, 3},
+    {"Placard", "MouseDown", 5, 5},
+    {"Placard", "MouseDrag", 5, 5},
+    {"Placard", "MouseUp", 5, 5},
+    {"PopupArrow", "MouseDown", 2, 2},
+    {"PopupArrow", "MouseDrag", 2, 2},
+    {"PopupArrow", "MouseUp", 2, 2},
+    {"ImageWell", "MouseDown", 5, 5},
+    {"ImageWell", "MouseDrag", 5, 5},
+    {"ImageWell", "MouseUp", 5, 5},
+};
+
+TEST_F(HostTest, EventsReachTheirHandlersUnderTheIdsTheHostWroteLast) {
+    for (const RenumberedEventCase& c : renumberedEventCases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.event);
+        bkhost::Control* control = host->place(c.className);
+        for (const bkhost::EventInfo& e : control->classInfo().events)
+            control->setHandler(e.name(), bkhost::EventHandler::answering(true));
+        int callsBefore = 0;
+        for (int round = 0; round < 3; ++round) {
+            const int32_t idBefore = control->classInfo().event(c.event)->eventId;
+            host->renumberEvents(c.className);
+            ASSERT_NE(control->classInfo().event(c.event)->eventId, idBefore);
+            control->mouseDown(c.x, c.y);
+            host->advanceTickCount(1000);  // the stepper repeats at this drag
+            control->mouseDrag(c.x, c.y);
+            control->mouseUp(c.x, c.y);
+            EXPECT_GT(control->handlerCalls(c.event), callsBefore) << "round " << round;
+            callsBefore = control->handlerCalls(c.event);
+        }
+        EXPECT_TRUE(noProblems(*host));
+        host->destroy(control);
+    }
+}
+
 // The host may move a class's records: every routine reads the dataOffset word afresh.
 TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
     bkhost::Control* placard = host->place("Placard", 0, 0, 16, 16);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF face = bkhost::testing::sysColour(COLOR_BTNFACE);
 
     for (int32_t offset : {0, 40, 16, 52}) {
         SCOPED_TRACE(offset);
@@ -273,11 +331,11 @@ TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
         placard->setProperty("Value", 1);
         EXPECT_EQ(placard->readByte(4), 1);
         placard->redraw();
-        EXPECT_EQ(placard->pixel(5, 5), shadow);
+        EXPECT_TRUE(pixelIs(*placard, 5, 5, shadow));
 
         placard->setProperty("Value", 0);
         placard->redraw();
-        EXPECT_EQ(placard->pixel(5, 5), face);
+        EXPECT_TRUE(pixelIs(*placard, 5, 5, face));
     }
 }
 

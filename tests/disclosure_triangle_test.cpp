@@ -19,9 +19,9 @@ constexpr int32_t valueOffset = 4, facingOffset = 8, pressedOffset = 16;
 
 PixelLegend legend() {
     return {{'#', colorRef(0, 0, 0)},
-            {'f', GetSysColor(COLOR_BTNFACE)},
-            {'s', GetSysColor(COLOR_BTNSHADOW)},
-            {'h', GetSysColor(COLOR_BTNHIGHLIGHT)},
+            {'f', sysColour(COLOR_BTNFACE)},
+            {'s', sysColour(COLOR_BTNSHADOW)},
+            {'h', sysColour(COLOR_BTNHIGHLIGHT)},
             {'r', colorRef(255, 0, 0)}};
 }
 
@@ -46,20 +46,32 @@ const std::vector<std::string> downRaised = {"", "", "###########", ".#hhhhhhs#"
 const std::vector<std::string> downFlat = {"", "", "###########", ".#sssssss#", "..#sssss#", "...#sss#", "....#s#",
                                            ".....#"};
 
+// The look and tracking tables run at the usual place, at the window's corner and at a negative
+// origin: the triangle hangs from the bounds' top-left corner, and the press test compares
+// signed 16-bit coordinates.
+struct Origin {
+    int left, top;
+};
+const Origin origins[] = {{L, T}, {0, 0}, {-9, -4}};
+
+std::string originText(const Origin& o) { return "at (" + std::to_string(o.left) + ", " + std::to_string(o.top) + ")"; }
+
 class DisclosureTriangleTest : public HostTest {
 protected:
     Control* placeTriangle(uint32_t value = 0, int32_t facing = 0) {
-        Control* triangle = host->place("DisclosureTriangle", L, T, R, B);
+        Control* triangle = host->place("DisclosureTriangle", ox, oy, ox + R - L, oy + B - T);
         triangle->setProperty("Value", value);
         triangle->setProperty("Facing", static_cast<Word>(facing));
         return triangle;
     }
     ::testing::AssertionResult looks(Control* triangle, const std::vector<std::string>& picture) {
-        return matchPixels(*triangle, L, T, wholeCanvas(picture), legend());
+        return matchPixels(*triangle, ox, oy, wholeCanvas(picture), legend());
     }
     int graphicsObtained() const {
         return static_cast<int>(filtered(host->log(), CallFilter::names({"KOVAGetControlGraphics"})).size());
     }
+
+    int ox = L, oy = T;  // where placeTriangle puts the bounds' top-left corner
 };
 
 struct LookCase {
@@ -90,17 +102,21 @@ const LookCase lookCases[] = {
 };
 
 TEST_F(DisclosureTriangleTest, EachShapeAndLookPaintsOnlyItsTriangle) {
-    for (const LookCase& c : lookCases) {
-        SCOPED_TRACE(c.name);
-        Control* triangle = placeTriangle(c.valueWord, c.facing);
-        triangle->setEnabled(c.enabled);
-        triangle->writeByte(pressedOffset, c.pressed);
-        triangle->redraw();
-        EXPECT_TRUE(looks(triangle, *c.picture));
-        triangle->clear();
-        triangle->redrawSecondary();
-        EXPECT_TRUE(looks(triangle, *c.picture)) << "redrawSecondary";
-        host->destroy(triangle);
+    for (const Origin& o : origins) {
+        for (const LookCase& c : lookCases) {
+            SCOPED_TRACE(std::string(c.name) + " " + originText(o));
+            ox = o.left;
+            oy = o.top;
+            Control* triangle = placeTriangle(c.valueWord, c.facing);
+            triangle->setEnabled(c.enabled);
+            triangle->writeByte(pressedOffset, c.pressed);
+            triangle->redraw();
+            EXPECT_TRUE(looks(triangle, *c.picture));
+            triangle->clear();
+            triangle->redrawSecondary();
+            EXPECT_TRUE(looks(triangle, *c.picture)) << "redrawSecondary";
+            host->destroy(triangle);
+        }
     }
 }
 
@@ -137,72 +153,80 @@ struct TrackingCase {
     int actions;         // Action handler calls, each with one invalidation before it
 };
 
+// Points are offsets from the bounds' top-left corner; the bounds are 12 x 12.
+constexpr int W = R - L, H = B - T;
+
 const TrackingCase trackingCases[] = {
-    {"click inside", {{'d', 10, 12, true, 1, 'p'}, {'u', 10, 12, false, 0, '-'}}, 1, 1},
-    {"press on the top-left corner is inside", {{'d', L, T, true, 1, 'p'}, {'u', L, T, false, 0, '-'}}, 1, 1},
+    {"click inside", {{'d', 5, 5, true, 1, 'p'}, {'u', 5, 5, false, 0, '-'}}, 1, 1},
+    {"press on the top-left corner is inside", {{'d', 0, 0, true, 1, 'p'}, {'u', 0, 0, false, 0, '-'}}, 1, 1},
     {"press on the last pixel is inside",
-     {{'d', R - 1, B - 1, true, 1, 'p'}, {'u', 0, 0, false, 0, '-'}}, 1, 1},
-    {"press on the right edge is outside", {{'d', R, T, false, 0, '-'}, {'u', R, T, false, 0, '-'}}, 0, 0},
-    {"press on the bottom edge is outside", {{'d', L, B, false, 0, '-'}, {'u', L, B, false, 0, '-'}}, 0, 0},
-    {"press left of the bounds is outside", {{'d', L - 1, T, false, 0, '-'}}, 0, 0},
-    {"press above the bounds is outside", {{'d', L, T - 1, false, 0, '-'}}, 0, 0},
+     {{'d', W - 1, H - 1, true, 1, 'p'}, {'u', -L, -T, false, 0, '-'}}, 1, 1},
+    {"press on the right edge is outside", {{'d', W, 0, false, 0, '-'}, {'u', W, 0, false, 0, '-'}}, 0, 0},
+    {"press on the bottom edge is outside", {{'d', 0, H, false, 0, '-'}, {'u', 0, H, false, 0, '-'}}, 0, 0},
+    {"press left of the bounds is outside", {{'d', -1, 0, false, 0, '-'}}, 0, 0},
+    {"press above the bounds is outside", {{'d', 0, -1, false, 0, '-'}}, 0, 0},
     // The press test works on a Point16, so its coordinates are cut to 16 bits first.
-    {"a press 65536 pixels to the right lands inside", {{'d', 0x10000 + 10, 12, true, 1, 'p'}}, 0, 0},
+    {"a press 65536 pixels to the right lands inside", {{'d', 0x10000 + 5, 5, true, 1, 'p'}}, 0, 0},
     {"drag out to the right edge and release",
-     {{'d', 10, 12, true, 1, 'p'}, {'m', R, 12, false, 0, 'n'}, {'u', R, 12, false, 0, '-'}}, 0, 0},
+     {{'d', 5, 5, true, 1, 'p'}, {'m', W, 5, false, 0, 'n'}, {'u', W, 5, false, 0, '-'}}, 0, 0},
     {"drag out past the bottom edge and release",
-     {{'d', 10, 12, true, 1, 'p'}, {'m', 10, B, false, 0, 'n'}, {'m', 10, B + 40, false, 0, '-'},
-      {'u', 10, B + 40, false, 0, '-'}},
+     {{'d', 5, 5, true, 1, 'p'}, {'m', 5, H, false, 0, 'n'}, {'m', 5, H + 40, false, 0, '-'},
+      {'u', 5, H + 40, false, 0, '-'}},
      0, 0},
     {"drag out and back in, then release",
-     {{'d', 10, 12, true, 1, 'p'}, {'m', L - 1, 12, false, 0, 'n'}, {'m', L, 12, false, 1, 'p'},
-      {'m', R - 1, B - 1, false, 1, '-'}, {'u', R - 1, B - 1, false, 0, '-'}},
+     {{'d', 5, 5, true, 1, 'p'}, {'m', -1, 5, false, 0, 'n'}, {'m', 0, 5, false, 1, 'p'},
+      {'m', W - 1, H - 1, false, 1, '-'}, {'u', W - 1, H - 1, false, 0, '-'}},
      1, 1},
     {"moving inside draws nothing more",
-     {{'d', 10, 12, true, 1, 'p'}, {'m', 11, 12, false, 1, '-'}, {'m', 6, 8, false, 1, '-'},
-      {'u', 6, 8, false, 0, '-'}},
+     {{'d', 5, 5, true, 1, 'p'}, {'m', 6, 5, false, 1, '-'}, {'m', 1, 1, false, 1, '-'},
+      {'u', 1, 1, false, 0, '-'}},
      1, 1},
     {"two clicks toggle back",
-     {{'d', 10, 12, true, 1, 'p'}, {'u', 10, 12, false, 0, '-'}, {'d', 10, 12, true, 1, 'p'},
-      {'u', 10, 12, false, 0, '-'}},
+     {{'d', 5, 5, true, 1, 'p'}, {'u', 5, 5, false, 0, '-'}, {'d', 5, 5, true, 1, 'p'},
+      {'u', 5, 5, false, 0, '-'}},
      0, 2},
-    {"a release without a press does nothing", {{'u', 10, 12, false, 0, '-'}}, 0, 0},
+    {"a release without a press does nothing", {{'u', 5, 5, false, 0, '-'}}, 0, 0},
     // The drag compares all 32 bits: a point 65536 pixels away is not folded back inside.
     {"a drag 65536 pixels to the right is outside",
-     {{'d', 10, 12, true, 1, 'p'}, {'m', 0x10000 + 10, 12, false, 0, 'n'}, {'u', 10, 12, false, 0, '-'}},
+     {{'d', 5, 5, true, 1, 'p'}, {'m', 0x10000 + 5, 5, false, 0, 'n'}, {'u', 5, 5, false, 0, '-'}},
      0, 0},
 };
 
 TEST_F(DisclosureTriangleTest, PressTrackingFollowsThePointerAndTogglesOnRelease) {
-    for (const TrackingCase& c : trackingCases) {
-        SCOPED_TRACE(c.name);
-        Control* triangle = placeTriangle(0, 0);
-        triangle->setHandler("Action");
-        const int invalidationsBefore = triangle->invalidations();
-        for (size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
-            SCOPED_TRACE(::testing::Message() << "step " << i << " '" << s.kind << "' at (" << s.x << ", " << s.y << ")");
-            const bool expanded = triangle->readByte(valueOffset) != 0;
-            triangle->clear();
-            host->clearLog();
-            if (s.kind == 'd') {
-                EXPECT_EQ(triangle->mouseDown(s.x, s.y), s.answer);
-            } else if (s.kind == 'm') {
-                triangle->mouseDrag(s.x, s.y);
-            } else {
-                triangle->mouseUp(s.x, s.y);
+    for (const Origin& o : origins) {
+        for (const TrackingCase& c : trackingCases) {
+            SCOPED_TRACE(std::string(c.name) + " " + originText(o));
+            ox = o.left;
+            oy = o.top;
+            Control* triangle = placeTriangle(0, 0);
+            triangle->setHandler("Action");
+            const int invalidationsBefore = triangle->invalidations();
+            for (size_t i = 0; i < c.steps.size(); ++i) {
+                const Step& s = c.steps[i];
+                const int x = ox + s.x, y = oy + s.y;
+                SCOPED_TRACE(::testing::Message() << "step " << i << " '" << s.kind << "' at (" << x << ", " << y << ")");
+                const bool expanded = triangle->readByte(valueOffset) != 0;
+                triangle->clear();
+                host->clearLog();
+                if (s.kind == 'd') {
+                    EXPECT_EQ(triangle->mouseDown(x, y), s.answer);
+                } else if (s.kind == 'm') {
+                    triangle->mouseDrag(x, y);
+                } else {
+                    triangle->mouseUp(x, y);
+                }
+                EXPECT_EQ(triangle->readByte(pressedOffset), s.pressed);
+                EXPECT_EQ(graphicsObtained(), s.look == '-' ? 0 : 1);
+                const std::vector<std::string> pressedLook = expanded ? downFlat : rightFlat;
+                const std::vector<std::string> normalLook = expanded ? downRaised : rightRaised;
+                const std::vector<std::string> untouched;
+                EXPECT_TRUE(looks(triangle, s.look == 'p' ? pressedLook : s.look == 'n' ? normalLook : untouched));
             }
-            EXPECT_EQ(triangle->readByte(pressedOffset), s.pressed);
-            EXPECT_EQ(graphicsObtained(), s.look == '-' ? 0 : 1);
-            const std::vector<std::string> pressedLook = expanded ? downFlat : rightFlat;
-            const std::vector<std::string> normalLook = expanded ? downRaised : rightRaised;
-            const std::vector<std::string> untouched;
-            EXPECT_TRUE(looks(triangle, s.look == 'p' ? pressedLook : s.look == 'n' ? normalLook : untouched));
+            EXPECT_EQ(triangle->readByte(valueOffset), c.valueAfter);
+            EXPECT_EQ(triangle->handlerCalls("Action"), c.actions);
+            EXPECT_EQ(triangle->invalidations() - invalidationsBefore, c.actions);
+            host->destroy(triangle);
         }
-        EXPECT_EQ(triangle->readByte(valueOffset), c.valueAfter);
-        EXPECT_EQ(triangle->handlerCalls("Action"), c.actions);
-        EXPECT_EQ(triangle->invalidations() - invalidationsBefore, c.actions);
-        host->destroy(triangle);
     }
 }
 

@@ -15,7 +15,7 @@ using bkhost::Control;
 using bkhost::GdiKind;
 using bkhost::Host;
 using bkhost::Word;
-using bkhost::testing::colourText;
+using bkhost::testing::comparePixels;
 
 struct LeftOutCase {
     const char* name;
@@ -30,7 +30,7 @@ struct LeftOutCase {
 };
 
 COLORREF sentinel() { return bkhost::sentinel; }
-COLORREF face() { return GetSysColor(COLOR_BTNFACE); }
+COLORREF face() { return bkhost::testing::sysColour(COLOR_BTNFACE); }
 COLORREF white() { return bkhost::colorRef(255, 255, 255); }
 
 void setCaption(Host& host, Control& c, const char* caption) {
@@ -97,20 +97,18 @@ TEST_P(GdiFailurePixels, LeavesOutOnlyWhatNeededTheObject) {
     const bkhost::CanvasPixels failed = control->pixels();
     ASSERT_EQ(failed.differingFrom(clean) >= 0, true);
 
-    int differing = 0, wrong = 0;
+    // Outside the element nothing changes; inside, a pixel that changed shows what lies under it.
     const COLORREF expected = c.shows();
-    for (size_t i = 0; i < clean.pixels.size(); ++i) {
-        if (failed.pixels[i] == clean.pixels[i]) continue;
-        ++differing;
-        const int x = c.left + static_cast<int>(i) % clean.width, y = c.top + static_cast<int>(i) / clean.width;
+    const auto at = [&](const bkhost::CanvasPixels& p, int x, int y) {
+        return p.pixels[static_cast<size_t>(y - c.top) * static_cast<size_t>(p.width) + static_cast<size_t>(x - c.left)];
+    };
+    const auto allowed = [&](int x, int y) {
         const bool inside = x >= c.inLeft && x < c.inRight && y >= c.inTop && y < c.inBottom;
-        if ((!inside || failed.pixels[i] != expected) && ++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << colourText(failed.pixels[i]) << ", "
-                          << colourText(clean.pixels[i]) << " in a clean pass, expected "
-                          << (inside ? colourText(expected) : std::string("no change outside the element"));
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(differing, 0) << "nothing was left out";
+        return inside && at(failed, x, y) != at(clean, x, y) ? expected : at(clean, x, y);
+    };
+    EXPECT_TRUE(comparePixels(control->label() + " with the object left out, against a clean pass", c.left, c.top,
+                              clean.width, clean.height, allowed, [&](int x, int y) { return at(failed, x, y); }));
+    EXPECT_GT(failed.differingFrom(clean), 0) << "nothing was left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(leftOutCases),

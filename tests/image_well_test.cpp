@@ -241,8 +241,18 @@ TEST_F(ImageWellTest, ExtremeDescribedSizesDoNotOverflowThePlacement) {
         well->writeWord(heightOffset, size);
         well->clear();
         well->redraw();
-        EXPECT_EQ(well->pixel(1, 1), colorRef(0, 0, 0));  // the frame is there
-        host->clearProblems();  // the host rightly notes a destination unlike the real picture's size
+        // The destination's corner lands at (16, 16) or beyond: the well's top-left quarter is
+        // the bare well.
+        std::vector<std::string> quarter = wellSketch(0, 0, 32, 32, nullptr).rows();
+        quarter.resize(16);
+        for (std::string& row : quarter) row.resize(16);
+        EXPECT_TRUE(matchPixels(*well, 0, 0, quarter, wellLegend));
+        // The host rightly notes a destination unlike the real picture's size, and nothing else.
+        std::string found;
+        for (const std::string& problem : host->problems()) found += "\n  " + problem;
+        ASSERT_EQ(host->problems().size(), 1u) << found;
+        EXPECT_NE(found.find("which is not the picture's size"), std::string::npos) << found;
+        host->clearProblems();
     }
     well->writeWord(widthOffset, 16);
     well->writeWord(heightOffset, 16);

@@ -9,9 +9,6 @@
 #include "host/testing/gdi_tally.h"
 #include "host/testing/host_testing.h"
 #include "host/testing/sketch.h"
-#if !defined(_WIN32)
-#include "platform/testing.h"
-#endif
 
 namespace {
 
@@ -27,9 +24,9 @@ enum class Look { normal, darker, flat };
 PixelLegend legendFor(Look look) {
     return {
         {'#', colorRef(0, 0, 0)},
-        {'f', GetSysColor(look == Look::darker ? COLOR_BTNSHADOW : COLOR_BTNFACE)},
-        {'h', GetSysColor(COLOR_BTNHIGHLIGHT)},
-        {'d', GetSysColor(look == Look::darker ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW)},
+        {'f', sysColour(look == Look::darker ? COLOR_BTNSHADOW : COLOR_BTNFACE)},
+        {'h', sysColour(COLOR_BTNHIGHLIGHT)},
+        {'d', sysColour(look == Look::darker ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW)},
         {'g', colorRef(153, 153, 153)},
         {'l', colorRef(238, 238, 238)},
     };
@@ -52,21 +49,10 @@ std::vector<std::string> placardSketch(int left, int top, int right, int bottom,
     return s.rows();
 }
 
+// The host's distinct system colours keep the dark shadow apart from the black border, so a
+// mix-up shows on both targets.
 class PlacardTest : public HostTest {
 protected:
-    void SetUp() override {
-#if !defined(_WIN32)
-        // The classic dark shadow is black, like the border; apart, a mix-up shows.
-        bkp_setSysColor(COLOR_3DDKSHADOW, colorRef(0x40, 0x30, 0x20));
-#endif
-        HostTest::SetUp();
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-#if !defined(_WIN32)
-        bkp_resetSysColors();
-#endif
-    }
 
     // Draws through redraw and then redrawSecondary, each on a fresh canvas, and compares both.
     void expectBothPasses(Control* placard, const std::vector<std::string>& picture, Look look) {

@@ -50,17 +50,26 @@ protected:
     }
 };
 
+// The glyph hangs from the bounds' top-left corner, read from the Rect16 with its sign: at the
+// window's corner, at a second origin with left and top apart, and at a negative one.
+struct Origin {
+    int left, top;
+};
+const Origin origins[] = {{0, 0}, {7, 4}, {-5, -3}};
+
 TEST_F(PopupArrowTest, EachFacingFillsOnlyItsTriangle) {
-    for (const FacingCase& c : facingCases) {
-        SCOPED_TRACE("Facing " + std::to_string(c.facing));
-        Control* arrow = placeArrow(0, 0, 10, 10, c.facing);
-        arrow->redraw();
-        EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas(c.glyph, 10, 10), glyphLegend));
-        arrow->clear();
-        arrow->redrawSecondary();
-        EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas(c.glyph, 10, 10), glyphLegend));
-        host->destroy(arrow);
-    }
+    for (const Origin& o : origins)
+        for (const FacingCase& c : facingCases) {
+            SCOPED_TRACE("Facing " + std::to_string(c.facing) + " at (" + std::to_string(o.left) + ", " +
+                         std::to_string(o.top) + ")");
+            Control* arrow = placeArrow(o.left, o.top, o.left + 10, o.top + 10, c.facing);
+            arrow->redraw();
+            EXPECT_TRUE(matchPixels(*arrow, o.left, o.top, wholeCanvas(c.glyph, 10, 10), glyphLegend));
+            arrow->clear();
+            arrow->redrawSecondary();
+            EXPECT_TRUE(matchPixels(*arrow, o.left, o.top, wholeCanvas(c.glyph, 10, 10), glyphLegend));
+            host->destroy(arrow);
+        }
 }
 
 TEST_F(PopupArrowTest, GlyphHangsFromTheTopLeftCornerWhateverTheSizeOrState) {
@@ -104,6 +113,10 @@ TEST_F(PopupArrowTest, OutlineUsesTheDeviceContextsPen) {
 
 TEST_F(PopupArrowTest, MouseDownAsksTheBasicHandlerAndReturnsItsAnswer) {
     Control* arrow = placeArrow(0, 0, 10, 10, 0);
+    // The words around Facing are the host's; the press must leave every byte of the record.
+    arrow->writeWord(0, 0xA5A55A5Au);
+    arrow->writeWord(8, 0x3C3CC3C3u);
+    const std::vector<unsigned char> record(arrow->dataAt(0), arrow->dataAt(0) + arrow->dataSize());
     EXPECT_FALSE(arrow->mouseDown(3, 4));  // no handler
 
     struct Answer {
@@ -119,7 +132,7 @@ TEST_F(PopupArrowTest, MouseDownAsksTheBasicHandlerAndReturnsItsAnswer) {
                                   CallFilter::hostSide()));
     }
     EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas({}, 10, 10), glyphLegend));
-    EXPECT_EQ(arrow->readInt32(4), 0);
+    EXPECT_EQ(std::vector<unsigned char>(arrow->dataAt(0), arrow->dataAt(0) + arrow->dataSize()), record);
 }
 
 TEST_F(PopupArrowTest, DragAndReleaseRaiseTheirDeclaredEvents) {

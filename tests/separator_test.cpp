@@ -16,6 +16,11 @@ struct SeparatorCase {
     int line;  // the shadow row (horizontal) or column (vertical); the highlight is the next one
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+    *out << c.name << ": (" << c.left << "," << c.top << ")-(" << c.right << "," << c.bottom << ")";
+}
+
 const SeparatorCase separatorCases[] = {
     {"default 64 x 4", 0, 0, 64, 4, true, 2},
     {"moved 64 x 4", 10, 20, 74, 24, true, 22},
@@ -24,6 +29,8 @@ const SeparatorCase separatorCases[] = {
     {"height 5", 0, 0, 30, 5, true, 2},
     {"negative top truncates toward zero", 0, -5, 30, 0, true, -2},
     {"negative left truncates toward zero", -7, 0, 0, 20, false, -3},
+    {"negative origin, horizontal", -9, -4, 51, 0, true, -2},
+    {"negative origin, vertical", -7, -12, -3, 30, false, -5},
     {"height 2 puts the highlight on the bottom edge", 0, 0, 30, 2, true, 1},
     {"height 1 puts the highlight outside", 0, 0, 30, 1, true, 0},
     {"width 1 puts the highlight outside", 0, 0, 1, 30, false, 0},
@@ -34,8 +41,8 @@ class SeparatorPixels : public HostTest, public ::testing::WithParamInterface<Se
 TEST_P(SeparatorPixels, PaintsShadowThenHighlightAcrossTheBoundsAndNothingElse) {
     const SeparatorCase& c = GetParam();
     bkhost::Control* separator = host->place("Separator", c.left, c.top, c.right, c.bottom);
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = bkhost::testing::sysColour(COLOR_BTNSHADOW);
+    const COLORREF highlight = bkhost::testing::sysColour(COLOR_BTNHIGHLIGHT);
     for (bool secondary : {false, true}) {
         separator->clear();
         if (secondary)
@@ -43,25 +50,23 @@ TEST_P(SeparatorPixels, PaintsShadowThenHighlightAcrossTheBoundsAndNothingElse) 
         else
             separator->redraw();
 
-        int wrong = 0;
-        for (int y = c.top; y < c.bottom + bkhost::canvasMargin; ++y) {
-            for (int x = c.left; x < c.right + bkhost::canvasMargin; ++x) {
-                const int across = c.horizontal ? y : x;
-                const int along = c.horizontal ? x : y;
-                const int alongEnd = c.horizontal ? c.right : c.bottom;
-                const int alongStart = c.horizontal ? c.left : c.top;
-                COLORREF expected = bkhost::sentinel;
-                if (along >= alongStart && along < alongEnd) {
-                    if (across == c.line) expected = shadow;
-                    if (across == c.line + 1) expected = highlight;
-                }
-                if (separator->pixel(x, y) != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
-                                  << bkhost::testing::colourText(separator->pixel(x, y)) << ", expected "
-                                  << bkhost::testing::colourText(expected);
+        const auto expected = [&](int x, int y) {
+            const int across = c.horizontal ? y : x;
+            const int along = c.horizontal ? x : y;
+            const int alongEnd = c.horizontal ? c.right : c.bottom;
+            const int alongStart = c.horizontal ? c.left : c.top;
+            COLORREF colour = bkhost::sentinel;
+            if (along >= alongStart && along < alongEnd) {
+                if (across == c.line) colour = shadow;
+                if (across == c.line + 1) colour = highlight;
             }
-        }
-        EXPECT_EQ(wrong, 0) << (secondary ? "redrawSecondary" : "redraw");
+            return colour;
+        };
+        EXPECT_TRUE(bkhost::testing::comparePixels(
+            separator->label(), c.left, c.top, c.right - c.left + bkhost::canvasMargin,
+            c.bottom - c.top + bkhost::canvasMargin, expected, [&](int x, int y) { return separator->pixel(x, y); },
+            {{'s', shadow}, {'h', highlight}}))
+            << (secondary ? "redrawSecondary" : "redraw");
     }
 }
 
@@ -79,8 +84,7 @@ TEST_F(HostTest, SeparatorLooksTheSameWhenDisabled) {
     disabled->setEnabled(false);
     enabled->redraw();
     disabled->redraw();
-    for (int y = 0; y < 4 + bkhost::canvasMargin; ++y)
-        for (int x = 0; x < 64 + bkhost::canvasMargin; ++x) ASSERT_EQ(enabled->pixel(x, y), disabled->pixel(x, y));
+    EXPECT_TRUE(bkhost::testing::sameCanvas(*disabled, *enabled));
 }
 
 // The plug-in keeps a routine's address once found, so each case needs a host that never had it.
@@ -92,8 +96,7 @@ TEST(SeparatorMissingRoutines, WithoutBoundsOrDeviceContextNothingIsPainted) {
         bkhost::Host host(options);
         bkhost::Control* separator = host.place("Separator", 0, 0, 64, 4);
         separator->redraw();
-        for (int y = 0; y < 4 + bkhost::canvasMargin; ++y)
-            for (int x = 0; x < 64 + bkhost::canvasMargin; ++x) ASSERT_EQ(separator->pixel(x, y), bkhost::sentinel);
+        EXPECT_TRUE(bkhost::testing::canvasMatches(*separator, [](int, int) { return bkhost::sentinel; }));
         host.destroyAll();
         EXPECT_TRUE(bkhost::testing::noProblems(host));
     }

@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
 
     bktools::PlaygroundLog log(options.logPath);
     if (log.fileFailed()) fprintf(stderr, "bk_playground: cannot write the log %s\n", options.logPath.c_str());
-    bkhost::Host host;
+    bkhost::HostOptions hostOptions;
+    hostOptions.distinctSysColours = false;  // drawn in the system's own colours
+    bkhost::Host host(hostOptions);
     if (!host.pluginLoaded()) {
         complain(log, interactive, "the plug-in did not load: " + host.loadError());
         return 1;

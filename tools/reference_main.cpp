@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s [OUTPUT.md]\n", argv[0]);
         return 2;
     }
-    bkhost::Host host;
+    bkhost::HostOptions hostOptions;
+    hostOptions.distinctSysColours = false;  // drawn in the system's own colours
+    bkhost::Host host(hostOptions);
     if (!host.pluginLoaded()) {
         fprintf(stderr, "bk_reference: %s\n", host.loadError().c_str());
         return 1;

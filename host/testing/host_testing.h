@@ -13,6 +13,10 @@
 namespace bkhost {
 namespace testing {
 
+// The colour the plug-in draws with for a system colour index under a test host (every Host
+// made with default options): distinct for every index on both targets.
+inline COLORREF sysColour(int index) { return distinctSysColour(index); }
+
 // Success when the host recorded no problem; otherwise lists them and clears the list, so
 // one fault is reported once.
 ::testing::AssertionResult noProblems(Host& host);

@@ -1,45 +1,63 @@
 #include "host/testing/pixels.h"
 
-#include <stdio.h>
-
-#include <sstream>
+#include <algorithm>
 
 namespace bkhost {
 namespace testing {
-namespace {
 
-constexpr char sentinelChar = '.';
-constexpr char anyChar = '*';
-constexpr char unknownChar = '?';
+std::string colourText(COLORREF colour) { return bkpixels::colourText(colour); }
 
-bool lookup(const PixelLegend& legend, char c, COLORREF& colour) {
-    auto it = legend.find(c);
-    if (it != legend.end()) {
-        colour = it->second;
-        return true;
-    }
-    if (c == sentinelChar) {
-        colour = sentinel;
-        return true;
-    }
-    return false;
+std::string colourName(COLORREF colour) { return bkpixels::colourName(colour, sentinel); }
+
+::testing::AssertionResult comparePixels(const std::string& subject, int left, int top, int width, int height,
+                                         const PixelAt& expected, const PixelAt& actual, const PixelLegend& legend) {
+    return bkpixels::comparePixels(subject, sentinel, {left, top, width, height}, expected, actual, legend);
 }
 
-char characterFor(const PixelLegend& legend, COLORREF colour) {
-    for (const auto& entry : legend)
-        if (entry.second == colour) return entry.first;
-    if (colour == sentinel) return sentinelChar;
-    return unknownChar;
+::testing::AssertionResult matchPixels(Control& control, int left, int top, const std::vector<std::string>& rows,
+                                       const PixelLegend& legend) {
+    return bkpixels::matchRows(
+        control.label(), sentinel, left, top, rows, [&](int x, int y) { return control.pixel(x, y); }, legend);
 }
 
-}  // namespace
+::testing::AssertionResult canvasMatches(Control& control, const PixelAt& expected, const PixelLegend& legend) {
+    const Rect16 b = control.bounds();
+    const CanvasPixels canvas = control.pixels();
+    return comparePixels(
+        control.label(), b.left, b.top, canvas.width, canvas.height, expected,
+        [&](int x, int y) { return control.pixel(x, y); }, legend);
+}
 
-std::string colourText(COLORREF colour) {
-    if (colour == offCanvas) return "off the canvas";
-    char text[32];
-    snprintf(text, sizeof text, "RGB(%u,%u,%u)", static_cast<unsigned>(colour & 0xFF),
-             static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
-    return text;
+::testing::AssertionResult sameCanvas(Control& control, Control& other) {
+    return canvasMatches(control, [&](int x, int y) { return other.pixel(x, y); });
+}
+
+::testing::AssertionResult sameCanvas(Control& control, const ReferenceCanvas& reference) {
+    return canvasMatches(control, [&](int x, int y) { return reference.pixel(x, y); });
+}
+
+::testing::AssertionResult sameCanvas(const std::string& subject, const CanvasPixels& actual,
+                                      const CanvasPixels& expected) {
+    const auto at = [](const CanvasPixels& p) {
+        return [&p](int x, int y) {
+            return x < p.width && y < p.height
+                       ? p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)]
+                       : offCanvas;
+        };
+    };
+    return comparePixels(subject, 0, 0, std::max(actual.width, expected.width),
+                         std::max(actual.height, expected.height), at(expected), at(actual));
+}
+
+::testing::AssertionResult pixelIs(Control& control, int x, int y, COLORREF expected) {
+    return comparePixels(
+        control.label(), x, y, 1, 1, [&](int, int) { return expected; },
+        [&](int px, int py) { return control.pixel(px, py); });
+}
+
+::testing::AssertionResult colourIs(const std::string& what, COLORREF actual, COLORREF expected) {
+    return comparePixels(
+        what, 0, 0, 1, 1, [&](int, int) { return expected; }, [&](int, int) { return actual; });
 }
 
 std::vector<std::string> pixelPicture(Control& control, int left, int top, int width, int height,
@@ -47,58 +65,11 @@ std::vector<std::string> pixelPicture(Control& control, int left, int top, int w
     std::vector<std::string> rows;
     for (int y = 0; y < height; ++y) {
         std::string row;
-        for (int x = 0; x < width; ++x) row += characterFor(legend, control.pixel(left + x, top + y));
+        for (int x = 0; x < width; ++x)
+            row += bkpixels::characterFor(legend, sentinel, control.pixel(left + x, top + y));
         rows.push_back(row);
     }
     return rows;
-}
-
-::testing::AssertionResult matchPixels(Control& control, int left, int top, const std::vector<std::string>& rows,
-                                       const PixelLegend& legend) {
-    size_t width = 0;
-    for (const std::string& r : rows) width = r.size() > width ? r.size() : width;
-    for (const std::string& r : rows)
-        for (char c : r) {
-            COLORREF unused;
-            if (c != anyChar && !lookup(legend, c, unused))
-                return ::testing::AssertionFailure() << "the legend has no colour for '" << c << "'";
-        }
-
-    int differences = 0;
-    std::vector<std::string> actual, marks;
-    std::ostringstream unknown;
-    int unknownCount = 0;
-    for (size_t y = 0; y < rows.size(); ++y) {
-        std::string a, m;
-        for (size_t x = 0; x < width; ++x) {
-            const int px = left + static_cast<int>(x), py = top + static_cast<int>(y);
-            const COLORREF got = control.pixel(px, py);
-            const char shown = characterFor(legend, got);
-            a += shown;
-            const char want = x < rows[y].size() ? rows[y][x] : anyChar;
-            COLORREF expected = 0;
-            const bool ok = want == anyChar || (lookup(legend, want, expected) && expected == got);
-            m += ok ? ' ' : 'X';
-            if (!ok) ++differences;
-            if (shown == unknownChar && unknownCount++ < 12) unknown << "  (" << px << "," << py << ") " << colourText(got) << "\n";
-        }
-        actual.push_back(a);
-        marks.push_back(m);
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-
-    std::ostringstream out;
-    out << control.label() << ": " << differences << " pixel(s) differ in the " << width << " x " << rows.size()
-        << " region at (" << left << "," << top << ")\n";
-    const size_t column = width < 8 ? 8 : width;
-    auto pad = [&](const std::string& s) { return s + std::string(column + 2 - s.size(), ' '); };
-    out << "  " << pad("expected") << pad("actual") << "differs\n";
-    for (size_t y = 0; y < rows.size(); ++y) out << "  " << pad(rows[y]) << pad(actual[y]) << marks[y] << "\n";
-    out << "legend: '.' sentinel";
-    for (const auto& entry : legend) out << ", '" << entry.first << "' " << colourText(entry.second);
-    out << "\n";
-    if (unknownCount) out << "colours not in the legend (" << unknownCount << "):\n" << unknown.str();
-    return ::testing::AssertionFailure() << out.str();
 }
 
 }  // namespace testing

@@ -1,5 +1,6 @@
 // A memory DC over a top-down 32-bit DIB section, pre-filled with a sentinel colour, and
-// comparison against a picture: one character per pixel, with a legend of colours.
+// comparisons against a picture (one character per pixel, with a legend of colours), expected
+// colours or another canvas, each reporting a mismatch through bkpixel_report.
 #pragma once
 
 #include <stdint.h>
@@ -10,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "pixel_report/pixel_report.h"
 #include "platform/win32.h"
 
 namespace bktest {
 
-constexpr uint32_t kSentinel = 0x005A6B7C;  // raw DIB word: never a colour the tests draw
+constexpr uint32_t kSentinel = 0x005A6B7C;        // raw DIB word: never a colour the tests draw
+constexpr COLORREF kSentinelColour = 0x007C6B5A;  // the same as a COLORREF
 
 class Canvas {
 public:
@@ -46,41 +49,52 @@ public:
     int height() const { return height_; }
     uint32_t raw(int x, int y) const { return bits_[y * width_ + x]; }
 
-    // Rows of the whole canvas, top first; `legend` maps a character to a COLORREF, and '.'
-    // stands for the untouched sentinel. A pixel of a colour outside the legend reads '?'.
-    std::string render(const std::map<char, COLORREF>& legend) const {
-        std::string out;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const uint32_t p = raw(x, y);
-                char ch = '?';
-                if (p == kSentinel) {
-                    ch = '.';
-                } else {
-                    const COLORREF colour = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-                    for (const auto& entry : legend)
-                        if (entry.second == colour) ch = entry.first;
-                }
-                out += ch;
-            }
-            out += '\n';
-        }
-        return out;
+    // The pixel as a COLORREF; the DIB word is 00RRGGBB. A top byte that is not 0 is kept, so
+    // it shows as a difference.
+    COLORREF colour(int x, int y) const { return colourOfWord(raw(x, y)); }
+
+    // The whole canvas against rows of a picture, top first; '.' is the sentinel.
+    ::testing::AssertionResult matches(const std::vector<std::string>& rows,
+                                       const std::map<char, COLORREF>& legend) const {
+        for (const std::string& row : rows)
+            if (static_cast<int>(row.size()) != width_)
+                return ::testing::AssertionFailure()
+                       << "a row of " << row.size() << " for a canvas " << width_ << " wide";
+        if (static_cast<int>(rows.size()) != height_)
+            return ::testing::AssertionFailure() << rows.size() << " rows for a canvas " << height_ << " high";
+        return bkpixels::matchRows(name(), kSentinelColour, 0, 0, rows, at(), legend);
+    }
+    // The whole canvas against expected colours by coordinates.
+    ::testing::AssertionResult matches(const bkpixels::PixelAt& expected,
+                                       const std::map<char, COLORREF>& legend = {}) const {
+        return bkpixels::comparePixels(name(), kSentinelColour, {0, 0, width_, height_}, expected, at(), legend);
+    }
+    // Pixel for pixel against a canvas of the same size.
+    ::testing::AssertionResult sameAs(const Canvas& expected, const std::map<char, COLORREF>& legend = {}) const {
+        return matches(expected.at(), legend);
+    }
+    ::testing::AssertionResult pixelIs(int x, int y, COLORREF expected) const {
+        return bkpixels::comparePixels(
+            name(), kSentinelColour, {x, y, 1, 1}, [&](int, int) { return expected; }, at());
+    }
+
+    static COLORREF colourOfWord(uint32_t word) {
+        return (word & 0xFF000000u) | ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
     }
 
 private:
+    std::string name() const { return "the " + std::to_string(width_) + " x " + std::to_string(height_) + " canvas"; }
+    bkpixels::PixelAt at() const {
+        return [this](int x, int y) {
+            return x >= 0 && x < width_ && y >= 0 && y < height_ ? colour(x, y) : bkpixels::offPicture;
+        };
+    }
+
     int width_, height_;
     HDC dc_;
     HBITMAP bitmap_;
     HGDIOBJ previous_;
     uint32_t* bits_;
 };
-
-// The expected picture as the test wrote it, one string per row.
-inline std::string picture(const std::vector<std::string>& rows) {
-    std::string out;
-    for (const std::string& row : rows) out += row + "\n";
-    return out;
-}
 
 }  // namespace bktest

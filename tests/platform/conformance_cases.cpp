@@ -485,13 +485,4 @@ bool readDump(const char* path, std::vector<CaseResult>* results) {
     return headerSeen;
 }
 
-std::string describePicture(const std::string& text) {
-    // "prefix x,y,WxH<TAB>legend<TAB>rows": print the rows one per line under the rest.
-    const size_t last = text.rfind('\t');
-    if (last == std::string::npos) return text;
-    std::string out = text.substr(0, last) + "\n";
-    for (char ch : text.substr(last + 1)) out += ch == '/' ? '\n' : ch;
-    return out;
-}
-
 }  // namespace bkconf

@@ -19,7 +19,4 @@ std::vector<CaseResult> runConformanceCases();
 bool writeDump(const char* path, const std::vector<CaseResult>& results);
 bool readDump(const char* path, std::vector<CaseResult>* results);
 
-// A picture's text as rows of characters with its legend, for printing a difference.
-std::string describePicture(const std::string& text);
-
 }  // namespace bkconf

@@ -116,7 +116,7 @@ TEST_F(CreationFailure, NullObjectsGivenToADeviceContextAreFindings) {
         EXPECT_EQ(report.*u.count, 1) << report.description;
         EXPECT_FALSE(bkp_strictnessClean());
         EXPECT_NE(std::string(report.description).find(u.text), std::string::npos) << report.description;
-        EXPECT_EQ(canvas.raw(0, 0), bktest::kSentinel);
+        EXPECT_TRUE(canvas.pixelIs(0, 0, bktest::kSentinelColour));
     }
     bkp_strictnessMark();
 }

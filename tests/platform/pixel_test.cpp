@@ -9,7 +9,6 @@
 namespace {
 
 using bktest::Canvas;
-using bktest::picture;
 
 const COLORREF kRed = RGB(220, 0, 0);
 
@@ -18,9 +17,24 @@ TEST(Pixels, DibWordsAreRgbWhileColorrefIsBgr) {
     EXPECT_EQ(SetPixel(canvas.dc(), 1, 0, RGB(0x11, 0x22, 0x33)), RGB(0x11, 0x22, 0x33));
     EXPECT_EQ(canvas.raw(1, 0), 0x00112233u);
     EXPECT_EQ(GetPixel(canvas.dc(), 1, 0), RGB(0x11, 0x22, 0x33));
-    EXPECT_EQ(canvas.raw(0, 0), bktest::kSentinel);
+    EXPECT_TRUE(canvas.pixelIs(0, 0, bktest::kSentinelColour));
     EXPECT_EQ(GetPixel(canvas.dc(), 3, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(canvas.dc(), 0, -1), CLR_INVALID);
+}
+
+// A mismatch is told with this canvas's own sentinel, and a picture must cover the canvas.
+TEST(Pixels, AMismatchNamesTheCanvasSentinel) {
+    Canvas canvas(2, 1);
+    SetPixel(canvas.dc(), 0, 0, kRed);
+    EXPECT_TRUE(canvas.matches({"r."}, {{'r', kRed}}));
+    const ::testing::AssertionResult wrong = canvas.matches({"rr"}, {{'r', kRed}});
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(std::string(wrong.message())
+                  .find("(1,0) expected RGB(220,0,0) 'r', actual unpainted (sentinel) RGB(90,107,124) '.'"),
+              std::string::npos)
+        << wrong.message();
+    EXPECT_FALSE(canvas.matches({"r"}, {{'r', kRed}}));
+    EXPECT_FALSE(canvas.matches({"r.", ".."}, {{'r', kRed}}));
 }
 
 TEST(Pixels, BottomUpSectionsStoreTheLastRowFirst) {
@@ -65,14 +79,16 @@ TEST(Pixels, WindowOriginShiftsDrawingButNotTheDeviceClip) {
     SelectClipRgn(canvas.dc(), nullptr);
     SelectObject(canvas.dc(), old);
     DeleteObject(pen);
-    EXPECT_EQ(canvas.render({{'r', kRed}}), picture({
-                                               "..........",
-                                               "..rrrrr...",
-                                               "..rrrrr...",
-                                               "..rrrrr...",
-                                               "..rrrrr...",
-                                               "..........",
-                                           }));
+    EXPECT_TRUE(canvas.matches(
+        {
+            "..........",
+            "..rrrrr...",
+            "..rrrrr...",
+            "..rrrrr...",
+            "..rrrrr...",
+            "..........",
+        },
+        {{'r', kRed}}));
 }
 
 TEST(Pixels, ClipRegionsAreCopiedBothWays) {
@@ -99,7 +115,7 @@ TEST(Pixels, SystemColourBrushesFollowGetSysColor) {
     FillRect(canvas.dc(), &left, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     FillRect(canvas.dc(), &right, GetSysColorBrush(COLOR_BTNSHADOW));
     const std::map<char, COLORREF> legend = {{'f', GetSysColor(COLOR_BTNFACE)}, {'s', GetSysColor(COLOR_BTNSHADOW)}};
-    EXPECT_EQ(canvas.render(legend), picture({"fffsss", "fffsss", "fffsss"}));
+    EXPECT_TRUE(canvas.matches({"fffsss", "fffsss", "fffsss"}, legend));
 
     // A test may pull colours apart that the classic palette shares.
     bkp_setSysColor(COLOR_3DDKSHADOW, RGB(1, 2, 3));
@@ -118,18 +134,20 @@ TEST(Pixels, PopupArrowTriangleCoversFiveByNine) {
     const POINT arrow[3] = {{0, 0}, {4, 4}, {0, 8}};
     Polygon(canvas.dc(), arrow, 3);
     SelectObject(canvas.dc(), old);
-    EXPECT_EQ(canvas.render({{'#', RGB(0, 0, 0)}}), picture({
-                                                        "#......",
-                                                        "##.....",
-                                                        "###....",
-                                                        "####...",
-                                                        "#####..",
-                                                        "####...",
-                                                        "###....",
-                                                        "##.....",
-                                                        "#......",
-                                                        ".......",
-                                                    }));
+    EXPECT_TRUE(canvas.matches(
+        {
+            "#......",
+            "##.....",
+            "###....",
+            "####...",
+            "#####..",
+            "####...",
+            "###....",
+            "##.....",
+            "#......",
+            ".......",
+        },
+        {{'#', RGB(0, 0, 0)}}));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(Strictness, ForeignAndMistypedHandlesAreUnknown) {
     EXPECT_FALSE(FillRect(canvas.dc(), &r, notABrush));
     EXPECT_FALSE(LineTo(reinterpret_cast<HDC>(0x12345678), 1, 1));
     EXPECT_EQ(bkp_strictnessReport().unknownHandleUses, 2) << description();
-    EXPECT_EQ(canvas.raw(0, 0), bktest::kSentinel);
+    EXPECT_TRUE(canvas.pixelIs(0, 0, bktest::kSentinelColour));
     DeleteObject(region);
 }
 

@@ -117,20 +117,16 @@ TEST_F(Text, APrefixHidesTheAmpersandAndUnderlinesTheNextCharacter) {
     select(plain, -12);
     TextOutA(plain.dc(), 2, 1, "Save", 4);
 
-    // Same pixels but for one row under the S: there the prefix adds a line as wide as the S.
+    // Same pixels but for one row under the S: there the prefix adds an ink line as wide as the
+    // S, over pixels the plain text leaves untouched.
     const int underlineRow = 1 + tm.tmAscent + 1;
-    int extra = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 40; ++x) {
-            if (drawn.raw(x, y) == plain.raw(x, y)) continue;
-            EXPECT_EQ(y, underlineRow) << "at " << x;
-            EXPECT_TRUE(x >= 2 && x < 2 + sWidth) << "at " << x;
-            EXPECT_EQ(plain.raw(x, y), bktest::kSentinel);
-            ++extra;
-        }
-    EXPECT_GT(extra, 0);
-    // Every underline pixel under the S is ink, and nothing else on that row beyond it changed.
-    for (int x = 2; x < 2 + sWidth; ++x) EXPECT_NE(drawn.raw(x, underlineRow), bktest::kSentinel) << x;
+    const auto underS = [&](int x, int y) { return y == underlineRow && x >= 2 && x < 2 + sWidth; };
+    const auto untouchedUnderS = [&](int x, int y) {
+        return underS(x, y) ? bktest::kSentinelColour : bkpixels::anyColour;
+    };
+    const auto plainWithUnderline = [&](int x, int y) { return underS(x, y) ? kInk : plain.colour(x, y); };
+    EXPECT_TRUE(plain.matches(untouchedUnderS));
+    EXPECT_TRUE(drawn.matches(plainWithUnderline, {{'#', kInk}}));
 }
 
 TEST_F(Text, DoubledAmpersandDrawsOneAmpersand) {
@@ -141,7 +137,7 @@ TEST_F(Text, DoubledAmpersandDrawsOneAmpersand) {
     TearDown();
     select(plain, -12);
     TextOutA(plain.dc(), 0, 0, "A&B", 3);
-    EXPECT_EQ(drawn.render({{'#', kInk}}), plain.render({{'#', kInk}}));
+    EXPECT_TRUE(drawn.sameAs(plain, {{'#', kInk}}));
 }
 
 TEST_F(Text, GlyphsUseTheTextColourAndOpaqueModeFillsTheCell) {
@@ -153,19 +149,16 @@ TEST_F(Text, GlyphsUseTheTextColourAndOpaqueModeFillsTheCell) {
     TextOutA(canvas.dc(), 1, 1, "H", 1);
     SIZE size;
     GetTextExtentPoint32A(canvas.dc(), "H", 1, &size);
+    // In the cell every pixel is ink or background; outside it nothing is touched.
+    const auto inkOrBackInTheCell = [&](int x, int y) {
+        const bool inCell = x >= 1 && x < 1 + size.cx && y >= 1 && y < 1 + size.cy;
+        if (!inCell) return bktest::kSentinelColour;
+        return canvas.colour(x, y) == kInk ? kInk : back;
+    };
+    EXPECT_TRUE(canvas.matches(inkOrBackInTheCell, {{'#', kInk}, {'b', back}}));
     int ink = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const bool inCell = x >= 1 && x < 1 + size.cx && y >= 1 && y < 1 + size.cy;
-            const std::string at = std::to_string(x) + "," + std::to_string(y);
-            if (!inCell) {
-                EXPECT_EQ(canvas.raw(x, y), bktest::kSentinel) << at;
-                continue;
-            }
-            const COLORREF c = GetPixel(canvas.dc(), x, y);
-            EXPECT_TRUE(c == kInk || c == back) << at;
-            ink += c == kInk;
-        }
+        for (int x = 0; x < 20; ++x) ink += canvas.colour(x, y) == kInk;
     EXPECT_GT(ink, 10);
 }
 
@@ -182,14 +175,21 @@ TEST_F(Text, StylesChangeThePixels) {
     TEXTMETRICA tm;
     GetTextMetricsA(underlined.dc(), &tm);
     const std::map<char, COLORREF> legend = {{'#', kInk}};
-    EXPECT_NE(regular.render(legend), italic.render(legend));
+    // Italic glyphs are ink on untouched pixels, so any pixel that differs differs in ink.
+    const auto inkOrUntouched = [&](int x, int y) {
+        return italic.colour(x, y) == kInk ? kInk : bktest::kSentinelColour;
+    };
+    EXPECT_TRUE(italic.matches(inkOrUntouched, legend));
+    EXPECT_FALSE(italic.sameAs(regular, legend));
     // The underline is one full row under the baseline, as wide as the text.
     SIZE size;
     GetTextExtentPoint32A(underlined.dc(), "Il", 2, &size);
-    for (int x = 0; x < 24; ++x) {
-        const bool under = x >= 2 && x < 2 + size.cx;
-        EXPECT_EQ(underlined.raw(x, 2 + tm.tmAscent + 1) != bktest::kSentinel, under) << x;
-    }
+    const int underlineRow = 2 + tm.tmAscent + 1;
+    const auto underlineAcrossTheText = [&](int x, int y) {
+        if (y != underlineRow) return bkpixels::anyColour;
+        return x >= 2 && x < 2 + size.cx ? kInk : bktest::kSentinelColour;
+    };
+    EXPECT_TRUE(underlined.matches(underlineAcrossTheText, legend));
 }
 
 TEST_F(Text, DrawTextPlacesAndClipsByFormat) {
@@ -220,18 +220,17 @@ TEST_F(Text, DrawTextPlacesAndClipsByFormat) {
         RECT r = {10, 5, 30, 25};
         const int result = DrawTextA(actual.dc(), "Hi", 2, &r, row.format);
         EXPECT_EQ(result, row.top - 5 + size.cy) << row.format;
-        EXPECT_EQ(actual.render({{'#', kInk}}), expected.render({{'#', kInk}})) << row.format;
+        EXPECT_TRUE(actual.sameAs(expected, {{'#', kInk}})) << row.format;
         SelectObject(expected.dc(), GetStockObject(SYSTEM_FONT));
         SelectObject(actual.dc(), GetStockObject(SYSTEM_FONT));
     }
     // Without DT_NOCLIP nothing lands outside the rectangle.
     RECT tight = {3, 3, 6, 6};
     DrawTextA(canvas.dc(), "WWW", 3, &tight, DT_SINGLELINE);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            if (x < 3 || x >= 6 || y < 3 || y >= 6) {
-                EXPECT_EQ(canvas.raw(x, y), bktest::kSentinel) << x << "," << y;
-            }
+    const auto untouchedOutside = [](int x, int y) {
+        return x < 3 || x >= 6 || y < 3 || y >= 6 ? bktest::kSentinelColour : bkpixels::anyColour;
+    };
+    EXPECT_TRUE(canvas.matches(untouchedOutside));
 }
 
 TEST_F(Text, EmptyTextDrawsAndMeasuresNothing) {
@@ -242,7 +241,7 @@ TEST_F(Text, EmptyTextDrawsAndMeasuresNothing) {
     SIZE size = {5, 5};
     EXPECT_TRUE(GetTextExtentPoint32A(canvas.dc(), "", 0, &size));
     EXPECT_EQ(size.cx, 0);
-    EXPECT_EQ(canvas.render({}), bktest::picture(std::vector<std::string>(8, "........")));
+    EXPECT_TRUE(canvas.matches(std::vector<std::string>(8, "........"), {}));
 }
 
 TEST_F(Text, AbsurdHeightsFallBackToAOnePixelCellAsUnderWine) {
@@ -298,7 +297,7 @@ TEST_F(Text, CutDrawingKeepsThePixelsOfTheWholeDrawing) {
         TextOutA(whole.dc(), 30, 1, text, length);
         TearDown();
         const bool clipped = row.clip.right > row.clip.left;
-        int mismatches = 0, ink = 0;
+        int differing = 0, ink = 0;
         std::string first;
         for (int dy = 0; dy <= row.lastDy; dy += row.height > 0 ? 25 : 1)
             for (int dx = row.firstDx; dx <= row.lastDx; dx += row.stepDx) {
@@ -315,18 +314,19 @@ TEST_F(Text, CutDrawingKeepsThePixelsOfTheWholeDrawing) {
                 font_ = nullptr;
                 dc_ = nullptr;
                 for (int y = 0; y < cut.height(); ++y)
-                    for (int x = 0; x < cut.width(); ++x) {
-                        const bool inside = !clipped || (x >= row.clip.left && x < row.clip.right &&
-                                                         y >= row.clip.top && y < row.clip.bottom);
-                        const uint32_t expected = inside ? whole.raw(x + dx + 30, y + dy) : bktest::kSentinel;
-                        ink += cut.raw(x, y) != bktest::kSentinel;
-                        if (cut.raw(x, y) == expected) continue;
-                        if (!mismatches++)
-                            first = "offset " + std::to_string(dx) + "," + std::to_string(dy) + " pixel " +
-                                    std::to_string(x) + "," + std::to_string(y);
-                    }
+                    for (int x = 0; x < cut.width(); ++x) ink += cut.raw(x, y) != bktest::kSentinel;
+                const auto wholeSeenThroughTheCut = [&](int x, int y) {
+                    const bool inside = !clipped || (x >= row.clip.left && x < row.clip.right && y >= row.clip.top &&
+                                                     y < row.clip.bottom);
+                    return inside ? whole.colour(x + dx + 30, y + dy) : bktest::kSentinelColour;
+                };
+                const ::testing::AssertionResult same = cut.matches(wholeSeenThroughTheCut, {{'#', kInk}});
+                if (same) continue;
+                if (!differing++)
+                    first = "at offset " + std::to_string(dx) + "," + std::to_string(dy) + ", " + same.message();
             }
-        EXPECT_EQ(mismatches, 0) << "first at " << first;
+        // The first offset that differs tells the story; the others are only counted.
+        EXPECT_EQ(differing, 0) << first;
         EXPECT_GT(ink, 0);
     }
 }
@@ -345,7 +345,7 @@ TEST_F(Text, TextNearTheInt32LimitsIsPlacedWithoutWrapping) {
     TextOutA(canvas.dc(), INT_MIN + 1, INT_MIN + 1, "WWW", 3);
     SetTextAlign(canvas.dc(), TA_LEFT | TA_TOP);
     SetBkMode(canvas.dc(), TRANSPARENT);
-    EXPECT_EQ(canvas.render({}), bktest::picture(std::vector<std::string>(20, std::string(30, '.'))));
+    EXPECT_TRUE(canvas.matches(std::vector<std::string>(20, std::string(30, '.')), {}));
 
     // A rectangle spanning the whole plane centres the text on its middle, near (0, 0), which
     // the window origin puts at (10, 10) on the canvas.
@@ -362,7 +362,7 @@ TEST_F(Text, TextNearTheInt32LimitsIsPlacedWithoutWrapping) {
     SetBkMode(expected.dc(), TRANSPARENT);
     TextOutA(expected.dc(), left, top, "Hi", 2);
     SelectObject(expected.dc(), GetStockObject(SYSTEM_FONT));
-    EXPECT_EQ(canvas.render({{'#', kInk}}), expected.render({{'#', kInk}}));
+    EXPECT_TRUE(canvas.sameAs(expected, {{'#', kInk}}));
 }
 
 }  // namespace

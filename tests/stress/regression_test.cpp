@@ -180,6 +180,11 @@ TEST_P(StandInFontSizes, EnormousFontDrawsLikeWine) {
     EXPECT_FALSE(f) << describe(f, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             if (info.param == INT_MIN) return std::string("INT_MIN");
+                             if (info.param == INT_MAX) return std::string("INT_MAX");
+                             return "TextSize_" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The bevel button's popup menu with the real TrackPopupMenu in a real window. While the menu's
 // modal loop runs on the test's thread, a helper thread finds the menu window, reads its items,
 // check marks and position, and then chooses a row or dismisses the menu with keyboard input.
-// A thread timer redraws the button from inside the modal loop, as a host may.
+// A thread timer redraws the button from inside the modal loop, as a host may, or destroys it.
 #include <stdint.h>
 
 #include <atomic>
@@ -116,13 +116,21 @@ protected:
         HostTest::TearDown();
     }
 
-    // A thread timer fires inside the menu's modal loop and redraws the button there.
+    // A thread timer fires inside the menu's modal loop and redraws the button there, or has
+    // the host destroy it (and its window, the menu's owner).
     static void CALLBACK redrawFromTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         if (!active || active->redrawn) return;
+        if (active->destroyFromTheLoop) {
+            active->host->destroy(active->button);
+            active->window = nullptr;
+            active->redrawn = true;
+            return;
+        }
+        if (active->moveRecordTo >= 0) active->host->setDataOffset("BevelButton", active->moveRecordTo);
         active->button->clear();
         active->button->redraw();
-        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == GetSysColor(COLOR_BTNSHADOW);
+        active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == sysColour(COLOR_BTNSHADOW);
         active->redrawn = true;
     }
 
@@ -146,6 +154,8 @@ protected:
     HWND window = nullptr;
     std::atomic<bool> redrawn{false};
     bool drawnPressed = false;
+    bool destroyFromTheLoop = false;
+    int32_t moveRecordTo = -1;  // the timer moves the button's record there before it redraws
 };
 
 BevelButtonMenuWindow* BevelButtonMenuWindow::active = nullptr;
@@ -177,6 +187,24 @@ TEST_F(BevelButtonMenuWindow, KeyboardChoiceSetsMenuValueAndRaisesAction) {
     EXPECT_EQ(button->readByte(pressedOffset), 0);
 }
 
+// The host moves the record while the real menu's loop runs: the choice lands in the record
+// where it lies then (a write to the old place shows as damage, which the fixture reports).
+TEST_F(BevelButtonMenuWindow, RecordMovedInsideTheMenuLoopGetsTheChoice) {
+    button->setProperty("HasMenu", 1);
+    moveRecordTo = button->dataOffset() + 28;
+    bool answered = true;
+    const SeenMenu seen = runMenu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, answered);  // One, Two, Three
+    ASSERT_TRUE(seen.found) << "no menu window appeared";
+    EXPECT_TRUE(seen.redrawnBeforeAnswer) << "the modal loop dispatched no timer";
+    ASSERT_EQ(button->dataOffset(), moveRecordTo);
+    EXPECT_TRUE(drawnPressed);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(button->readInt16(menuValueOffset), 3);
+    EXPECT_EQ(button->handlerCalls("Action"), 1);
+    EXPECT_EQ(button->readByte(pressedOffset), 0);
+    EXPECT_TRUE(noProblems(*host));
+}
+
 TEST_F(BevelButtonMenuWindow, EscapeDismissesTheMenuOpenedAtTheTopRightCorner) {
     button->setProperty("HasMenu", 2);
     bool answered = true;
@@ -192,6 +220,19 @@ TEST_F(BevelButtonMenuWindow, EscapeDismissesTheMenuOpenedAtTheTopRightCorner) {
     EXPECT_EQ(button->readByte(pressedOffset), 0);
 }
 
+// Destroyed inside the real modal loop, the button is not touched again: whatever the menu
+// answers, nothing is drawn, no MenuValue written, no Action raised (a touch of the destroyed
+// record, or a host routine asked about the button, is a problem that TearDown reports).
+TEST_F(BevelButtonMenuWindow, ButtonDestroyedWhileTheMenuIsOpenIsLeftAlone) {
+    button->setProperty("HasMenu", 1);
+    destroyFromTheLoop = true;
+    bool answered = true;
+    runMenu({VK_DOWN, VK_RETURN}, answered);
+    ASSERT_TRUE(button->destroyed()) << "the modal loop dispatched no timer";
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(button->handlerCalls("Action"), 0);
+}
+
 TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNothing) {
     button->setProperty("HasMenu", 1);
     button->callMethod("DeleteAllRows");
@@ -205,7 +246,7 @@ TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNo
     EXPECT_EQ(seen, (std::vector<std::string>{"KOVAGetControlGraphics", "GetControlHWND", "KOVAGetControlGraphics"}));
     EXPECT_EQ(button->handlerCalls("Action"), 0);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
-    EXPECT_EQ(button->pixel(boundsLeft + 3, boundsTop + 3), GetSysColor(COLOR_BTNFACE));  // drawn released last
+    EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, sysColour(COLOR_BTNFACE)));  // drawn released last
 }
 
 }  // namespace
