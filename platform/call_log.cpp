@@ -12,13 +12,13 @@ static void* g_loggerContext = nullptr;
 
 namespace {
 
-constexpr int kBuffers = 8;
-constexpr int kBufferSize = 96;
+constexpr int bufferCount = 8;
+constexpr int bufferSize = 96;
 
 char* nextBuffer() {
-    static char buffers[kBuffers][kBufferSize];
+    static char buffers[bufferCount][bufferSize];
     static int next = 0;
-    next = (next + 1) % kBuffers;
+    next = (next + 1) % bufferCount;
     return buffers[next];
 }
 
@@ -43,30 +43,30 @@ const char* nameOf(const void* handle) {
     char* out = nextBuffer();
     const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value <= COLOR_MENUBAR + 1) {  // FillRect's (HBRUSH)(COLOR_... + 1)
-        snprintf(out, kBufferSize, "COLOR+1(%u)", static_cast<unsigned>(value - 1));
+        snprintf(out, bufferSize, "COLOR+1(%u)", static_cast<unsigned>(value - 1));
         return out;
     }
     const Object* o = peek(handle);
     if (!o)
-        snprintf(out, kBufferSize, "dead:%p", handle);
+        snprintf(out, bufferSize, "dead:%p", handle);
     else if (o->stock)
         return o->stockName;
     else
-        snprintf(out, kBufferSize, "%s#%u", kindName(o->kind), o->serial);
+        snprintf(out, bufferSize, "%s#%u", kindName(o->kind), o->serial);
     return out;
 }
 
 const char* rectText(const RECT* rect) {
     if (!rect) return "NULL";
     char* out = nextBuffer();
-    snprintf(out, kBufferSize, "(%ld,%ld,%ld,%ld)", rect->left, rect->top, rect->right, rect->bottom);
+    snprintf(out, bufferSize, "(%ld,%ld,%ld,%ld)", rect->left, rect->top, rect->right, rect->bottom);
     return out;
 }
 
 const char* pointText(const POINT* point) {
     if (!point) return "NULL";
     char* out = nextBuffer();
-    snprintf(out, kBufferSize, "(%ld,%ld)", point->x, point->y);
+    snprintf(out, bufferSize, "(%ld,%ld)", point->x, point->y);
     return out;
 }
 
@@ -75,7 +75,7 @@ const char* quoted(const char* text, int length) {
     char* out = nextBuffer();
     int n = 0;
     out[n++] = '"';
-    for (int i = 0; (length < 0 ? text[i] != 0 : i < length) && n < kBufferSize - 5; ++i) {
+    for (int i = 0; (length < 0 ? text[i] != 0 : i < length) && n < bufferSize - 5; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         out[n++] = (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
     }

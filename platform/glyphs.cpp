@@ -8,7 +8,7 @@ namespace bkp {
 
 namespace {
 
-const char* const kGlyphPictures[] = {
+const char* const glyphPictures[] = {
     "  ..... ..... ..... ..... ..... ..... ..... ..... .....",
     "! ..#.. ..#.. ..#.. ..#.. ..#.. ..... ..#.. ..... .....",
     "\" .#.#. .#.#. .#.#. ..... ..... ..... ..... ..... .....",
@@ -105,17 +105,17 @@ const char* const kGlyphPictures[] = {
     "} .#... ..#.. ..#.. ...#. ..#.. ..#.. .#... ..... .....",
     "~ ..... ..... .#... #.#.# ...#. ..... ..... ..... .....",
 };
-const char kBoxPicture[] = "? ##### #...# #...# #...# #...# #...# ##### ..... .....";
+const char boxPicture[] = "? ##### #...# #...# #...# #...# #...# ##### ..... .....";
 
-constexpr int kPictureCount = sizeof kGlyphPictures / sizeof kGlyphPictures[0];
-static_assert(kPictureCount == 95, "one picture per printable ASCII character");
+constexpr int pictureCount = sizeof glyphPictures / sizeof glyphPictures[0];
+static_assert(pictureCount == 95, "one picture per printable ASCII character");
 
 Glyph parse(const char* picture) {
     Glyph g = {};
     int inked = 0;  // columns with ink, as bits from the left
-    for (int row = 0; row < kGlyphRows; ++row) {
-        for (int column = 0; column < kGlyphColumns; ++column) {
-            if (picture[2 + row * (kGlyphColumns + 1) + column] == '#') {
+    for (int row = 0; row < baseGlyphRows; ++row) {
+        for (int column = 0; column < baseGlyphColumns; ++column) {
+            if (picture[2 + row * (baseGlyphColumns + 1) + column] == '#') {
                 g.rows[row] |= static_cast<uint8_t>(1u << column);
                 inked |= 1 << column;
             }
@@ -125,7 +125,7 @@ Glyph parse(const char* picture) {
         g.width = 2;  // the space
         return g;
     }
-    int first = 0, last = kGlyphColumns - 1;
+    int first = 0, last = baseGlyphColumns - 1;
     while (!(inked & (1 << first))) ++first;
     while (!(inked & (1 << last))) --last;
     for (uint8_t& row : g.rows) row = static_cast<uint8_t>(row >> first);
@@ -134,11 +134,11 @@ Glyph parse(const char* picture) {
 }
 
 struct GlyphTable {
-    Glyph glyphs[kPictureCount];
+    Glyph glyphs[pictureCount];
     Glyph box;
     GlyphTable() {
-        for (int i = 0; i < kPictureCount; ++i) glyphs[i] = parse(kGlyphPictures[i]);
-        box = parse(kBoxPicture);
+        for (int i = 0; i < pictureCount; ++i) glyphs[i] = parse(glyphPictures[i]);
+        box = parse(boxPicture);
     }
 };
 
@@ -146,7 +146,7 @@ struct GlyphTable {
 
 const Glyph& glyphFor(unsigned char c) {
     static const GlyphTable table;
-    return c >= 32 && c < 32 + kPictureCount ? table.glyphs[c - 32] : table.box;
+    return c >= 32 && c < 32 + pictureCount ? table.glyphs[c - 32] : table.box;
 }
 
 }  // namespace bkp

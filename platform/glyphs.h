@@ -5,12 +5,12 @@
 
 namespace bkp {
 
-constexpr int kGlyphColumns = 5;
-constexpr int kGlyphRows = 9;      // the cell at base size
-constexpr int kGlyphAscent = 7;    // rows above the baseline
+constexpr int baseGlyphColumns = 5;
+constexpr int baseGlyphRows = 9;      // the cell at base size
+constexpr int baseGlyphAscent = 7;    // rows above the baseline
 
 struct Glyph {
-    uint8_t rows[kGlyphRows];  // bit c set: column c, counted from the glyph's left edge, is inked
+    uint8_t rows[baseGlyphRows];  // bit c set: column c, counted from the glyph's left edge, is inked
     int width;                 // inked columns; the advance adds one blank column
 };
 

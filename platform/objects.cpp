@@ -17,11 +17,11 @@ namespace bkp {
 
 namespace {
 
-constexpr uint32_t kHandleTag = 0x40000000u;
-constexpr uint32_t kTagMask = 0xC0000000u;
-constexpr uint32_t kMaxSlots = 0x10000u;
-constexpr size_t kReuseAfter = 1024;  // freed slots waiting before the oldest is reused
-constexpr size_t kMaxFindingLines = 200;
+constexpr uint32_t handleTag = 0x40000000u;
+constexpr uint32_t tagMask = 0xC0000000u;
+constexpr uint32_t maxSlots = 0x10000u;
+constexpr size_t reuseAfter = 1024;  // freed slots waiting before the oldest is reused
+constexpr size_t maxFindingLines = 200;
 
 struct Slot {
     Object object;
@@ -54,7 +54,7 @@ struct StockEntry {
     int fontWeight;
 };
 
-const StockEntry kStock[] = {
+const StockEntry stockEntries[] = {
     {WHITE_BRUSH, Kind::Brush, "WHITE_BRUSH", false, RGB(255, 255, 255), 0, 0},
     {LTGRAY_BRUSH, Kind::Brush, "LTGRAY_BRUSH", false, RGB(192, 192, 192), 0, 0},
     {GRAY_BRUSH, Kind::Brush, "GRAY_BRUSH", false, RGB(128, 128, 128), 0, 0},
@@ -75,10 +75,10 @@ const StockEntry kStock[] = {
 
 Object* allocate(Table& t, Kind kind) {
     uint32_t slotIndex;
-    if (t.freeSlots.size() > kReuseAfter || (t.slots.size() >= kMaxSlots && !t.freeSlots.empty())) {
+    if (t.freeSlots.size() > reuseAfter || (t.slots.size() >= maxSlots && !t.freeSlots.empty())) {
         slotIndex = t.freeSlots.front();
         t.freeSlots.pop_front();
-    } else if (t.slots.size() < kMaxSlots) {
+    } else if (t.slots.size() < maxSlots) {
         slotIndex = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
     } else {
@@ -90,14 +90,14 @@ Object* allocate(Table& t, Kind kind) {
     slot.object.kind = kind;
     slot.object.serial = t.nextSerial++;
     slot.object.handle = reinterpret_cast<void*>(static_cast<uintptr_t>(
-        kHandleTag | static_cast<uint32_t>(slot.generation) << 16 | slotIndex));
+        handleTag | static_cast<uint32_t>(slot.generation) << 16 | slotIndex));
     slot.object.sysColourIndex = -1;
     return &slot.object;
 }
 
 Table& makeTable() {
     static Table t;
-    for (const StockEntry& entry : kStock) {
+    for (const StockEntry& entry : stockEntries) {
         Object* o = allocate(t, entry.kind);
         o->stock = true;
         o->stockName = entry.name;
@@ -125,7 +125,7 @@ Table& table() {
 Slot* slotOf(Table& t, const void* handle, bool* stale) {
     const uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
     *stale = false;
-    if ((value & kTagMask) != kHandleTag) return nullptr;
+    if ((value & tagMask) != handleTag) return nullptr;
     const uint32_t index = value & 0xFFFF;
     if (index >= t.slots.size()) return nullptr;
     Slot& slot = t.slots[index];
@@ -301,7 +301,7 @@ bool brushColour(const Object* brush, COLORREF* colour) {
 void recordFinding(Finding finding, const char* format, ...) {
     Table& t = table();
     ++t.counts[static_cast<int>(finding)];
-    if (t.findings.size() >= kMaxFindingLines) {
+    if (t.findings.size() >= maxFindingLines) {
         ++t.droppedFindings;
         return;
     }

@@ -10,9 +10,9 @@ namespace bkp {
 
 namespace {
 
-constexpr int kColours = COLOR_MENUBAR + 1;
+constexpr int colourCount = COLOR_MENUBAR + 1;
 
-const COLORREF kClassicPalette[kColours] = {
+const COLORREF classicPalette[colourCount] = {
     RGB(192, 192, 192),  //  0 COLOR_SCROLLBAR
     RGB(0, 128, 128),    //  1 COLOR_BACKGROUND
     RGB(0, 0, 128),      //  2 COLOR_ACTIVECAPTION
@@ -47,7 +47,7 @@ const COLORREF kClassicPalette[kColours] = {
 };
 
 struct SystemState {
-    COLORREF colours[kColours];
+    COLORREF colours[colourCount];
     DWORD tickCount = 0;
     int allocationCalls = 0;
     int allocationsLeft = -1;  // -1: no failure planned
@@ -56,7 +56,7 @@ struct SystemState {
 
 SystemState& makeSystem() {
     static SystemState s;
-    for (int i = 0; i < kColours; ++i) s.colours[i] = kClassicPalette[i];
+    for (int i = 0; i < colourCount; ++i) s.colours[i] = classicPalette[i];
     return s;
 }
 
@@ -65,12 +65,12 @@ SystemState& system() {
     return s;
 }
 
-HANDLE const kProcessHeap = reinterpret_cast<HANDLE>(0x00150000);
+HANDLE const processHeap = reinterpret_cast<HANDLE>(0x00150000);
 
 }  // namespace
 
 COLORREF sysColour(int index, bool* valid) {
-    *valid = index >= 0 && index < kColours;
+    *valid = index >= 0 && index < colourCount;
     return *valid ? system().colours[index] : 0;
 }
 
@@ -94,15 +94,15 @@ DWORD WINAPI GetTickCount(void) {
 }
 
 HANDLE WINAPI GetProcessHeap(void) {
-    if (logging()) logCall("GetProcessHeap", " -> %p", kProcessHeap);
-    return kProcessHeap;
+    if (logging()) logCall("GetProcessHeap", " -> %p", processHeap);
+    return processHeap;
 }
 
 LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     SystemState& s = system();
     ++s.allocationCalls;
     void* block = nullptr;
-    if (heap != kProcessHeap) {
+    if (heap != processHeap) {
         recordFinding(Finding::UnknownHandle, "HeapAlloc: heap %p is not the process heap", heap);
     } else if (s.allocationsLeft == 0) {
         // an injected failure
@@ -118,7 +118,7 @@ LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     SystemState& s = system();
     BOOL ok = TRUE;
-    if (heap != kProcessHeap) {
+    if (heap != processHeap) {
         recordFinding(Finding::UnknownHandle, "HeapFree: heap %p is not the process heap", heap);
         ok = FALSE;
     } else if (block) {
@@ -140,11 +140,11 @@ void bkp_failHeapAllocationsAfter(int n) { system().allocationsLeft = n < 0 ? -1
 int bkp_liveHeapBlocks(void) { return static_cast<int>(system().liveBlocks.size()); }
 
 void bkp_setSysColor(int index, COLORREF colour) {
-    if (index >= 0 && index < kColours) system().colours[index] = colour & 0x00FFFFFF;
+    if (index >= 0 && index < colourCount) system().colours[index] = colour & 0x00FFFFFF;
 }
 
 void bkp_resetSysColors(void) {
-    for (int i = 0; i < kColours; ++i) system().colours[i] = kClassicPalette[i];
+    for (int i = 0; i < colourCount; ++i) system().colours[i] = classicPalette[i];
 }
 
 }  // extern "C"

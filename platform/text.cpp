@@ -19,12 +19,12 @@ namespace bkp {
 
 namespace {
 
-constexpr int kDefaultHeight = 13;
+constexpr int defaultHeight = 13;
 // Wine gives up on a font whose em would reach 65536 pixels and hands back a one-pixel font
 // instead: a cell height above 76287, or a character height (negative) below -65535.
-constexpr int kLargestCellHeight = 76287;
-constexpr int kLargestCharHeight = 65535;
-constexpr int kFallbackHeight = 1;
+constexpr int largestCellHeight = 76287;
+constexpr int largestCharHeight = 65535;
+constexpr int fallbackHeight = 1;
 
 struct Metrics {
     int height;
@@ -41,15 +41,15 @@ struct Metrics {
 Metrics metricsOf(const FontRequest& f) {
     Metrics m = {};
     if (f.height == 0)
-        m.height = kDefaultHeight;
-    else if (f.height > kLargestCellHeight || f.height < -kLargestCharHeight)
-        m.height = kFallbackHeight;
+        m.height = defaultHeight;
+    else if (f.height > largestCellHeight || f.height < -largestCharHeight)
+        m.height = fallbackHeight;
     else
         m.height = f.height < 0 ? -f.height : f.height;
     m.internalLeading = m.height / 10;
     m.glyphRows = std::max(1, m.height - m.internalLeading);
     // The baseline falls where base row 7 starts once scaled.
-    m.ascent = m.internalLeading + (kGlyphAscent * m.glyphRows + kGlyphRows - 1) / kGlyphRows;
+    m.ascent = m.internalLeading + (baseGlyphAscent * m.glyphRows + baseGlyphRows - 1) / baseGlyphRows;
     m.externalLeading = 1;
     m.bold = f.weight >= 600;
     m.italic = f.italic;
@@ -60,7 +60,7 @@ Metrics metricsOf(const FontRequest& f) {
 
 int advanceOf(const Metrics& m, unsigned char c) {
     const int base = glyphFor(c).width + 1;
-    return std::max(1, (2 * base * m.glyphRows + kGlyphRows) / (2 * kGlyphRows)) + (m.bold ? 1 : 0);
+    return std::max(1, (2 * base * m.glyphRows + baseGlyphRows) / (2 * baseGlyphRows)) + (m.bold ? 1 : 0);
 }
 
 int64_t widthOf(const Metrics& m, const char* text, int length) {
@@ -113,7 +113,7 @@ void drawRun(const Surface& s, const Metrics& m, int64_t x, int64_t y, const cha
         }
         const Glyph& g = glyphFor(c);
         for (int r = firstRow; r < endRow; ++r) {
-            const int baseRow = (r - m.internalLeading) * kGlyphRows / m.glyphRows;
+            const int baseRow = (r - m.internalLeading) * baseGlyphRows / m.glyphRows;
             const uint8_t bits = g.rows[baseRow];
             if (!bits) continue;
             const int64_t left = penX + (m.italic ? floorDiv(m.ascent - 1 - r, 3) : 0);
@@ -121,7 +121,7 @@ void drawRun(const Surface& s, const Metrics& m, int64_t x, int64_t y, const cha
             const int firstCol = static_cast<int>(std::max<int64_t>(0, s.bounds.left - left - bold));
             const int endCol = static_cast<int>(std::min<int64_t>(columns, s.bounds.right - left));
             for (int col = firstCol; col < endCol; ++col) {
-                const int baseColumn = col * kGlyphRows / m.glyphRows;
+                const int baseColumn = col * baseGlyphRows / m.glyphRows;
                 if (baseColumn >= g.width || !(bits & (1u << baseColumn))) continue;
                 const int px = static_cast<int>(left + col);
                 plot(s, px, static_cast<int>(y + r), ink);
