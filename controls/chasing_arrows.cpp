@@ -96,19 +96,16 @@ void drawChasingArrowsFrame(ControlInstance instance, HDC dc, const Rect16* boun
 }
 
 void drawChasingArrows(ControlInstance instance, HostGraphics graphics, const Rect16* bounds, int32_t frame) {
-    const bool ownGraphics = graphics == nullptr;
-    if (ownGraphics) graphics = KOVAGetControlGraphics(instance);
-    HDC dc = KOVAGraphicsDC(graphics);
+    const PassGraphics pass = passGraphics(instance, graphics);
+    HDC dc = KOVAGraphicsDC(pass.graphics);
     // A frame outside the table draws nothing, not even the background.
     if (frame >= 0 && frame < frameCount)
         drawChasingArrowsFrame(instance, dc, bounds, chasingArrowsFrames[frame].bytes,
                                chasingArrowsFrames[frame].byteCount);
-    if (ownGraphics) KOVAUnlockObject(graphics);
+    releasePassGraphics(pass);
 }
 
-ChasingArrowsData* dataOf(ControlInstance instance) {
-    return instanceRecord<ChasingArrowsData>(instance, &chasingArrowsDefinition);
-}
+constexpr auto dataOf = recordOf<ChasingArrowsData, &chasingArrowsDefinition>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const Rect16 bounds = controlBounds(instance);

@@ -95,16 +95,14 @@ void drawDisclosureTriangle(HostGraphics graphics, const Rect16* bounds, int32_t
     drawInnerLine(dc, left, top, COLOR_BTNSHADOW, shape.shadowFrom, shape.shadowTo);
 }
 
-DisclosureTriangleData* dataOf(ControlInstance instance) {
-    return instanceRecord<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
-}
+constexpr auto dataOf = recordOf<DisclosureTriangleData, &disclosureTriangleDefinition>;
 
 // A look change during tracking is drawn at once on a graphics context of the control's own.
 void drawTracking(ControlInstance instance, const Rect16* bounds, bool pressed) {
     const DisclosureTriangleData* data = dataOf(instance);
-    HostGraphics graphics = KOVAGetControlGraphics(instance);
-    drawDisclosureTriangle(graphics, bounds, data->facing, data->value, true, pressed);
-    KOVAUnlockObject(graphics);
+    const PassGraphics pass = passGraphics(instance, nullptr);
+    drawDisclosureTriangle(pass.graphics, bounds, data->facing, data->value, true, pressed);
+    releasePassGraphics(pass);
 }
 
 EventDefinition disclosureTriangleEvents[] = {
@@ -140,9 +138,9 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     // The host takes true as "the press is handled", so a disabled triangle swallows it.
     if (!controlEnabledGetter(instance)) return true;
-    const Point16 point = {static_cast<int16_t>(y), static_cast<int16_t>(x)};
     const Rect16 bounds = controlBounds(instance);
-    if (!pointInRect16(&point, &bounds)) return false;
+    // The press point is cut to 16 bits first, as the host's own coordinates are.
+    if (!contains(bounds, static_cast<int16_t>(x), static_cast<int16_t>(y))) return false;
     dataOf(instance)->pressed = 1;
     drawTracking(instance, &bounds, true);
     return true;
@@ -151,7 +149,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    const bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    const bool inside = contains(bounds, x, y);
     DisclosureTriangleData* data = dataOf(instance);
     if (inside == (data->pressed != 0)) return;
     data->pressed = inside ? 1 : 0;

@@ -121,9 +121,8 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
 // Without a graphics context of the caller's, one is obtained for this drawing and released.
 void drawLittleArrows(ControlInstance instance, HostGraphics graphics, const Rect16* bounds, int32_t part,
                       bool enabled) {
-    const bool ownGraphics = graphics == nullptr;
-    if (ownGraphics) graphics = KOVAGetControlGraphics(instance);
-    HDC dc = KOVAGraphicsDC(graphics);
+    const PassGraphics pass = passGraphics(instance, graphics);
+    HDC dc = KOVAGraphicsDC(pass.graphics);
     const int32_t left = bounds->left, top = bounds->top;
 
     const RECT frame = {left, top, left + boxWidth, top + boxHeight};
@@ -133,7 +132,7 @@ void drawLittleArrows(ControlInstance instance, HostGraphics graphics, const Rec
     LineTo(dc, left + boxWidth - 1, top + dividerRow);
     for (const StepperHalf& half : stepperHalves) drawHalf(dc, left, top, half, part, enabled);
 
-    if (ownGraphics) KOVAUnlockObject(graphics);
+    releasePassGraphics(pass);
 }
 
 EventDefinition littleArrowsEvents[] = {
@@ -143,9 +142,7 @@ EventDefinition littleArrowsEvents[] = {
 EventDefinition* const upEvent = &littleArrowsEvents[0];
 EventDefinition* const downEvent = &littleArrowsEvents[1];
 
-LittleArrowsData* dataOf(ControlInstance instance) {
-    return instanceRecord<LittleArrowsData>(instance, &littleArrowsDefinition);
-}
+constexpr auto dataOf = recordOf<LittleArrowsData, &littleArrowsDefinition>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     LittleArrowsData* data = dataOf(instance);

@@ -21,6 +21,8 @@ static_assert(offsetof(PlacardData, value) == 4, "the host reads and writes Valu
 
 namespace {
 
+constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
+
 // The flat disabled look uses fixed greys rather than system colours.
 constexpr COLORREF disabledFill = RGB(238, 238, 238);
 constexpr COLORREF disabledFrame = RGB(153, 153, 153);
@@ -81,7 +83,7 @@ EventDefinition placardEvents[] = {
 using MouseSlots = MouseEventSlots<placardEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PlacardData* data = instanceRecord<PlacardData>(instance, &placardDefinition);
+    const PlacardData* data = dataOf(instance);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawPlacard(graphics, &bounds, data->value != 0, enabled);

@@ -22,6 +22,8 @@ static_assert(offsetof(PopupArrowData, facing) == 4, "the Facing property's para
 
 namespace {
 
+constexpr auto dataOf = recordOf<PopupArrowData, &popupArrowDefinition>;
+
 struct GlyphPoint {
     int8_t x, y;
 };
@@ -72,7 +74,7 @@ EventDefinition popupArrowEvents[] = {
 using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PopupArrowData* data = instanceRecord<PopupArrowData>(instance, &popupArrowDefinition);
+    const PopupArrowData* data = dataOf(instance);
     const Rect16 bounds = controlBounds(instance);
     drawPopupArrowGlyph(graphics, &bounds, data->facing);
 }

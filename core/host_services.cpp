@@ -61,7 +61,6 @@ Fn routine(Routine which) {
 }  // namespace
 
 void setHostResolver(HostResolver r) { resolver = r; }
-HostResolver hostResolver() { return resolver; }
 
 void declarePluginVersion(int32_t version) {
     // Looked up directly and not kept; a host without it is simply not told.
@@ -229,12 +228,17 @@ int32_t hostStringLength(HostString string) {
     return *reinterpret_cast<const int32_t*>(reinterpret_cast<const unsigned char*>(string) + 12);
 }
 
-bool pointInRect16(const Point16* point, const Rect16* rect) {
-    if (point->h < rect->left) return false;
-    if (point->h >= rect->right) return false;
-    if (point->v < rect->top) return false;
-    if (point->v >= rect->bottom) return false;
-    return true;
+bool contains(const Rect16& rect, int32_t x, int32_t y) {
+    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+}
+
+PassGraphics passGraphics(ControlInstance instance, HostGraphics hostGraphics) {
+    if (hostGraphics) return {hostGraphics, false};
+    return {KOVAGetControlGraphics(instance), true};
+}
+
+void releasePassGraphics(const PassGraphics& pass) {
+    if (pass.owned) KOVAUnlockObject(pass.graphics);
 }
 
 uint32_t coarseTickCount() { return static_cast<uint32_t>(GetTickCount()) >> 4; }

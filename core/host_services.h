@@ -12,7 +12,6 @@ using HostResolver = void*(BK_CDECL*)(const char* name);
 
 // Kept for the life of the library; set once by KOVAPluginMain.
 void setHostResolver(HostResolver resolver);
-HostResolver hostResolver();
 
 // ---- host routines, named as the host resolves them ---------------------------------------------
 void PluginRegisterControl(ControlDefinition* definition);  // skipped when missing
@@ -53,11 +52,21 @@ bool raiseEvent(ControlInstance instance, const EventDefinition* event);
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y);
 
 // ---- shared routines -------------------------------------------------------------------------
+// The graphics a drawing pass draws on: the host's, or, when the host hands none (a pass of the
+// mouse callbacks), the control's own, obtained for the pass and given back at its end.
+struct PassGraphics {
+    HostGraphics graphics;
+    bool owned;
+};
+PassGraphics passGraphics(ControlInstance instance, HostGraphics hostGraphics);
+void releasePassGraphics(const PassGraphics& pass);
+
 // The control's bounds through GetControlBounds; an empty rectangle when the host cannot report them.
 Rect16 controlBounds(ControlInstance instance);
 const char* hostStringText(HostString string);  // "" for null
 int32_t hostStringLength(HostString string);    // 0 for null
-bool pointInRect16(const Point16* point, const Rect16* rect);
+// Left and top edges inside, right and bottom edges outside.
+bool contains(const Rect16& rect, int32_t x, int32_t y);
 uint32_t coarseTickCount();  // GetTickCount in units of 16 ms
 void* allocateBlock(int32_t byteCount);  // null when the heap has none
 void releaseBlock(void* block);

@@ -202,16 +202,13 @@ static_assert(offsetof(ControlDefinition, interfaces) == 72, "");
 static_assert(offsetof(ControlDefinition, bindings) == 76, "");
 static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
 
-// The per-instance record of a class: the instance's address plus the dataOffset word,
-// read at each call because the host owns that word.
-inline unsigned char* instanceData(ControlInstance instance, const ControlDefinition* definition) {
+// The per-instance record of a class: the instance's address plus the dataOffset word, read at
+// each call because the host owns that word and may move the records. Every class names its
+// accessor once, as dataOf:  constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
+template <typename Data, ControlDefinition* definition>
+Data* recordOf(ControlInstance instance) {
     // The host places each record on a word boundary, as the records are laid out in words.
-    return instance + *static_cast<const volatile int32_t*>(&definition->dataOffset);
-}
-
-template <typename Data>
-inline Data* instanceRecord(ControlInstance instance, const ControlDefinition* definition) {
-    return reinterpret_cast<Data*>(instanceData(instance, definition));
+    return reinterpret_cast<Data*>(instance + *static_cast<const volatile int32_t*>(&definition->dataOffset));
 }
 
 // Slot 10 of every class.

@@ -20,6 +20,12 @@ struct ActionReceiverNode {
     HostObjectHandle receiver;  // one KOVALockObject reference held
 };
 
+// HasMenu: no menu, a menu opening below the button, or (any other non-zero value) one opening
+// to its right; only "beside" itself also draws the arrow pointing right.
+constexpr int32_t hasMenuNone = 0;
+constexpr int32_t hasMenuBelow = 1;
+constexpr int32_t hasMenuBeside = 2;
+
 struct BevelButtonData {
     uint32_t reserved0;
     HostString caption;           // Caption
@@ -79,10 +85,6 @@ static_assert(offsetof(BevelButtonData, actionReceivers) == 104, "");
 static_assert(offsetof(BevelButtonData, pressed) == 108, "");
 
 extern ControlDefinition bevelButtonDefinition;
-
-inline BevelButtonData* bevelButtonData(ControlInstance instance) {
-    return instanceRecord<BevelButtonData>(instance, &bevelButtonDefinition);
-}
 
 // Paints the whole button in one pass. Without graphics it obtains the control's own and
 // releases them at the end.

@@ -12,6 +12,8 @@ extern EventDefinition& bevelButtonActionEvent;
 
 namespace bevel {
 
+constexpr auto dataOf = recordOf<BevelButtonData, &bevelButtonDefinition>;
+
 template <typename Handle>
 inline Handle handleFromWord(uint32_t word) {
     return reinterpret_cast<Handle>(static_cast<uintptr_t>(word));
@@ -28,12 +30,10 @@ void BK_CDECL resetDefaultFont(ControlInstance instance);   // slot 15
 
 uint32_t BK_CDECL getCaption(ControlInstance instance, int32_t param);
 void BK_CDECL setCaption(ControlInstance instance, int32_t param, uint32_t caption);
-void BK_CDECL setCaptionAlign(ControlInstance instance, int32_t param, uint32_t value);
-void BK_CDECL setCaptionPlacement(ControlInstance instance, int32_t param, uint32_t value);
-void BK_CDECL setCaptionDelta(ControlInstance instance, int32_t param, uint32_t value);
-void BK_CDECL setIconAlign(ControlInstance instance, int32_t param, uint32_t value);
-void BK_CDECL setIconDX(ControlInstance instance, int32_t param, uint32_t value);
-void BK_CDECL setIconDY(ControlInstance instance, int32_t param, uint32_t value);
+// CaptionAlign, CaptionPlacement, CaptionDelta, IconAlign, IconDX and IconDY: the setter stores
+// all 32 bits and has the button redrawn; the host reads the field itself.
+template <int32_t BevelButtonData::*field>
+void BK_CDECL setInteger(ControlInstance instance, int32_t param, uint32_t value);
 void BK_CDECL setIcon(ControlInstance instance, int32_t param, uint32_t picture);
 void BK_CDECL setValue(ControlInstance instance, int32_t param, uint32_t value);
 uint32_t BK_CDECL getMenuValue(ControlInstance instance, int32_t param);

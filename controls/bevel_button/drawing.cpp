@@ -14,7 +14,6 @@
 // region it came with.
 #include "controls/bevel_button/bevel_button_data.h"
 #include "controls/bevel_button/layout.h"
-#include "controls/bevel_button/strip_mnemonic_markers.h"
 #include "controls/popup_arrow.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
@@ -37,6 +36,26 @@ constexpr int32_t normalWeight = 400;
 // Most captions are short: their stripped copy lives on the stack, and only a longer one costs
 // a heap block for the pass.
 constexpr int32_t inlineCaptionBytes = 256;
+
+// Copies text[0..length) into copy without its mnemonic markers, as DrawTextA shows it: "&&"
+// becomes one "&", any other "&" (a trailing one included) is dropped. copy needs room for
+// length + 1 bytes; the result is NUL-terminated and its length returned. A length of 0 or less
+// gives the empty copy.
+int32_t stripMnemonicMarkers(const char* text, int32_t length, char* copy) {
+    int32_t out = 0;
+    for (int32_t in = 0; in < length; ++in) {
+        if (text[in] == '&') {
+            if (in + 1 < length && text[in + 1] == '&') {
+                copy[out++] = '&';
+                ++in;
+            }
+            continue;
+        }
+        copy[out++] = text[in];
+    }
+    copy[out] = '\0';
+    return out;
+}
 
 // The width DrawTextA will give the caption's `length` (0 or more) bytes: measured without its
 // mnemonic markers, which it hides. When no memory for a long copy can be had, the caption is
@@ -115,10 +134,8 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         pictureWord = *reinterpret_cast<const int32_t*>(picture + 24);
     }
 
-    // Graphics: the host's, or the control's own for a pass of the mouse callbacks.
-    const bool ownsGraphics = graphics == nullptr;
-    if (ownsGraphics) graphics = KOVAGetControlGraphics(instance);
-    HDC dc = KOVAGraphicsDC(graphics);
+    const PassGraphics pass = passGraphics(instance, graphics);
+    HDC dc = KOVAGraphicsDC(pass.graphics);
 
     const bool pressed = data->pressed != 0;
     const bool sunken = pressed || data->value != 0;
@@ -196,13 +213,13 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
 
     // Menu arrow, unclipped and never shifted, outlined with the pen the device context came
     // with. Both triangles leave the face's last column and row untouched.
-    if (content.menuArrow) drawPopupArrowGlyph(graphics, &content.menuArrowCorner, content.menuArrowFacing);
+    if (content.menuArrow) drawPopupArrowGlyph(pass.graphics, &content.menuArrowCorner, content.menuArrowFacing);
 
     // Release, the caption string last.
     deleteMade(faceBrush);
     fonts.restore();
     deleteMade(font);
-    if (ownsGraphics) KOVAUnlockObject(graphics);
+    releasePassGraphics(pass);
     KOVAUnlockString(caption);
 }
 

@@ -98,8 +98,8 @@ struct MenuArrow {
     int32_t fromRight, fromBottom;
     int32_t facing;
 };
-constexpr MenuArrow arrowBelow = {10, 6, facingDown};    // HasMenu 1: the menu opens below
-constexpr MenuArrow arrowBeside = {6, 10, facingRight};  // HasMenu 2: the menu opens to the right
+constexpr MenuArrow arrowBelow = {10, 6, facingDown};    // the menu opens below
+constexpr MenuArrow arrowBeside = {6, 10, facingRight};  // the menu opens to the right
 
 }  // namespace
 
@@ -183,7 +183,9 @@ ContentLayout layOutContent(const FrameLayout& frame, const BevelButtonData& dat
                               moved(content.caption.right, 1), moved(content.caption.bottom, 1)};
 
     // The menu arrow goes by the face's bottom-right corner and never moves when pressed.
-    const MenuArrow* arrow = data.hasMenu == 1 ? &arrowBelow : data.hasMenu == 2 ? &arrowBeside : nullptr;
+    const MenuArrow* arrow = data.hasMenu == hasMenuBelow    ? &arrowBelow
+                             : data.hasMenu == hasMenuBeside ? &arrowBeside
+                                                             : nullptr;
     content.menuArrow = arrow != nullptr;
     content.menuArrowCorner = {};
     content.menuArrowFacing = 0;

@@ -16,17 +16,12 @@ namespace {
 constexpr int32_t defaultCaptionPlacement = 1;  // centred on the face
 constexpr int32_t defaultCaptionAlign = 3;      // centred
 
-void storeInteger(ControlInstance instance, int32_t BevelButtonData::*field, uint32_t value) {
-    bevelButtonData(instance)->*field = static_cast<int32_t>(value);
-    KOVAInvalidateControl(instance);
-}
-
 }  // namespace
 
 void BK_CDECL construct(ControlInstance instance) {
     // The host hands the record over zero-filled; only these fields start otherwise. The two
     // strings come with a reference each, which becomes the record's.
-    BevelButtonData* data = bevelButtonData(instance);
+    BevelButtonData* data = dataOf(instance);
     data->caption = PluginDefaultControlCaption();
     data->captionPlacement = defaultCaptionPlacement;
     data->captionAlign = defaultCaptionAlign;
@@ -36,7 +31,7 @@ void BK_CDECL construct(ControlInstance instance) {
 
 void BK_CDECL destruct(ControlInstance instance) {
     noteInstanceDestroyed(instance);
-    BevelButtonData* data = bevelButtonData(instance);
+    BevelButtonData* data = dataOf(instance);
     KOVAUnlockString(data->caption);
     data->caption = nullptr;
     KOVAUnlockString(data->textFont);
@@ -53,20 +48,20 @@ void BK_CDECL destruct(ControlInstance instance) {
 void BK_CDECL invalidateOnly(ControlInstance instance) { KOVAInvalidateControl(instance); }
 
 void BK_CDECL resetDefaultFont(ControlInstance instance) {
-    BevelButtonData* data = bevelButtonData(instance);
+    BevelButtonData* data = dataOf(instance);
     KOVAUnlockString(data->textFont);
     data->textFont = PluginDefaultControlFont();
     data->textSize = PluginDefaultControlFontSize();
 }
 
 uint32_t BK_CDECL getCaption(ControlInstance instance, int32_t) {
-    HostString caption = bevelButtonData(instance)->caption;
+    HostString caption = dataOf(instance)->caption;
     KOVALockString(caption);  // the caller's own reference
     return wordFromHandle(caption);
 }
 
 void BK_CDECL setCaption(ControlInstance instance, int32_t, uint32_t word) {
-    BevelButtonData* data = bevelButtonData(instance);
+    BevelButtonData* data = dataOf(instance);
     HostString caption = handleFromWord<HostString>(word);
     KOVALockString(caption);
     KOVAUnlockString(data->caption);
@@ -75,27 +70,20 @@ void BK_CDECL setCaption(ControlInstance instance, int32_t, uint32_t word) {
     KOVASetAccelerator(instance, caption);
 }
 
-void BK_CDECL setCaptionAlign(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::captionAlign, value);
+template <int32_t BevelButtonData::*field>
+void BK_CDECL setInteger(ControlInstance instance, int32_t, uint32_t value) {
+    dataOf(instance)->*field = static_cast<int32_t>(value);
+    KOVAInvalidateControl(instance);
 }
-void BK_CDECL setCaptionPlacement(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::captionPlacement, value);
-}
-void BK_CDECL setCaptionDelta(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::captionDelta, value);
-}
-void BK_CDECL setIconAlign(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::iconAlign, value);
-}
-void BK_CDECL setIconDX(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::iconDX, value);
-}
-void BK_CDECL setIconDY(ControlInstance instance, int32_t, uint32_t value) {
-    storeInteger(instance, &BevelButtonData::iconDY, value);
-}
+template void setInteger<&BevelButtonData::captionAlign>(ControlInstance, int32_t, uint32_t);
+template void setInteger<&BevelButtonData::captionPlacement>(ControlInstance, int32_t, uint32_t);
+template void setInteger<&BevelButtonData::captionDelta>(ControlInstance, int32_t, uint32_t);
+template void setInteger<&BevelButtonData::iconAlign>(ControlInstance, int32_t, uint32_t);
+template void setInteger<&BevelButtonData::iconDX>(ControlInstance, int32_t, uint32_t);
+template void setInteger<&BevelButtonData::iconDY>(ControlInstance, int32_t, uint32_t);
 
 void BK_CDECL setIcon(ControlInstance instance, int32_t, uint32_t word) {
-    BevelButtonData* data = bevelButtonData(instance);
+    BevelButtonData* data = dataOf(instance);
     HostPicture icon = handleFromWord<HostPicture>(word);
     KOVALockObject(icon);  // also for null, which the host ignores
     if (data->icon) {
@@ -110,17 +98,17 @@ void BK_CDECL setIcon(ControlInstance instance, int32_t, uint32_t word) {
 }
 
 void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
-    bevelButtonData(instance)->value = static_cast<uint8_t>(value);  // a Boolean arrives in the low byte
+    dataOf(instance)->value = static_cast<uint8_t>(value);  // a Boolean arrives in the low byte
     KOVAInvalidateControl(instance);
 }
 
 uint32_t BK_CDECL getMenuValue(ControlInstance instance, int32_t) {
-    return static_cast<uint32_t>(static_cast<int32_t>(bevelButtonData(instance)->menuValue));
+    return static_cast<uint32_t>(static_cast<int32_t>(dataOf(instance)->menuValue));
 }
 
 void BK_CDECL setMenuValue(ControlInstance instance, int32_t, uint32_t value) {
     // Only the low 16 bits are kept, unchecked against the rows; the look does not change.
-    bevelButtonData(instance)->menuValue = static_cast<int16_t>(value & 0xFFFFu);
+    dataOf(instance)->menuValue = static_cast<int16_t>(value & 0xFFFFu);
 }
 
 }  // namespace bevel

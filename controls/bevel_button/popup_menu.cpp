@@ -8,10 +8,6 @@ namespace bk {
 namespace bevel {
 namespace {
 
-// HasMenu 1 opens the menu below the button, at its bottom-left corner; any other non-zero
-// value opens it to the right, at the top-right corner.
-constexpr int32_t menuBelow = 1;
-
 // The chosen identifier comes back as the result and no WM_COMMAND reaches the window. Without
 // alignment flags the menu's top-left corner goes to the anchor as far as the screen allows.
 constexpr UINT trackFlags = TPM_RETURNCMD | TPM_NONOTIFY;
@@ -38,7 +34,8 @@ HMENU buildRowMenu(const BevelButtonData* data) {
 bool trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds, int32_t* chosen) {
     HMENU menu = buildRowMenu(data);
     POINT anchor;
-    if (data->hasMenu == menuBelow) {
+    // Below the button at its bottom-left corner; otherwise to the right, at its top-right corner.
+    if (data->hasMenu == hasMenuBelow) {
         anchor.x = bounds->left;
         anchor.y = bounds->bottom;
     } else {

@@ -47,19 +47,14 @@ uint8_t valueAfterPress(int32_t buttonType, uint8_t value) {
 }
 
 void drawNow(ControlInstance instance, const Rect16& bounds) {
-    drawBevelButton(instance, nullptr, bevelButtonData(instance), &bounds);
-}
-
-// Left and top edges inside, right and bottom edges outside.
-bool inside(const Rect16& bounds, int32_t x, int32_t y) {
-    return bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    drawBevelButton(instance, nullptr, dataOf(instance), &bounds);
 }
 
 }  // namespace
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const Rect16 bounds = controlBounds(instance);
-    drawBevelButton(instance, graphics, bevelButtonData(instance), &bounds);
+    drawBevelButton(instance, graphics, dataOf(instance), &bounds);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
@@ -67,28 +62,28 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return true;
     const Rect16 bounds = controlBounds(instance);
-    bevelButtonData(instance)->pressed = 1;
+    dataOf(instance)->pressed = 1;
     drawNow(instance, bounds);
-    if (bevelButtonData(instance)->hasMenu == 0) return true;  // tracking goes on in mouseDrag and mouseUp
+    if (dataOf(instance)->hasMenu == hasMenuNone) return true;  // tracking goes on in mouseDrag and mouseUp
 
     int32_t chosen = 0;
-    if (!trackRowMenu(instance, bevelButtonData(instance), &bounds, &chosen)) return false;  // destroyed meanwhile
+    if (!trackRowMenu(instance, dataOf(instance), &bounds, &chosen)) return false;  // destroyed meanwhile
     // The menu ran a modal loop: the record is looked up afresh.
-    bevelButtonData(instance)->pressed = 0;
+    dataOf(instance)->pressed = 0;
     drawNow(instance, bounds);
     if (chosen >= firstMenuItemId) {
-        bevelButtonData(instance)->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
+        dataOf(instance)->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
         raiseEvent(instance, &bevelButtonActionEvent);
     }
     return false;  // the press ended with the menu: no drag or release follows
 }
 
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    if (bevelButtonData(instance)->hasMenu != 0) return;
+    if (dataOf(instance)->hasMenu != hasMenuNone) return;
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = bevelButtonData(instance);
-    const bool pointInside = inside(bounds, x, y);
+    BevelButtonData* data = dataOf(instance);
+    const bool pointInside = contains(bounds, x, y);
     if (pointInside == (data->pressed != 0)) return;  // no edge crossed: nothing to draw
     data->pressed = pointInside ? 1 : 0;
     drawNow(instance, bounds);
@@ -97,8 +92,8 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = bevelButtonData(instance);
-    if (data->hasMenu != 0) {
+    BevelButtonData* data = dataOf(instance);
+    if (data->hasMenu != hasMenuNone) {
         // After a menu pressed is already 0, so the press below does not complete.
         data->pressed = 0;
         drawNow(instance, bounds);
