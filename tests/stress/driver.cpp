@@ -230,7 +230,7 @@ private:
 
 Run::Run(const StressOptions& options) : options_(options) {
     bkhost::HostOptions hostOptions;
-    hostOptions.freshCopy = true;  // a cache of host routines and repeat times of its own
+    hostOptions.freshCopy = options.freshCopy;  // a cache of host routines and repeat times of its own
     hostOptions.withheld = options.withheld;
     host_.reset(new Host(hostOptions));
     tolerated_ = toleratedProblems(options.withheld);

@@ -26,17 +26,18 @@ const uint32_t booleanWords[] = {0, 1, 2, 0x80, 0xFF, 0x100, 0x101, 0xFFFFFFFFu,
 
 class Generator {
 public:
-    Generator(const Catalogue& catalogue, uint64_t seed, const GeneratorOptions& options)
-        : catalogue_(catalogue), rng_(seed), options_(options) {}
+    Generator(const Catalogue& catalogue, const Rng& rng, const GeneratorOptions& options)
+        : catalogue_(catalogue), rng_(rng), options_(options) {}
 
+    // At most `count` operations; from bytes, as many as they make up to that.
     std::vector<Operation> run(size_t count) {
         // The first operation fixes the clock, so a run never depends on the real one.
         Operation clock;
         clock.kind = OpKind::setClock;
         clock.word = rng_.chance(20) ? 0xFFFFFFFFu - static_cast<uint32_t>(rng_.below(20000)) : rng_.word();
         ops_.push_back(clock);
-        while (ops_.size() < count) step();
-        ops_.resize(count);
+        while (ops_.size() < count && !rng_.exhausted()) step();
+        if (ops_.size() > count) ops_.resize(count);
         return ops_;
     }
 
@@ -462,7 +463,12 @@ private:
 
 std::vector<Operation> generateOperations(const Catalogue& catalogue, uint64_t seed, size_t count,
                                           const GeneratorOptions& options) {
-    return Generator(catalogue, seed, options).run(count);
+    return Generator(catalogue, Rng(seed), options).run(count);
+}
+
+std::vector<Operation> decodeOperations(const Catalogue& catalogue, const uint8_t* bytes, size_t size,
+                                        size_t largestCount, const GeneratorOptions& options) {
+    return Generator(catalogue, Rng(bytes, size), options).run(largestCount);
 }
 
 }  // namespace bkstress

@@ -36,4 +36,9 @@ struct GeneratorOptions {
 std::vector<Operation> generateOperations(const Catalogue& catalogue, uint64_t seed, size_t count,
                                           const GeneratorOptions& options = {});
 
+// The operations the generator makes when each of its choices is read from the next bytes
+// instead of drawn from a seed (the fuzzer's input): at most largestCount of them.
+std::vector<Operation> decodeOperations(const Catalogue& catalogue, const uint8_t* bytes, size_t size,
+                                        size_t largestCount, const GeneratorOptions& options = {});
+
 }  // namespace bkstress
