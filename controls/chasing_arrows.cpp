@@ -9,6 +9,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -65,9 +66,9 @@ void drawArrow(HDC dc, int32_t left, int32_t top, const uint8_t* bytes, int32_t 
 
     // Arrowhead: pairs 1, 3, 2 in that order, filled black, outlined with the DC's own pen.
     const POINT head[3] = {pointAt(0), pointAt(4), pointAt(2)};
-    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    Polygon(dc, head, 3);
-    SelectObject(dc, previousBrush);
+    Selection brushes(dc);
+    if (brushes.select(GetStockObject(BLACK_BRUSH))) Polygon(dc, head, 3);
+    brushes.restore();
 
     // Tail: one connected line with the DC's own pen.
     const POINT start = pointAt(headBytes);
@@ -87,8 +88,8 @@ void drawChasingArrowsFrame(ControlInstance instance, HDC dc, const Rect16* boun
     KOVASetSpecialBackground(instance, &background);
     HBRUSH backgroundBrush = CreateSolidBrush(background);
     const RECT box = {left, top, left + boxSide, top + boxSide};
-    FillRect(dc, &box, backgroundBrush);
-    DeleteObject(backgroundBrush);
+    if (backgroundBrush) FillRect(dc, &box, backgroundBrush);
+    deleteMade(backgroundBrush);
 
     drawArrow(dc, left, top, bytes, byteCount, false);
     drawArrow(dc, left, top, bytes, byteCount, true);

@@ -9,6 +9,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -56,11 +57,13 @@ const TriangleShape& shapeFor(int32_t facing, int32_t value) {
 
 void drawInnerLine(HDC dc, int32_t left, int32_t top, int colourIndex, Offset from, Offset to) {
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
-    HGDIOBJ previous = SelectObject(dc, pen);
-    MoveToEx(dc, left + from.x, top + from.y, nullptr);
-    LineTo(dc, left + to.x, top + to.y);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    Selection pens(dc);
+    if (pens.select(pen)) {
+        MoveToEx(dc, left + from.x, top + from.y, nullptr);
+        LineTo(dc, left + to.x, top + to.y);
+    }
+    pens.restore();
+    deleteMade(pen);
 }
 
 // Draws over whatever is there: a change of shape is erased by the host's redraw after
@@ -79,11 +82,12 @@ void drawDisclosureTriangle(HostGraphics graphics, const Rect16* bounds, int32_t
         corners[i].x = left + shape.corners[i].x;
         corners[i].y = top + shape.corners[i].y;
     }
-    // The outline is drawn with the pen the host's device context holds.
-    HGDIOBJ previousBrush = SelectObject(dc, fill);
-    Polygon(dc, corners, 3);
-    SelectObject(dc, previousBrush);
-    DeleteObject(fill);
+    // The outline is drawn with the pen the host's device context holds; without its fill the
+    // triangle is still outlined.
+    Selection brushes(dc);
+    if (brushes.select(fill ? fill : GetStockObject(NULL_BRUSH))) Polygon(dc, corners, 3);
+    brushes.restore();
+    deleteMade(fill);
 
     if (!raised) return;
     drawInnerLine(dc, left, top, COLOR_BTNHIGHLIGHT, shape.highlightFrom, shape.highlightTo);

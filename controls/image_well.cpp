@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
 
@@ -46,15 +47,14 @@ void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& descri
     const int64_t pictureLeft = pictureStart(field.left, field.right, width);
     const int64_t pictureTop = pictureStart(field.top, field.bottom, height);
 
-    HRGN saved = CreateRectRgn(0, 0, 0, 0);
-    const bool hadClip = GetClipRgn(dc, saved) == 1;
-
     // Clip regions are in device coordinates, whose origin the host puts at the control's
     // top-left corner. The clip is the picture's own rectangle, so a picture larger than the
-    // field covers the frame rather than being cut at the field.
-    HRGN pictureClip = CreateRectRgn(gdiCoordinate(pictureLeft - left), gdiCoordinate(pictureTop - top),
-                                     gdiCoordinate(pictureLeft - left + width), gdiCoordinate(pictureTop - top + height));
-    SelectClipRgn(dc, pictureClip);
+    // field covers the frame rather than being cut at the field. Without that clip the picture
+    // is left out: the host would paint it wherever its description says.
+    const RECT pictureInDevice = {gdiCoordinate(pictureLeft - left), gdiCoordinate(pictureTop - top),
+                                  gdiCoordinate(pictureLeft - left + width), gdiCoordinate(pictureTop - top + height)};
+    ClipSelection clip(dc);
+    if (!clip.clipTo(pictureInDevice)) return;
 
     Rect16 destination;
     destination.top = rectCoordinate(pictureTop);
@@ -62,10 +62,7 @@ void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& descri
     destination.bottom = rectCoordinate(pictureTop + height);
     destination.right = rectCoordinate(pictureLeft + width);
     drawPicturePrimitive(dc, image, &destination, pictureOption);
-
-    SelectClipRgn(dc, hadClip ? saved : nullptr);
-    DeleteObject(pictureClip);
-    DeleteObject(saved);
+    clip.restore();
 }
 
 void drawImageWell(HostGraphics graphics, const Rect16* bounds, const ImageWellData* data) {
@@ -74,20 +71,23 @@ void drawImageWell(HostGraphics graphics, const Rect16* bounds, const ImageWellD
 
     // Grey edge: up the left column, then along the top row, short of the top-right corner.
     HPEN grey = CreatePen(PS_SOLID, 1, edgeGrey);
-    HGDIOBJ previous = SelectObject(dc, grey);
-    MoveToEx(dc, left, bottom - 2, nullptr);
-    LineTo(dc, left, top);
-    LineTo(dc, right - 2, top);
+    Selection pens(dc);
+    if (pens.select(grey)) {
+        MoveToEx(dc, left, bottom - 2, nullptr);
+        LineTo(dc, left, top);
+        LineTo(dc, right - 2, top);
+    }
 
     // White edge: down the right column, then back along the bottom row, short of the
     // bottom-left corner.
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    MoveToEx(dc, right - 1, top, nullptr);
-    LineTo(dc, right - 1, bottom - 1);
-    LineTo(dc, left, bottom - 1);
+    if (pens.select(GetStockObject(WHITE_PEN))) {
+        MoveToEx(dc, right - 1, top, nullptr);
+        LineTo(dc, right - 1, bottom - 1);
+        LineTo(dc, left, bottom - 1);
+    }
 
-    SelectObject(dc, previous);
-    DeleteObject(grey);
+    pens.restore();
+    deleteMade(grey);
 
     RECT frame;
     SetRect(&frame, left, top, right, bottom);

@@ -10,6 +10,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -80,17 +81,20 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     HPEN penA = CreatePen(PS_SOLID, 1, GetSysColor(lightIndex));
     HPEN penB = CreatePen(PS_SOLID, 1, GetSysColor(darkIndex));
 
-    FillRect(dc, &face, faceBrush);
+    if (faceBrush) FillRect(dc, &face, faceBrush);
 
-    HGDIOBJ previousPen = SelectObject(dc, penA);
-    MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
-    LineTo(dc, face.left, face.top);
-    LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
-    SelectObject(dc, penB);
-    MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
-    LineTo(dc, face.right - 1, face.bottom - 1);
-    LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
-    SelectObject(dc, previousPen);
+    Selection pens(dc);
+    if (pens.select(penA)) {
+        MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
+        LineTo(dc, face.left, face.top);
+        LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
+    }
+    if (pens.select(penB)) {
+        MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
+        LineTo(dc, face.right - 1, face.bottom - 1);
+        LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
+    }
+    pens.restore();
 
     // The pressed arrow sinks one pixel down and right, in the disabled look as well.
     const int32_t shift = pressed ? 1 : 0;
@@ -100,13 +104,13 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
         arrow[i].y = face.top + half.arrow[i].y + shift;
     }
     // The arrow's outline is drawn with the pen the host's device context holds.
-    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
-    Polygon(dc, arrow, 3);
-    SelectObject(dc, previousBrush);
+    Selection brushes(dc);
+    if (brushes.select(GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH))) Polygon(dc, arrow, 3);
+    brushes.restore();
 
-    DeleteObject(faceBrush);
-    DeleteObject(penA);
-    DeleteObject(penB);
+    deleteMade(faceBrush);
+    deleteMade(penA);
+    deleteMade(penB);
 }
 
 // Without a graphics context of the caller's, one is obtained for this drawing and released.

@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
 
@@ -31,12 +32,12 @@ void drawPlacard(HostGraphics graphics, const Rect16* bounds, bool value, bool e
     if (!enabled) {
         HBRUSH fill = CreateSolidBrush(disabledFill);
         HBRUSH border = CreateSolidBrush(disabledFrame);
-        FrameRect(dc, &frame, border);
+        if (border) FrameRect(dc, &frame, border);
         RECT inner = frame;
         InflateRect(&inner, -1, -1);
-        FillRect(dc, &inner, fill);
-        DeleteObject(border);
-        DeleteObject(fill);
+        if (fill) FillRect(dc, &inner, fill);
+        deleteMade(border);
+        deleteMade(fill);
         return;
     }
 
@@ -47,25 +48,28 @@ void drawPlacard(HostGraphics graphics, const Rect16* bounds, bool value, bool e
     FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     RECT inner = frame;
     InflateRect(&inner, -1, -1);
-    FillRect(dc, &inner, fill);
+    if (fill) FillRect(dc, &inner, fill);
 
     // Light bevel: up the left side, then along the top, stopping short of the right column.
-    HGDIOBJ previous = SelectObject(dc, light);
-    MoveToEx(dc, inner.left, inner.bottom - 2, nullptr);
-    LineTo(dc, inner.left, inner.top);
-    LineTo(dc, inner.right - 1, inner.top);
+    Selection pens(dc);
+    if (pens.select(light)) {
+        MoveToEx(dc, inner.left, inner.bottom - 2, nullptr);
+        LineTo(dc, inner.left, inner.top);
+        LineTo(dc, inner.right - 1, inner.top);
+    }
 
     // Dark bevel: down the right side, then back along the bottom. The corners (right, top)
     // and (left, bottom) of inner are left in the fill colour.
-    SelectObject(dc, dark);
-    MoveToEx(dc, inner.right - 1, inner.top + 1, nullptr);
-    LineTo(dc, inner.right - 1, inner.bottom - 1);
-    LineTo(dc, inner.left, inner.bottom - 1);
+    if (pens.select(dark)) {
+        MoveToEx(dc, inner.right - 1, inner.top + 1, nullptr);
+        LineTo(dc, inner.right - 1, inner.bottom - 1);
+        LineTo(dc, inner.left, inner.bottom - 1);
+    }
 
-    SelectObject(dc, previous);
-    DeleteObject(fill);
-    DeleteObject(light);
-    DeleteObject(dark);
+    pens.restore();
+    deleteMade(fill);
+    deleteMade(light);
+    deleteMade(dark);
 }
 
 EventDefinition placardEvents[] = {

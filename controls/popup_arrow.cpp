@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
 
@@ -56,9 +57,8 @@ void drawPopupArrowGlyph(HostGraphics graphics, const Rect16* place, int32_t fac
     }
 
     // The outline is drawn with whatever pen the caller's device context holds.
-    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    Polygon(dc, corners, 3);
-    SelectObject(dc, previousBrush);
+    Selection brushes(dc);
+    if (brushes.select(GetStockObject(BLACK_BRUSH))) Polygon(dc, corners, 3);
 }
 
 namespace {

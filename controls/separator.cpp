@@ -1,6 +1,7 @@
 // Separator: an etched divider, two pixels thick, across the middle of its bounds;
 // horizontal when wider than tall, vertical otherwise. No state, no mouse, no disabled look.
 #include "core/class_definitions.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -19,27 +20,33 @@ void drawSeparator(HostGraphics graphics, const Rect16* bounds) {
 
     HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HGDIOBJ previous = SelectObject(dc, shadow);
+    Selection pens(dc);
 
     if (right - left > bottom - top) {
         const int32_t y = (top + bottom) / 2;
-        MoveToEx(dc, left, y, nullptr);  // shadow row
-        LineTo(dc, right, y);
-        SelectObject(dc, highlight);
-        MoveToEx(dc, left, y + 1, nullptr);  // highlight row below it
-        LineTo(dc, right, y + 1);
+        if (pens.select(shadow)) {
+            MoveToEx(dc, left, y, nullptr);  // shadow row
+            LineTo(dc, right, y);
+        }
+        if (pens.select(highlight)) {
+            MoveToEx(dc, left, y + 1, nullptr);  // highlight row below it
+            LineTo(dc, right, y + 1);
+        }
     } else {
         const int32_t x = (left + right) / 2;
-        MoveToEx(dc, x, top, nullptr);  // shadow column
-        LineTo(dc, x, bottom);
-        SelectObject(dc, highlight);
-        MoveToEx(dc, x + 1, top, nullptr);  // highlight column to its right
-        LineTo(dc, x + 1, bottom);
+        if (pens.select(shadow)) {
+            MoveToEx(dc, x, top, nullptr);  // shadow column
+            LineTo(dc, x, bottom);
+        }
+        if (pens.select(highlight)) {
+            MoveToEx(dc, x + 1, top, nullptr);  // highlight column to its right
+            LineTo(dc, x + 1, bottom);
+        }
     }
 
-    SelectObject(dc, previous);
-    DeleteObject(shadow);
-    DeleteObject(highlight);
+    pens.restore();
+    deleteMade(shadow);
+    deleteMade(highlight);
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {

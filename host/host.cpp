@@ -276,6 +276,16 @@ void Host::setCharset(int32_t charset) { s_->charset = charset; }
 void Host::setSpecialBackground(std::optional<COLORREF> colour) { s_->specialBackground = colour; }
 void Host::setConstantValue(const std::string& from, const std::string& to) { s_->constantValues[from] = to; }
 
+const char* gdiKindName(GdiKind kind) {
+    switch (kind) {
+        case GdiKind::pen: return "pen";
+        case GdiKind::brush: return "brush";
+        case GdiKind::font: return "font";
+        case GdiKind::region: return "region";
+    }
+    return "?";
+}
+
 void* Host::redirectImport(const char* dll, const char* function, void* replacement) {
     return detail::redirectImport(s_->library.module(), dll, function, replacement);
 }

@@ -121,6 +121,11 @@ struct CanvasPixels {
     int countNot(COLORREF colour) const;
 };
 
+// The kinds of GDI object the plug-in creates for a pass, for Host::failGdiCreations.
+enum class GdiKind { pen, brush, font, region };
+constexpr GdiKind gdiKinds[] = {GdiKind::pen, GdiKind::brush, GdiKind::font, GdiKind::region};
+const char* gdiKindName(GdiKind kind);  // "pen", "brush", "font", "region"
+
 struct VersionDeclaration {
     int32_t version;
     size_t registrationsBefore;  // how many classes had registered when it came
@@ -320,6 +325,13 @@ public:
     int32_t allocationCount() const;       // HeapAlloc calls since the Host started, failed ones included
     int32_t liveAllocations() const;       // allocated and not yet freed
     int64_t liveAllocatedBytes() const;    // their bytes; -1 natively, where the stand-in cannot tell
+    // The plug-in's GDI creations (CreatePen, CreateSolidBrush, CreateFontA, CreateRectRgn),
+    // counted per kind, failed ones included, since that kind's last failGdiCreations. After it
+    // the k-th creation of the kind returns NULL and, with fromThereOn, every later one as well;
+    // k = 0 lets every one succeed. Win32: through the library's redirected imports; natively
+    // the stand-in's switch, which leaves the host's own drawing and test code out.
+    void failGdiCreations(GdiKind kind, int32_t k, bool fromThereOn = false);
+    int32_t gdiCreations(GdiKind kind) const;
     // Win32: points the library's import of dll!function at replacement and returns the
     // previous address, or null when the library does not import it (always null natively).
     void* redirectImport(const char* dll, const char* function, void* replacement);

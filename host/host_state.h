@@ -82,6 +82,18 @@ struct HeapHooks {
     uint32_t tickCount = 0;
 };
 
+// Win32: the plug-in's creations of one GDI kind and the failures planned for them.
+struct GdiCreationPlan {
+    int32_t calls = 0;   // failed ones included
+    int32_t failAt = 0;  // 0: none fails
+    bool fromThereOn = false;
+
+    bool nextFails() {
+        ++calls;
+        return failAt > 0 && (calls == failAt || (fromThereOn && calls > failAt));
+    }
+};
+
 // What a callback was, for the problems found after it: "<what><kind> of <label>", such as
 // "redraw of Placard#2" or "Caption setter of BevelButton#1". The text is put together only
 // when a problem needs it; the pointed-to strings outlive the callback.
@@ -126,6 +138,7 @@ struct HostState {
     std::map<std::string, std::string> constantValues;
 
     HeapHooks heap;
+    GdiCreationPlan gdiPlans[4];  // by GdiKind
 
     std::vector<CallRecord> log;
     std::vector<std::string> problems;
@@ -134,7 +147,8 @@ struct HostState {
     // Whose code runs: true for the plug-in (a callback), false for a test's code run inside a
     // handler or receiver. GDI calls are logged only while the innermost is the plug-in's.
     std::vector<unsigned char> codeStack;
-    bool loggingGdi() const { return hostDrawing == 0 && !codeStack.empty() && codeStack.back(); }
+    bool pluginCodeRuns() const { return hostDrawing == 0 && !codeStack.empty() && codeStack.back(); }
+    bool loggingGdi() const { return pluginCodeRuns(); }
 
     Host* owner = nullptr;  // the facade, for Control::host()
 

@@ -19,9 +19,31 @@ void logGdiCall(const char* name, const char* args, void* context) {
     if (h == HostState::current() && h->loggingGdi()) h->record(CallKind::gdi, name, args ? args : "");
 }
 
+// Only the plug-in's own creations count and fail, not the host's drawing or a test's code.
+BOOL pluginCreates(void* context) {
+    HostState* h = static_cast<HostState*>(context);
+    return h == HostState::current() && h->pluginCodeRuns();
+}
+
+DWORD objectType(GdiKind kind) {
+    switch (kind) {
+        case GdiKind::pen: return OBJ_PEN;
+        case GdiKind::brush: return OBJ_BRUSH;
+        case GdiKind::font: return OBJ_FONT;
+        case GdiKind::region: return OBJ_REGION;
+    }
+    return 0;
+}
+
+void stopGdiFailures() {
+    for (GdiKind kind : gdiKinds) bkp_failGdiCreations(objectType(kind), 0, FALSE);
+}
+
 }  // namespace
 
 void platformHostStarted(HostState& h) {
+    stopGdiFailures();
+    bkp_setGdiCreationFilter(&pluginCreates, &h);
     heapCallsAtStart = bkp_heapAllocationCount();
     liveBlocksAtStart = bkp_liveHeapBlocks();
     bkp_failHeapAllocationsAfter(-1);
@@ -36,6 +58,8 @@ void platformHostStarted(HostState& h) {
 // The stand-in's hooks are process-wide: the next Host finds them as a fresh process would.
 void platformHostStopped(HostState&) {
     bkp_setCallLogger(nullptr, nullptr);
+    stopGdiFailures();
+    bkp_setGdiCreationFilter(nullptr, nullptr);
     bkp_failHeapAllocationsAfter(-1);
     bkp_setTickCount(0);
     bkp_resetSysColors();
@@ -72,5 +96,9 @@ void Host::failAllocationsAfter(int32_t n) { bkp_failHeapAllocationsAfter(n < 0 
 int32_t Host::allocationCount() const { return bkp_heapAllocationCount() - detail::heapCallsAtStart; }
 int32_t Host::liveAllocations() const { return bkp_liveHeapBlocks() - detail::liveBlocksAtStart; }
 int64_t Host::liveAllocatedBytes() const { return -1; }
+void Host::failGdiCreations(GdiKind kind, int32_t k, bool fromThereOn) {
+    bkp_failGdiCreations(detail::objectType(kind), k, fromThereOn);
+}
+int32_t Host::gdiCreations(GdiKind kind) const { return bkp_gdiCreationCount(detail::objectType(kind)); }
 
 }  // namespace bkhost

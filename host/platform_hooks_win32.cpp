@@ -30,6 +30,29 @@ BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     return HeapFree(heap, flags, block);
 }
 
+// The plug-in's creations go through here, so a test can make any one of them fail.
+bool creationFails(GdiKind kind) {
+    HostState* h = HostState::current();
+    return h && h->gdiPlans[static_cast<int>(kind)].nextFails();
+}
+
+HPEN WINAPI hostCreatePen(int style, int width, COLORREF colour) {
+    return creationFails(GdiKind::pen) ? nullptr : CreatePen(style, width, colour);
+}
+HBRUSH WINAPI hostCreateSolidBrush(COLORREF colour) {
+    return creationFails(GdiKind::brush) ? nullptr : CreateSolidBrush(colour);
+}
+HRGN WINAPI hostCreateRectRgn(int left, int top, int right, int bottom) {
+    return creationFails(GdiKind::region) ? nullptr : CreateRectRgn(left, top, right, bottom);
+}
+HFONT WINAPI hostCreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                             DWORD underline, DWORD strikeOut, DWORD charset, DWORD outputPrecision,
+                             DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
+    if (creationFails(GdiKind::font)) return nullptr;
+    return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
+                       outputPrecision, clipPrecision, quality, pitchAndFamily, face);
+}
+
 const char windowClassName[] = "bkhostControlWindow";
 
 }  // namespace
@@ -45,6 +68,10 @@ void installPluginImportHooks(HostState& h) {
         redirectImport(module, "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&hostGetTickCount));
     h.heap.originalAlloc = redirectImport(module, "kernel32.dll", "HeapAlloc", reinterpret_cast<void*>(&hostHeapAlloc));
     h.heap.originalFree = redirectImport(module, "kernel32.dll", "HeapFree", reinterpret_cast<void*>(&hostHeapFree));
+    redirectImport(module, "gdi32.dll", "CreatePen", reinterpret_cast<void*>(&hostCreatePen));
+    redirectImport(module, "gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hostCreateSolidBrush));
+    redirectImport(module, "gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hostCreateRectRgn));
+    redirectImport(module, "gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&hostCreateFontA));
 }
 
 HWND platformControlWindow(ControlState&) { return nullptr; }
@@ -84,6 +111,14 @@ uint32_t Host::tickCount() const { return s_->heap.tickCount; }
 void Host::failAllocationsAfter(int32_t n) { s_->heap.allowedAllocations = n < 0 ? -1 : n; }
 int32_t Host::allocationCount() const { return s_->heap.calls; }
 int32_t Host::liveAllocations() const { return static_cast<int32_t>(s_->heap.live.size()); }
+
+void Host::failGdiCreations(GdiKind kind, int32_t k, bool fromThereOn) {
+    detail::GdiCreationPlan& plan = s_->gdiPlans[static_cast<int>(kind)];
+    plan.calls = 0;
+    plan.failAt = k > 0 ? k : 0;
+    plan.fromThereOn = fromThereOn;
+}
+int32_t Host::gdiCreations(GdiKind kind) const { return s_->gdiPlans[static_cast<int>(kind)].calls; }
 
 int64_t Host::liveAllocatedBytes() const {
     int64_t bytes = 0;

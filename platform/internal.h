@@ -101,8 +101,12 @@ void retain(Object* object);
 void release(Object* object);
 
 // Leaks are not recorded as they happen: the report finds them among the live objects.
-enum class Finding { DeletedWhileSelected, StockDeletion, StaleHandle, UnknownHandle, Unsupported, Count };
+enum class Finding { DeletedWhileSelected, StockDeletion, StaleHandle, UnknownHandle, Unsupported, NullSelection, Count };
 void recordFinding(Finding finding, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// A creating routine asks first: true when this call of its kind (pen, brush, font, region) is to
+// fail (objects.cpp).
+bool creationFails(Kind kind);
 
 // ---- call log (call_log.cpp) ------------------------------------------------------------------
 extern bkp_CallLogger g_logger;

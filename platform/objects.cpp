@@ -145,6 +145,7 @@ const char* findingLabel(Finding f) {
         case Finding::StaleHandle: return "stale handle";
         case Finding::UnknownHandle: return "unknown handle";
         case Finding::Unsupported: return "unsupported";
+        case Finding::NullSelection: return "null selected";
         case Finding::Count: break;
     }
     return "?";
@@ -169,7 +170,37 @@ void describeObject(const Object& o, char* out, size_t size) {
     }
 }
 
+// One creating kind's calls and the failures planned for them.
+struct CreationPlan {
+    Kind kind;
+    int calls;
+    int failAt;  // 0: none fails
+    bool fromThereOn;
+};
+
+CreationPlan g_creationPlans[] = {
+    {Kind::Pen, 0, 0, false},
+    {Kind::Brush, 0, 0, false},
+    {Kind::Font, 0, 0, false},
+    {Kind::Region, 0, 0, false},
+};
+bkp_CreationFilter g_creationFilter = nullptr;
+void* g_creationFilterContext = nullptr;
+
+CreationPlan* creationPlan(DWORD objectType) {
+    for (CreationPlan& plan : g_creationPlans)
+        if (static_cast<DWORD>(plan.kind) == objectType) return &plan;
+    return nullptr;
+}
+
 }  // namespace
+
+bool creationFails(Kind kind) {
+    CreationPlan* plan = creationPlan(static_cast<DWORD>(kind));
+    if (!plan || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    ++plan->calls;
+    return plan->failAt > 0 && (plan->calls == plan->failAt || (plan->fromThereOn && plan->calls > plan->failAt));
+}
 
 const char* kindName(Kind kind) {
     switch (kind) {
@@ -297,7 +328,9 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour) {
     Object* pen = nullptr;
-    if (style == PS_NULL) {
+    if (creationFails(Kind::Pen)) {
+        // fails as planned
+    } else if (style == PS_NULL) {
         pen = stockObject(NULL_PEN);  // as Wine: a null pen is the stock one
     } else {
         if (style != PS_SOLID || width > 1)
@@ -312,7 +345,7 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF colour) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
-    Object* brush = newObject(Kind::Brush);
+    Object* brush = creationFails(Kind::Brush) ? nullptr : newObject(Kind::Brush);
     if (brush) brush->colour = colour & 0x00FFFFFF;
     HBRUSH result = static_cast<HBRUSH>(handleOf(brush));
     if (logging()) logCall("CreateSolidBrush", "0x%08lx -> %s", colour, nameOf(result));
@@ -341,6 +374,8 @@ HBRUSH WINAPI GetSysColorBrush(int index) {
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ handle) {
     DcState* state = dcState(dc, "SelectObject");
     Object* object = resolveGdi(handle, "SelectObject");
+    // Windows does nothing and answers NULL, and whoever restores that NULL later loses a selection.
+    if (state && !handle) recordFinding(Finding::NullSelection, "SelectObject: NULL into %s", nameOf(dc));
     HGDIOBJ previous = nullptr;
     if (state && object) {
         Object** slot = nullptr;
@@ -452,6 +487,7 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     report.staleHandleUses = t.counts[static_cast<int>(Finding::StaleHandle)];
     report.unknownHandleUses = t.counts[static_cast<int>(Finding::UnknownHandle)];
     report.unsupportedCalls = t.counts[static_cast<int>(Finding::Unsupported)];
+    report.nullSelections = t.counts[static_cast<int>(Finding::NullSelection)];
     for (const std::string& line : t.findings) {
         t.description += line;
         t.description += '\n';
@@ -465,7 +501,25 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
 BOOL bkp_strictnessClean(void) {
     const bkp_StrictnessReport r = bkp_strictnessReport();
     return r.leakedObjects == 0 && r.deletedWhileSelected == 0 && r.stockDeletions == 0 && r.staleHandleUses == 0 &&
-           r.unknownHandleUses == 0 && r.unsupportedCalls == 0;
+           r.unknownHandleUses == 0 && r.unsupportedCalls == 0 && r.nullSelections == 0;
+}
+
+void bkp_failGdiCreations(DWORD objectType, int k, BOOL fromThereOn) {
+    CreationPlan* plan = creationPlan(objectType);
+    if (!plan) return;
+    plan->calls = 0;
+    plan->failAt = k > 0 ? k : 0;
+    plan->fromThereOn = fromThereOn != FALSE;
+}
+
+int bkp_gdiCreationCount(DWORD objectType) {
+    const CreationPlan* plan = creationPlan(objectType);
+    return plan ? plan->calls : 0;
+}
+
+void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context) {
+    g_creationFilter = counts;
+    g_creationFilterContext = context;
 }
 
 int bkp_liveObjectCount(DWORD objectType) {

@@ -75,7 +75,7 @@ using namespace bkp;
 extern "C" {
 
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
-    Object* o = newObject(Kind::Region);
+    Object* o = creationFails(Kind::Region) ? nullptr : newObject(Kind::Region);
     if (o) o->rect = normalised(left, top, right, bottom);
     HRGN result = static_cast<HRGN>(handleOf(o));
     if (logging()) logCall("CreateRectRgn", "%d, %d, %d, %d -> %s", left, top, right, bottom, nameOf(result));

@@ -20,6 +20,18 @@ BKP_API void bkp_failHeapAllocationsAfter(int n);
 // Blocks from HeapAlloc that HeapFree has not released yet.
 BKP_API int bkp_liveHeapBlocks(void);
 
+// ---- GDI creation failures ---------------------------------------------------------------------
+// CreatePen, CreateSolidBrush, CreateFontA and CreateRectRgn count their calls per kind (OBJ_PEN,
+// OBJ_BRUSH, OBJ_FONT, OBJ_REGION), failed ones included. After bkp_failGdiCreations(kind, k, ...)
+// the count of that kind starts again from 0 and its k-th call returns NULL, and with fromThereOn
+// every later one as well; k = 0 lets every call of that kind succeed again.
+BKP_API void bkp_failGdiCreations(DWORD objectType, int k, BOOL fromThereOn);
+BKP_API int bkp_gdiCreationCount(DWORD objectType);
+// Only calls for which `counts(context)` answers TRUE are counted and may fail; NULL counts all.
+// A host uses it to leave its own drawing out.
+typedef BOOL (*bkp_CreationFilter)(void* context);
+BKP_API void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context);
+
 // ---- system colours: a test may give indexes that share a classic colour values apart ----------
 BKP_API void bkp_setSysColor(int index, COLORREF colour);
 BKP_API void bkp_resetSysColors(void);  // back to the classic palette
@@ -64,6 +76,7 @@ typedef struct bkp_StrictnessReport {
     int staleHandleUses;        // a deleted object's handle passed to any routine
     int unknownHandleUses;      // a non-null handle never issued, or of the wrong kind for the call
     int unsupportedCalls;       // calls the stand-in cannot carry out (a region that is no rectangle...)
+    int nullSelections;         // SelectObject of NULL into a live DC (a failed creation passed on)
     const char* description;    // one line per finding; "clean" when there is none
 } bkp_StrictnessReport;
 

@@ -175,7 +175,7 @@ extern "C" {
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
-    Object* o = newObject(Kind::Font);
+    Object* o = creationFails(Kind::Font) ? nullptr : newObject(Kind::Font);
     if (o) {
         FontRequest& f = o->font;
         f.height = height;

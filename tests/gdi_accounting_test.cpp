@@ -5,6 +5,7 @@
 // Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
 // host after every callback) and live-object count say the same.
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,61 @@ TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
     EXPECT_GT(bkhost::gdi::counting().findings.created, 4 * 24);
     EXPECT_EQ(bkhost::gdi::counting().findings.created, bkhost::gdi::counting().findings.deleted);
 #endif
+}
+
+// A look's whole life under one planned failure: placed, set up, drawn every way, destroyed.
+void runLook(Host& host, const Look& look) {
+    Placed placed(host, look);
+    if (!placed.control()) return;
+    for (int pass = 0; pass < 4; ++pass) drawEveryWay(*placed.control(), pass);
+}
+
+// Each look is run once cleanly to count its creations of each kind, then once for every one
+// of them failing alone and once for every one from which on all of that kind fail. After each
+// run nothing may be left: no object alive, none deleted while selected, no NULL selected, and
+// (the host's checks after every callback) every canvas handed back with its pen, brush, font
+// and clip as it came.
+TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
+    using bkhost::GdiKind;
+    struct Mode {
+        const char* name;
+        bool fromThereOn;
+    };
+    const Mode modes[] = {{"only", false}, {"and every later one", true}};
+    const std::vector<Look> looks = registeredLooks(*host);
+    ASSERT_FALSE(looks.empty());
+    int runs = 0;
+    std::vector<std::string> findings;
+    for (const Look& look : looks) {
+        const std::string name = look.cls + " " + look.name;
+        for (GdiKind kind : bkhost::gdiKinds) host->failGdiCreations(kind, 0);
+        runLook(*host, look);
+        ASSERT_EQ(leftBehind(), "") << name << ", without failures";
+        ASSERT_TRUE(noProblems(*host)) << name << ", without failures";
+        int made[4];
+        for (GdiKind kind : bkhost::gdiKinds) made[static_cast<int>(kind)] = host->gdiCreations(kind);
+        for (GdiKind kind : bkhost::gdiKinds)
+            for (const Mode& mode : modes)
+                for (int k = 1; k <= made[static_cast<int>(kind)]; ++k) {
+                    host->failGdiCreations(kind, k, mode.fromThereOn);
+                    runLook(*host, look);
+                    const int reached = host->gdiCreations(kind);
+                    host->failGdiCreations(kind, 0);
+                    ++runs;
+                    std::string found = leftBehind();
+                    if (reached < k) found += "the failing creation was never reached; ";
+                    if (!host->problems().empty()) found += noProblems(*host).message();
+                    if (!found.empty())
+                        findings.push_back(name + ", " + bkhost::gdiKindName(kind) + " " + std::to_string(k) + " of " +
+                                           std::to_string(made[static_cast<int>(kind)]) + " failing " + mode.name +
+                                           ": " + found);
+                }
+    }
+    std::ostringstream shown;
+    for (size_t i = 0; i < findings.size() && i < 12; ++i) shown << "\n  " << findings[i];
+    EXPECT_TRUE(findings.empty()) << findings.size() << " of " << runs << " runs with a failing creation left "
+                                  << "something behind:" << shown.str();
+    EXPECT_GT(runs, 0);
 }
 
 // GetGuiResources cannot see the process's GDI objects under Wine; the wrappers' own count of

@@ -14,6 +14,7 @@
 #include "controls/bevel_button/bevel_button_data.h"
 #include "controls/bevel_button/strip_mnemonic_markers.h"
 #include "controls/popup_arrow.h"
+#include "core/gdi_selection.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -146,28 +147,26 @@ void drawRing(HDC dc, RECT* face, bool sunken) {
 
     // Top and left edge: light when raised, shadow when sunken (and covered below).
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
-    HGDIOBJ previous = SelectObject(dc, light);
-    drawBend(dc, l, b - 1, l, t, r, t);
-    SelectObject(dc, previous);
-    DeleteObject(light);
+    Selection pens(dc);
+    if (pens.select(light)) drawBend(dc, l, b - 1, l, t, r, t);
+    pens.restore();
+    deleteMade(light);
 
     // Bottom and right edge: shadow when raised, face colour when sunken.
     HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW));
-    previous = SelectObject(dc, dark);
-    drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
+    if (pens.select(dark)) drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
 
     if (sunken) {
         // Sunken top and left edge: dark grey over the line above, reaching one pixel lower,
         // onto row b: the frame's bottom row for the first ring, the previous ring's for the others.
         HPEN sunkenEdge = CreatePen(PS_SOLID, 1, sunkenEdgeColour);
-        SelectObject(dc, sunkenEdge);
-        drawBend(dc, l, b, l, t, r, t);
-        SelectObject(dc, dark);
-        DeleteObject(sunkenEdge);
+        if (pens.select(sunkenEdge)) drawBend(dc, l, b, l, t, r, t);
+        pens.select(dark);  // or, without it, the device context's own pen again
+        deleteMade(sunkenEdge);
     }
 
-    SelectObject(dc, previous);
-    DeleteObject(dark);
+    pens.restore();
+    deleteMade(dark);
     InflateRect(face, -1, -1);
 }
 
@@ -247,16 +246,15 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     }
 
     // 8. The face covers only what lies inside the rings.
-    FillRect(dc, &face, faceBrush);
+    if (faceBrush) FillRect(dc, &face, faceBrush);
 
     // 9. Clip to the face. Regions are in device coordinates, and the host's device context
-    //    puts the bounds' top-left corner at device (0, 0).
-    HRGN savedClip = CreateRectRgn(0, 0, 0, 0);
-    const int hadClip = GetClipRgn(dc, savedClip);
+    //    puts the bounds' top-left corner at device (0, 0). Icon and caption are drawn only
+    //    inside that clip: without it they could cover the rings.
     RECT faceInDevice = face;
     OffsetRect(&faceInDevice, -bounds->left, -bounds->top);
-    HRGN faceClip = CreateRectRgn(faceInDevice.left, faceInDevice.top, faceInDevice.right, faceInDevice.bottom);
-    SelectClipRgn(dc, faceClip);
+    ClipSelection clip(dc);
+    const bool clipped = clip.clipTo(faceInDevice);
 
     // 10. The caption font. TextSize is a character height in pixels, hence the negative height.
     const char* faceName = hostStringText(data->textFont);
@@ -265,7 +263,9 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     HFONT font = CreateFontA(height, 0, 0, 0, data->bold ? boldWeight : normalWeight, data->italic, data->underline,
                              0, static_cast<DWORD>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, faceName);
-    HGDIOBJ previousFont = SelectObject(dc, font);
+    // Without it the caption is left out rather than drawn in the device context's own font.
+    Selection fonts(dc);
+    const bool fontSelected = fonts.select(font);
 
     // 11. Metrics.
     TEXTMETRICA metrics = {};
@@ -295,7 +295,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         destination.left = static_cast<int16_t>(static_cast<int16_t>(iconX) + shift);
         destination.bottom = static_cast<int16_t>(static_cast<int16_t>(iconY + iconHeight) + shift);
         destination.right = static_cast<int16_t>(static_cast<int16_t>(iconX + iconWidth) + shift);
-        drawPicturePrimitive(dc, data->icon, &destination, pictureWord);
+        if (clipped) drawPicturePrimitive(dc, data->icon, &destination, pictureWord);
     }
 
     // 14. Caption position: centred, then beside the icon, then aligned. Beside the icon (left
@@ -326,12 +326,13 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const UINT previousTextAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 
     // 16. Caption colour and drawing.
+    const bool captionShown = clipped && fontSelected;
     COLORREF previousTextColour;
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         OffsetRect(&captionBox, 1, 1);
-        DrawTextA(dc, text, length, &captionBox, captionFormat);
+        if (captionShown) DrawTextA(dc, text, length, &captionBox, captionFormat);
         OffsetRect(&captionBox, -1, -1);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else if (pressed) {
@@ -341,15 +342,13 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     }
     if (pressed) OffsetRect(&captionBox, 1, 1);
-    DrawTextA(dc, text, length, &captionBox, captionFormat);
+    if (captionShown) DrawTextA(dc, text, length, &captionBox, captionFormat);
 
     // 17. Restore the text settings, then the clip the device context came with.
     SetTextAlign(dc, previousTextAlign);
     SetBkMode(dc, previousBkMode);
     SetTextColor(dc, previousTextColour);
-    SelectClipRgn(dc, hadClip == 1 ? savedClip : nullptr);
-    DeleteObject(savedClip);
-    DeleteObject(faceClip);
+    clip.restore();
 
     // 18. Menu arrow, unclipped and never shifted, outlined with the pen the device context
     //     came with. Both triangles leave the face's last column and row untouched.
@@ -364,9 +363,9 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     }
 
     // 19. Release, the caption string last.
-    DeleteObject(faceBrush);
-    SelectObject(dc, previousFont);
-    DeleteObject(font);
+    deleteMade(faceBrush);
+    fonts.restore();
+    deleteMade(font);
     if (ownsGraphics) KOVAUnlockObject(graphics);
     KOVAUnlockString(caption);
 }

@@ -5,7 +5,10 @@
 //   - an object deleted while still selected into a device context;
 //   - a stock object deleted;
 //   - an object deleted that the plug-in never made (the host's own, say);
-//   - a handle still alive after its deletion (GetObjectType answers non-zero).
+//   - a handle still alive after its deletion (GetObjectType answers non-zero);
+//   - NULL selected into a device context (a failed creation passed on).
+// The creating wrappers call on to whatever the import held before (the host's own wrappers,
+// which fail creations on request), so counting and failures work together.
 // GetGuiResources is a stub under Wine, so this is how a test sees GDI objects leak.
 #pragma once
 
@@ -27,12 +30,34 @@ struct Findings {
     long created = 0, deleted = 0;
     long pens = 0, brushes = 0, regions = 0, fonts = 0;  // made, by kind
     long deletedWhileSelected = 0, stockDeletions = 0, foreignDeletions = 0, aliveAfterDeletion = 0;
+    long nullSelections = 0;
     std::string first;  // the first finding, for the report
 
-    long faults() const { return deletedWhileSelected + stockDeletions + foreignDeletions + aliveAfterDeletion; }
+    long faults() const {
+        return deletedWhileSelected + stockDeletions + foreignDeletions + aliveAfterDeletion + nullSelections;
+    }
 };
 
 constexpr int lastStockObject = 19;  // stock object ids run from WHITE_BRUSH (0) to DC_PEN (19)
+
+using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
+using CreateSolidBrushRoutine = HBRUSH(WINAPI*)(COLORREF);
+using CreateRectRgnRoutine = HRGN(WINAPI*)(int, int, int, int);
+using CreateFontARoutine = HFONT(WINAPI*)(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                                          DWORD, LPCSTR);
+
+// Where each creating wrapper calls on to.
+struct NextCreators {
+    CreatePenRoutine createPen = &CreatePen;
+    CreateSolidBrushRoutine createSolidBrush = &CreateSolidBrush;
+    CreateRectRgnRoutine createRectRgn = &CreateRectRgn;
+    CreateFontARoutine createFontA = &CreateFontA;
+};
+
+inline NextCreators& nextCreators() {
+    static NextCreators next;
+    return next;
+}
 
 struct CountingState {
     Findings findings;
@@ -65,25 +90,29 @@ inline HGDIOBJ made(HGDIOBJ object, long Findings::*kind) {
 }
 
 inline HPEN WINAPI countingCreatePen(int style, int width, COLORREF colour) {
-    return static_cast<HPEN>(made(CreatePen(style, width, colour), &Findings::pens));
+    return static_cast<HPEN>(made(nextCreators().createPen(style, width, colour), &Findings::pens));
 }
 inline HBRUSH WINAPI countingCreateSolidBrush(COLORREF colour) {
-    return static_cast<HBRUSH>(made(CreateSolidBrush(colour), &Findings::brushes));
+    return static_cast<HBRUSH>(made(nextCreators().createSolidBrush(colour), &Findings::brushes));
 }
 inline HRGN WINAPI countingCreateRectRgn(int left, int top, int right, int bottom) {
-    return static_cast<HRGN>(made(CreateRectRgn(left, top, right, bottom), &Findings::regions));
+    return static_cast<HRGN>(made(nextCreators().createRectRgn(left, top, right, bottom), &Findings::regions));
 }
 inline HFONT WINAPI countingCreateFontA(int height, int width, int escapement, int orientation, int weight,
                                         DWORD italic, DWORD underline, DWORD strikeOut, DWORD charset,
                                         DWORD outputPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
                                         LPCSTR face) {
     return static_cast<HFONT>(
-        made(CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
+        made(nextCreators().createFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
                          outputPrecision, clipPrecision, quality, pitchAndFamily, face),
              &Findings::fonts));
 }
 
 inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
+    if (!object && dc) {
+        ++counting().findings.nullSelections;
+        note("NULL selected into a device context", object);
+    }
     const DWORD kind = GetObjectType(object);
     HGDIOBJ previous = SelectObject(dc, object);
     // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
@@ -151,7 +180,20 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
         {"DeleteObject", reinterpret_cast<void*>(&countingDeleteObject)},
     };
     bool all = true;
-    for (const Import& import : imports) all = host.redirectImport("gdi32.dll", import.name, import.wrapper) && all;
+    void* previous[sizeof imports / sizeof imports[0]];
+    for (size_t i = 0; i < sizeof imports / sizeof imports[0]; ++i) {
+        previous[i] = host.redirectImport("gdi32.dll", imports[i].name, imports[i].wrapper);
+        all = previous[i] && all;
+    }
+    // A library still loaded from an earlier install already calls the wrappers: keep what they call.
+    NextCreators& next = nextCreators();
+    if (previous[0] && previous[0] != imports[0].wrapper) next.createPen = reinterpret_cast<CreatePenRoutine>(previous[0]);
+    if (previous[1] && previous[1] != imports[1].wrapper)
+        next.createSolidBrush = reinterpret_cast<CreateSolidBrushRoutine>(previous[1]);
+    if (previous[2] && previous[2] != imports[2].wrapper)
+        next.createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(previous[2]);
+    if (previous[3] && previous[3] != imports[3].wrapper)
+        next.createFontA = reinterpret_cast<CreateFontARoutine>(previous[3]);
     return all;
 }
 
@@ -162,9 +204,9 @@ inline std::string report() {
     char text[256];
     snprintf(text, sizeof text,
              "%u GDI object(s) made by the plug-in still alive; %ld deleted while selected, %ld stock deletion(s), "
-             "%ld deletion(s) of objects it did not make, %ld alive after deletion; first: %s",
+             "%ld deletion(s) of objects it did not make, %ld alive after deletion, %ld NULL selection(s); first: %s",
              static_cast<unsigned>(s.live.size()), s.findings.deletedWhileSelected, s.findings.stockDeletions,
-             s.findings.foreignDeletions, s.findings.aliveAfterDeletion,
+             s.findings.foreignDeletions, s.findings.aliveAfterDeletion, s.findings.nullSelections,
              s.findings.first.empty() ? "a leak" : s.findings.first.c_str());
     return text;
 }
