@@ -3,6 +3,8 @@
 // report or a hang is a failure of its case and not the end of the test program.
 #include <limits.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/stress/generator.h"
@@ -52,6 +54,36 @@ public:
         Operation& op = add(OpKind::setHandler, at);
         op.name = event;
         op.c = movingTheRecord;
+        return *this;
+    }
+    // A handler that closes the control placed by operation `closing` (its own or another).
+    Log& handlerClosing(int at, const char* event, int closing) {
+        Operation& op = add(OpKind::setHandler, at);
+        op.name = event;
+        op.c = closing == at ? 2 : 3;
+        op.d = closing;
+        return *this;
+    }
+    Log& receiver(int at, int role) {
+        Operation& op = add(OpKind::callMethod, at);
+        op.name = "addActionNotificationReceiver";
+        op.object = role;
+        return *this;
+    }
+    Log& addRow(int at) {
+        Operation& op = add(OpKind::callMethod, at);
+        op.name = "AddRow";
+        op.text.kind = TextArgument::word;
+        return *this;
+    }
+    // A press on a button with a menu: the menu answers `item`; inside its loop BASIC code closes
+    // the control placed by operation `closing`.
+    Log& menuPress(int at, uint32_t item, int closing) {
+        Operation& op = add(OpKind::mouseDown, at);
+        op.a = 5, op.b = 5;
+        op.word = item;
+        op.c = closing == at ? 4 : 5;
+        op.d = closing;
         return *this;
     }
     Log& mouse(OpKind kind, int at, int x, int y) {
@@ -181,5 +213,94 @@ TEST_P(StandInFontSizes, EnormousFontDrawsLikeWine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX));
+
+// BASIC code may close a control from inside any of its events, a receiver's PerformAction or
+// the modal loop of its menu: the plug-in must not touch the destructed record (the host frees
+// it) nor the receiver nodes destruct freed, and must raise nothing more for it.
+struct Closing {
+    const char* name;
+    std::function<void(Log&)> build;
+};
+
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
+
+class ClosedInsideItsOwnCallback : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(ClosedInsideItsOwnCallback, NothingTouchedAfterwards) {
+    Log log;
+    GetParam().build(log);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+// Presses inside a control placed at (0, 0) by operation 0, or at (40, 30) by operation 1.
+void press(Log& log, int at, int x, int y) {
+    log.mouse(OpKind::mouseDown, at, x, y).mouse(OpKind::mouseUp, at, x, y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedInsideItsOwnCallback,
+    ::testing::Values(
+        Closing{"button_action_handler_with_receivers",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlain).receiver(0, receiverPlainToo);
+                    l.handlerClosing(0, "Action", 0);
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"receiver_closes_the_button_mid_walk",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlain);
+                    l.receiver(0, receiverClosingNotifier).receiver(0, receiverPlainToo);
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"receiver_closes_another_control",
+                [](Log& l) {
+                    l.place("Placard", 40, 30, 100, 60).place("BevelButton", 0, 0, 60, 22);
+                    l.receiver(1, receiverClosingOther).receiver(1, receiverPlain);
+                    press(l, 1, 5, 5);
+                }},
+        Closing{"menu_loop_closes_the_button_with_a_row_chosen",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).set(0, "HasMenu", 1).addRow(0).addRow(0);
+                    l.handler(0, "Action", false).receiver(0, receiverPlain).menuPress(0, 1001, 0);
+                }},
+        Closing{"menu_loop_closes_another_control",
+                [](Log& l) {
+                    l.place("ImageWell", 40, 30, 100, 60).place("BevelButton", 0, 0, 60, 22);
+                    l.setPicture(0, "Image", 0).set(1, "HasMenu", 2).addRow(1).handler(1, "Action", false);
+                    l.menuPress(1, 1000, 0).redraw(1);
+                }},
+        Closing{"little_arrows_up_handler", [](Log& l) {
+                    l.place("LittleArrows", 0, 0, 13, 23).handlerClosing(0, "Up", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"little_arrows_down_handler", [](Log& l) {
+                    l.place("LittleArrows", 0, 0, 13, 23).handlerClosing(0, "Down", 0);
+                    press(l, 0, 3, 15);
+                }},
+        Closing{"disclosure_triangle_action_handler", [](Log& l) {
+                    l.place("DisclosureTriangle", 0, 0, 13, 13).handlerClosing(0, "Action", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"placard_mouse_down_handler", [](Log& l) {
+                    l.place("Placard", 0, 0, 60, 22).handlerClosing(0, "MouseDown", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"image_well_mouse_up_handler", [](Log& l) {
+                    l.place("ImageWell", 0, 0, 60, 60).setPicture(0, "Image", 0).handlerClosing(0, "MouseUp", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"popup_arrow_mouse_drag_handler", [](Log& l) {
+                    l.place("PopupArrow", 0, 0, 20, 20).handlerClosing(0, "MouseDrag", 0);
+                    l.mouse(OpKind::mouseDown, 0, 3, 3).mouse(OpKind::mouseDrag, 0, 4, 4);
+                    l.mouse(OpKind::mouseUp, 0, 4, 4);
+                }},
+        Closing{"button_action_handler_closes_another_button", [](Log& l) {
+                    l.place("BevelButton", 40, 30, 100, 52).place("BevelButton", 0, 0, 60, 22);
+                    l.receiver(0, receiverPlain).receiver(1, receiverPlain).handlerClosing(1, "Action", 0);
+                    press(l, 1, 5, 5);
+                    press(l, 1, 5, 5);
+                }}),
+    [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
 
 }  // namespace
