@@ -297,8 +297,8 @@ TEST(PicturePainting, LargeOrLyingSizesPaintOnlyWhatTheClipShowsOfTheirPixels) {
         const int32_t dataWidth = c.width == INT32_MAX ? 5 : c.width;  // the largest claims 5 pixels in all
         const Word picture = host.makePicture(c.width, c.height, patterned(dataWidth, c.rowsWithPixels));
         bkhost::ReferenceCanvas canvas(10, 20, 30, 30);
-        int setPixelCalls = 0;
 #if !defined(_WIN32)
+        int setPixelCalls = 0;
         bkp_setCallLogger(&countSetPixel, &setPixelCalls);
 #endif
         host.paintPicture(canvas.dc(), picture, c.left, c.top);
