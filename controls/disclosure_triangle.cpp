@@ -9,6 +9,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 
@@ -165,7 +166,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     data->pressed = 0;
     // Invalidated before Action, so the handler already sees the new Value and a pending redraw.
     KOVAInvalidateControl(instance);
-    raiseEvent(instance, actionEvent);
+    raiseEvent(instance, actionEvent);  // last: the handler may have the triangle destroyed
 }
 
 // The host reads Value directly but writes it through here, so the triangle is redrawn.
@@ -184,7 +185,7 @@ const PropertyDefinition disclosureTriangleProperties[] = {
 };
 
 const ControlBehaviour disclosureTriangleBehaviour = {
-    construct, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    construct, destructUnowned, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
 

@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -129,6 +130,7 @@ void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
 }
 
 void BK_CDECL destruct(ControlInstance instance) {
+    noteInstanceDestroyed(instance);
     ImageWellData* data = instanceRecord<ImageWellData>(instance, &imageWellDefinition);
     releaseImage(data->image);
     data->image = nullptr;  // the record no longer holds a lock, so it names no picture

@@ -10,6 +10,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 
@@ -165,9 +166,10 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 
     dataOf(instance)->pressTime = coarseTickCount();
     // The BASIC handler runs before the pressed look is drawn. The host may move the record
-    // while it runs, so the record is looked up again afterwards.
+    // while it runs, so the record is looked up again afterwards, or destroy the control, and
+    // then no press goes on.
     const bool upper = y < top + lowerHalfTop;
-    raiseEvent(instance, upper ? upEvent : downEvent);
+    if (!raiseEvent(instance, upper ? upEvent : downEvent)) return false;
     LittleArrowsData* data = dataOf(instance);
     data->pressedPart = upper ? upperPart : lowerPart;
     drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
@@ -203,7 +205,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     if (GetTickCount() > lastRepeat + repeatGapMs) {
         // Stored whether or not the BASIC program handles the event.
         lastRepeat = GetTickCount();
-        raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);
+        raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // last: the control may be gone
     }
 }
 
@@ -215,7 +217,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
 }
 
 const ControlBehaviour littleArrowsBehaviour = {
-    nullptr, nullptr, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
+    nullptr, destructUnowned, redraw, mouseDown, mouseDrag, mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };
 

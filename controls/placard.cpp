@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -94,7 +95,7 @@ const PropertyDefinition placardProperties[] = {
 };
 
 const ControlBehaviour placardBehaviour = {
-    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
+    nullptr, destructUnowned, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
     MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
+#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -89,7 +90,7 @@ const PropertyDefinition popupArrowProperties[] = {
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
 const ControlBehaviour popupArrowBehaviour = {
-    nullptr, nullptr, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
+    nullptr, destructUnowned, redraw, MouseSlots::mouseDown, MouseSlots::mouseDrag,
     MouseSlots::mouseUp, {}, ignoreInstance, nullptr, redrawSecondary,
     nullptr, nullptr, nullptr, {},
 };

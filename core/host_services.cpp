@@ -1,5 +1,7 @@
 #include "core/host_services.h"
 
+#include "core/dispatch_guard.h"
+
 namespace bk {
 namespace {
 
@@ -191,16 +193,22 @@ void KOVASetAccelerator(ControlInstance instance, HostString caption) {
     if (auto fn = routine<void(BK_CDECL*)(ControlInstance, HostString)>(rKOVASetAccelerator)) fn(instance, caption);
 }
 
-void raiseEvent(ControlInstance instance, const EventDefinition* event) {
+bool raiseEvent(ControlInstance instance, const EventDefinition* event) {
     using Handler = void(BK_CDECL*)(ControlInstance);
-    if (auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event))) handler(instance);
+    auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event));
+    if (!handler) return true;
+    DispatchGuard guard(instance);
+    handler(instance);
+    return !guard.controlDestroyed();
 }
 
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y) {
     using Handler = uint32_t(BK_CDECL*)(ControlInstance, int32_t, int32_t);
     auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event));
     if (!handler) return false;
-    return (handler(instance, x, y) & 0xFFu) != 0;
+    DispatchGuard guard(instance);
+    const bool answer = (handler(instance, x, y) & 0xFFu) != 0;
+    return answer && !guard.controlDestroyed();  // no press goes on for a control that is gone
 }
 
 Rect16 controlBounds(ControlInstance instance) {

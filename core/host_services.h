@@ -45,8 +45,11 @@ void KOVASetAccelerator(ControlInstance instance, HostString caption);
 void declarePluginVersion(int32_t version);
 
 // ---- BASIC events ----------------------------------------------------------------------------
-// A handler the BASIC program lacks is skipped; a Boolean answer then counts as False.
-void raiseEvent(ControlInstance instance, const EventDefinition* event);
+// A handler the BASIC program lacks is skipped; a Boolean answer then counts as False. The
+// handler may have the host destroy the control (see DispatchGuard).
+// False when the control was destroyed while the handler ran: the caller returns at once.
+bool raiseEvent(ControlInstance instance, const EventDefinition* event);
+// The handler's answer; False as well when the control was destroyed while it ran.
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y);
 
 // ---- shared routines -------------------------------------------------------------------------

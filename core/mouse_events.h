@@ -1,7 +1,8 @@
 // The three BASIC mouse events of a control that hands the mouse to the program (placard,
 // popup arrow, image well): MouseDown, whose Boolean answer goes back to the host, MouseDrag
 // and MouseUp, each raised with the instance, x and y unchanged. Nothing is drawn, no record is
-// touched and the enabled state is not asked.
+// touched and the enabled state is not asked. A MouseDown handler that had the control
+// destroyed answers False, whatever it returned: no drag or release of it may follow.
 #pragma once
 
 #include "core/host_services.h"

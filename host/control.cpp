@@ -27,6 +27,13 @@ ClassInfo Control::classInfo() const { return readClassInfo(s_->definition); }
 bool Control::destroyed() const { return s_->destroyed; }
 
 unsigned char* Control::dataAt(int32_t offset) {
+    if (s_->destroyed || !s_->buffer.data()) {
+        // The record is quarantined or released: the test gets bytes of its own instead.
+        static unsigned char scratch[1 << 16];
+        s_->host->problem(s_->label + ": a test reads the record after destroying the control");
+        memset(scratch, detail::destroyedBytePattern, sizeof scratch);
+        return scratch;
+    }
     if (offset < 0 || offset > s_->dataSize) s_->host->problem(s_->label + ": a test reads the record outside its bytes");
     return s_->record() + offset;
 }

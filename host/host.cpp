@@ -156,7 +156,12 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     c.definition = it->second;
     c.dataOffset = info.dataOffset;
     c.dataSize = info.dataSize;
-    c.buffer.assign(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes), 0);
+    c.buffer.allocate(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));
+    if (!c.buffer.data()) {
+        s_->problem("the host has no memory left for a " + className);
+        return nullptr;
+    }
+    c.instanceWord = static_cast<Word>(reinterpret_cast<uintptr_t>(c.buffer.data()));
     c.fillAroundRecord();
     c.bounds = Rect16{detail::cut16(top), detail::cut16(left), detail::cut16(bottom), detail::cut16(right)};
     c.ensureCanvas();
@@ -184,7 +189,7 @@ void Host::destroy(Control* control) {
         destruct(c.instance());
     }
     c.destroyed = true;
-    memset(c.buffer.data(), detail::destroyedBytePattern, c.buffer.size());
+    s_->retireRecord(c);
     c.canvas.reset();
     if (c.ownsWindow) detail::destroyControlWindow(c.window);
     c.window = nullptr;
@@ -292,7 +297,10 @@ void* Host::redirectImport(const char* dll, const char* function, void* replacem
 
 const std::vector<CallRecord>& Host::log() const { return s_->log; }
 void Host::clearLog() { s_->log.clear(); }
-const std::vector<std::string>& Host::problems() const { return s_->problems; }
+const std::vector<std::string>& Host::problems() const {
+    s_->reportQuarantineTouches(nullptr);
+    return s_->problems;
+}
 void Host::clearProblems() { s_->problems.clear(); }
 void Host::addProblem(const std::string& problem) { s_->problem(problem); }
 detail::HostState& Host::state() { return *s_; }

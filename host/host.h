@@ -80,7 +80,9 @@ struct HostOptions {
     //                        state, graphics contexts not released, the stand-in's strictness
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
-    //                        for the next one, so millions of passes do not pile them up
+    //                        for the next one, so millions of passes do not pile them up. The
+    //                        same for the record of a destroyed control: quarantined (the last
+    //                        256 of them), or without it released at once
     bool recordCalls = true;
     bool checkAfterCallbacks = true;
     bool quarantineReleased = true;
@@ -154,7 +156,8 @@ public:
     ClassInfo classInfo() const;       // the class record, read now
     bool destroyed() const;
 
-    // The instance record: instance + dataOffset, dataSize bytes, zero-filled at placing.
+    // The instance record: instance + dataOffset, dataSize bytes, zero-filled at placing. Once
+    // the control is destroyed the record is gone: reading it is a problem.
     unsigned char* dataAt(int32_t offset);
     int32_t dataOffset() const;  // as the host placed the record (see Host::setDataOffset)
     int32_t dataSize() const;
@@ -278,7 +281,10 @@ public:
     void setDataOffset(const std::string& className, int32_t offset);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
-    // destroy calls destruct where present. Controls stay readable after destroy.
+    // destroy calls destruct where present, then fills the record with 0xDD and quarantines it:
+    // a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan report).
+    // The Control stays, marked destroyed; its record can no longer be read. destroy may be
+    // called from inside any callback, handler, PerformAction or popup menu loop.
     Control* place(const std::string& className);  // default size at (0, 0)
     Control* place(const std::string& className, int left, int top, int right, int bottom);
     Control* place(const std::string& className, Rect16 bounds);

@@ -48,9 +48,9 @@ void ControlState::fillAroundRecord() {
 
 int32_t ControlState::damagedByte() const {
     for (int32_t i = 0; i < dataOffset; ++i)
-        if (buffer[static_cast<size_t>(i)] != hostBytePattern) return i;
+        if (buffer.data()[i] != hostBytePattern) return i;
     for (size_t i = static_cast<size_t>(dataOffset + dataSize); i < buffer.size(); ++i)
-        if (buffer[i] != guardBytePattern) return static_cast<int32_t>(i);
+        if (buffer.data()[i] != guardBytePattern) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -154,6 +154,37 @@ void HostState::checkAfterCallback(const CallbackName& what) {
         }
     }
     if (callbackDepth == 0) platformAfterCallback(*this, what);
+}
+
+void HostState::retireRecord(ControlState& c) {
+    memset(c.buffer.data(), destroyedBytePattern, c.buffer.size());
+    if (!options.quarantineReleased) {
+        c.buffer.release();
+        return;
+    }
+    if (quarantined.size() == maxQuarantinedRecords) {  // the oldest makes room
+        quarantined.front()->buffer.release();
+        quarantined.pop_front();
+    }
+    if (c.buffer.quarantine())
+        quarantined.push_back(&c);
+    else
+        c.buffer.release();
+}
+
+void HostState::reportQuarantineTouches(const CallbackName* during) {
+    uintptr_t addresses[16];
+    const size_t count = takeQuarantineTouches(addresses, 16);
+    for (size_t i = 0; i < count && i < 16; ++i) {
+        std::string whose = "a destroyed control";
+        for (const ControlState* c : quarantined)
+            if (c->buffer.contains(addresses[i]))
+                whose = c->label + " at instance+" +
+                        std::to_string(static_cast<long>(addresses[i] - reinterpret_cast<uintptr_t>(c->buffer.data())));
+        problem((during ? "during " + during->text() + ", " : std::string()) + "the plug-in touched the record of " + whose +
+                " after it was destroyed");
+    }
+    if (count > 16) problem(std::to_string(count - 16) + " more touches of destroyed records");
 }
 
 // ---- CallbackScope -----------------------------------------------------------------------------

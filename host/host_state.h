@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "host/host.h"
 #include "host/objects.h"
 #include "host/plugin_library.h"
+#include "host/record_memory.h"
 
 namespace bkhost {
 namespace detail {
@@ -39,7 +41,9 @@ struct ControlState {
     std::string className, label;
     Word definition = 0;
     // The ControlInstance: maxDataOffset bytes the host may use, the record at dataOffset, guards.
-    std::vector<unsigned char> buffer;
+    // Quarantined once the control is destroyed, released later (see RecordMemory).
+    RecordMemory buffer;
+    Word instanceWord = 0;  // the buffer's address, kept after the buffer is released
     int32_t dataOffset = 0, dataSize = 0;
     Rect16 bounds{};
     bool enabled = true;
@@ -55,7 +59,7 @@ struct ControlState {
     std::optional<RECT> canvasClip;  // bounds coordinates
     DcState canvasBaseline;          // how the host left the canvas
 
-    Word instance() const { return static_cast<Word>(reinterpret_cast<uintptr_t>(buffer.data())); }
+    Word instance() const { return instanceWord; }
     unsigned char* record() { return buffer.data() + dataOffset; }
     void fillAroundRecord();
     // The first damaged byte around the record as an offset from the instance, or -1.
@@ -126,6 +130,7 @@ struct HostState {
     std::map<Word, ControlState*> controlByInstance;
     ControlState* lastControl = nullptr;  // the last one controlFor found: most calls ask for it again
     std::map<std::string, int> placedPerClass;
+    std::deque<ControlState*> quarantined;  // destroyed controls whose records are still quarantined
 
     ObjectStore objects;
     std::vector<PictureDraw> pictureDraws;
@@ -172,6 +177,10 @@ struct HostState {
     bool isCanvasDC(HDC dc) const;
     int32_t outstandingPluginGraphics() const;
     void checkAfterCallback(const CallbackName& what);
+    // Destroyed records the plug-in touched since the last report, as problems.
+    void reportQuarantineTouches(const CallbackName* during);
+    // On destroy: the record filled with destroyedBytePattern, then quarantined or released.
+    void retireRecord(ControlState& c);
     void onRegisterControl(Word definition);
 };
 
@@ -198,6 +207,7 @@ public:
     ~CallbackScope() {
         h_.codeStack.pop_back();
         --h_.callbackDepth;
+        h_.reportQuarantineTouches(&what_);
         if (checking_) checkAfter();
     }
 

@@ -679,6 +679,32 @@ TEST_F(BevelButtonModel, ReceiverRegisteredTwiceIsNotifiedTwiceUntilRemoved) {
     for (Word r : {twice, once, stranger}) host->release(r);
 }
 
+// A null receiver (Nil in BASIC) is no receiver: adding or removing it changes nothing and
+// calls nothing, and no press asks the host for a routine of it, before or beside a real one.
+TEST_F(BevelButtonModel, NullReceiverIsIgnoredByBothMethods) {
+    Control* button = placeButton();
+    const int32_t blocksBefore = host->liveAllocations();
+    for (const char* method : {"addActionNotificationReceiver", "removeActionNotificationReceiver"}) {
+        SCOPED_TRACE(method);
+        host->clearLog();
+        button->callMethod(method, {0});
+        EXPECT_TRUE(host->log().empty()) << host->log().front().text();
+        EXPECT_EQ(button->readWord(actionReceiversOffset), 0u);
+        EXPECT_EQ(host->liveAllocations(), blocksBefore);
+    }
+
+    const Word real = host->makeReceiver("real", true);
+    button->callMethod("addActionNotificationReceiver", {0});
+    button->callMethod("addActionNotificationReceiver", {real});
+    button->callMethod("removeActionNotificationReceiver", {0});
+    EXPECT_EQ(host->refs(real), 2);
+    host->clearLog();
+    press(*button);
+    EXPECT_EQ(performed(), std::vector<std::string>{"real"});
+    EXPECT_EQ(filtered(host->log(), CallFilter::names({"GetInterfaceRoutine"})).size(), 1u);
+    host->release(real);
+}
+
 // ---- destruct ----------------------------------------------------------------------------------------------------
 
 TEST_F(BevelButtonModel, DestructReleasesEveryReferenceExactlyOnce) {

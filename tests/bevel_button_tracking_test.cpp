@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/menu_script.h"
 #if !defined(_WIN32)
 #include "platform/testing.h"
 #endif
@@ -32,118 +33,6 @@ constexpr int32_t pressedOffset = 108;
 
 constexpr int boundsLeft = 20, boundsTop = 10, boundsRight = 80, boundsBottom = 32;
 constexpr int insideX = 50, insideY = 20;
-
-// ---- the scripted popup menu ------------------------------------------------------------------------
-
-struct MenuItem {
-    UINT state;  // GetMenuState by position
-    UINT id;
-    std::string text;
-};
-
-struct TrackedMenu {
-    int count = 0;  // TrackPopupMenu calls since the script was made
-    UINT flags = 0;
-    int x = 0, y = 0;
-    HWND owner = nullptr;
-    std::vector<MenuItem> items;
-};
-
-class MenuScript {
-public:
-    explicit MenuScript(Host& host);
-    ~MenuScript();
-    // The next TrackPopupMenu runs `during` while the menu is open, then answers `chosen`.
-    void next(UINT chosen, std::function<void()> during = {});
-    TrackedMenu last() const;
-
-private:
-    Host& host_;
-    UINT chosen_ = 0;
-    std::function<void()> during_;
-#if defined(_WIN32)
-    static BOOL WINAPI track(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* excluded);
-    static MenuScript* active_;
-    void* previous_ = nullptr;
-    TrackedMenu last_;
-#else
-    static void runDuring(void* context);
-    int baseline_ = 0;
-#endif
-};
-
-#if defined(_WIN32)
-MenuScript* MenuScript::active_ = nullptr;
-
-MenuScript::MenuScript(Host& host) : host_(host) {
-    active_ = this;
-    previous_ = host_.redirectImport("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&MenuScript::track));
-    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!TrackPopupMenu";
-}
-
-MenuScript::~MenuScript() {
-    if (previous_) host_.redirectImport("user32.dll", "TrackPopupMenu", previous_);
-    active_ = nullptr;
-}
-
-void MenuScript::next(UINT chosen, std::function<void()> during) {
-    chosen_ = chosen;
-    during_ = std::move(during);
-}
-
-BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-    MenuScript* self = active_;
-    if (!self) return FALSE;
-    TrackedMenu& t = self->last_;
-    ++t.count;
-    t.flags = flags;
-    t.x = x;
-    t.y = y;
-    t.owner = owner;
-    t.items.clear();
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        t.items.push_back({GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i), text});
-    }
-    const std::function<void()> during = std::move(self->during_);
-    const UINT chosen = self->chosen_;
-    self->during_ = nullptr;
-    self->chosen_ = 0;  // unscripted menus are dismissed
-    if (during) during();
-    return static_cast<BOOL>(chosen);
-}
-
-TrackedMenu MenuScript::last() const { return last_; }
-#else
-MenuScript::MenuScript(Host& host) : host_(host) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
-MenuScript::~MenuScript() = default;
-
-void MenuScript::runDuring(void* context) {
-    MenuScript* self = static_cast<MenuScript*>(context);
-    const std::function<void()> during = std::move(self->during_);
-    self->during_ = nullptr;
-    if (during) during();
-}
-
-void MenuScript::next(UINT chosen, std::function<void()> during) {
-    chosen_ = chosen;
-    during_ = std::move(during);
-    bkp_scriptNextPopupMenu(chosen, &MenuScript::runDuring, this);
-}
-
-TrackedMenu MenuScript::last() const {
-    const bkp_TrackedMenuRecord* r = bkp_lastTrackedMenu();
-    TrackedMenu t;
-    t.count = r->trackCount - baseline_;
-    t.flags = r->flags;
-    t.x = r->x;
-    t.y = r->y;
-    t.owner = r->owner;
-    for (int i = 0; i < r->itemCount; ++i) t.items.push_back({r->items[i].flags, r->items[i].id, r->items[i].text});
-    return t;
-}
-#endif
 
 // What the plug-in appended to the menus it built since clear(): how many items, and the
 // identifiers of those with a check mark. Natively the stand-in's menu is read back. On Windows

@@ -376,9 +376,10 @@ TEST_F(DisclosureTriangleTest, RecordsReadByOffsetMatchTheClassTable) {
     ASSERT_EQ(info.events.size(), 1u);
     EXPECT_EQ(info.events[0].declaration, "Action");
 
-    // Filled: construct, redraw, the three mouse slots, the shared slot 10, redrawSecondary.
+    // Filled: construct, destruct (it only tells the library the control is gone), redraw, the
+    // three mouse slots, the shared slot 10, redrawSecondary.
     for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 0 || slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
+        const bool filled = slot == 0 || slot == 1 || slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
         EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
     }
 }

@@ -298,7 +298,8 @@ TEST_F(PlacardTest, RegistrationRecordReadByOffset) {
     ASSERT_EQ(info.events.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(info.events[i].declaration, declarations[i]);
 
-    const std::set<int> filledSlots = {2, 3, 4, 5, 10, 12};
+    // Slot 1, destruct, only tells the library the control is gone.
+    const std::set<int> filledSlots = {1, 2, 3, 4, 5, 10, 12};
     for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(info.slots[slot] != 0, filledSlots.count(slot) == 1) << "slot " << slot;
     // The two redraw slots behave alike; slot 10 is the routine every class shares.
     EXPECT_EQ(info.slots[10], host->classInfo("Separator").slots[10]);

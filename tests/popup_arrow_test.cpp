@@ -175,9 +175,10 @@ TEST_F(PopupArrowTest, RegistrationRecord) {
     EXPECT_EQ(info.events[1].declaration, "MouseDrag(X As Integer, Y As Integer)");
     EXPECT_EQ(info.events[2].declaration, "MouseUp(X As Integer, Y As Integer)");
 
-    // Filled: redraw, the three mouse slots, the shared slot 10, redrawSecondary.
+    // Filled: destruct (it only tells the library the control is gone), redraw, the three mouse
+    // slots, the shared slot 10, redrawSecondary.
     for (int slot = 0; slot < 25; ++slot) {
-        const bool filled = slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
+        const bool filled = slot == 1 || slot == 2 || slot == 3 || slot == 4 || slot == 5 || slot == 10 || slot == 12;
         EXPECT_EQ(info.slots[slot] != 0, filled) << "slot " << slot;
     }
 }

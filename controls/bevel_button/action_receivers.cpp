@@ -1,5 +1,6 @@
 // The action receivers: host objects registered through addActionNotificationReceiver, newest at
-// the head of the record's list, each node holding one KOVALockObject reference. After every
+// the head of the record's list, each node holding one KOVALockObject reference. A null handle
+// (Nil) is ignored by both methods. After every
 // completed press each receiver's PerformAction runs, newest first.
 //
 // A PerformAction may register or remove receivers of the same button, itself included, while
@@ -11,8 +12,10 @@
 //   - a receiver that removes itself is unregistered (and unlocked) at once, but its node is
 //     kept, marked, until the walk has stepped past it, since the walk continues from it.
 // So the walk never reads a freed node, and it makes no host calls beyond GetInterfaceRoutine
-// and PerformAction.
+// and PerformAction. A PerformAction may also have the host destroy the button; its destruct
+// frees every entry, so the walk, and any walk it is nested in, ends there.
 #include "controls/bevel_button/bevel_button_routines.h"
+#include "core/dispatch_guard.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -36,16 +39,21 @@ void unlinkNode(BevelButtonData* data, ActionReceiverNode* node) {
         }
 }
 
-void performAction(HostObjectHandle receiver) {
+// False when the receiver had the host destroy the button.
+bool performAction(ControlInstance instance, HostObjectHandle receiver) {
     using PerformAction = void(BK_CDECL*)(HostObjectHandle);
     auto perform = reinterpret_cast<PerformAction>(
         GetInterfaceRoutine(receiver, "actionNotificationReceiver", "PerformAction"));
-    if (perform) perform(receiver);  // a receiver without the routine is skipped
+    if (!perform) return true;  // a receiver without the routine is skipped
+    DispatchGuard guard(instance);
+    perform(receiver);
+    return !guard.controlDestroyed();
 }
 
 }  // namespace
 
 void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t word) {
+    if (word == 0) return;  // Nil is no receiver: nothing to lock or notify
     ReceiverEntry* entry = static_cast<ReceiverEntry*>(allocateBlock(sizeof(ReceiverEntry)));
     if (!entry) return;  // no memory: nothing registered and nothing locked
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
@@ -59,6 +67,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
 }
 
 void BK_CDECL removeActionNotificationReceiver(ControlInstance instance, uint32_t word) {
+    if (word == 0) return;  // never registered
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
     BevelButtonData* data = bevelButtonData(instance);
     for (ActionReceiverNode** link = &data->actionReceivers; *link; link = &(*link)->next) {
@@ -94,7 +103,8 @@ void notifyActionReceivers(ControlInstance instance) {
             continue;
         }
         ++entry->walkers;
-        performAction(node->receiver);
+        // A destroyed button's destruct has freed every entry, this one included: stop here.
+        if (!performAction(instance, node->receiver)) return;
         --entry->walkers;
         // Read after PerformAction: it may have removed the receivers that followed.
         ActionReceiverNode* next = node->next;

@@ -68,8 +68,9 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y);
 
 // ---- popup_menu.cpp ----------------------------------------------------------------------------------
 // Builds the menu of the rows, runs it modally at the anchor that hasMenu chooses and destroys
-// it. Returns the chosen item's identifier, or 0 when the menu was dismissed.
-int32_t trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds);
+// it. `chosen` gets the chosen item's identifier, or 0 when the menu was dismissed. False when
+// the host destroyed the button while the menu was open.
+bool trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds, int32_t* chosen);
 // The identifier of row 0; every row takes the next one, separators included.
 constexpr int32_t firstMenuItemId = 1000;
 

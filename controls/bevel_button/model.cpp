@@ -6,6 +6,7 @@
 // holds, with the record's lock as its only reference (the host reads the property and writes
 // it back). Each such setter therefore locks the new value before it lets go of the old one.
 #include "controls/bevel_button/bevel_button_routines.h"
+#include "core/dispatch_guard.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -34,6 +35,7 @@ void BK_CDECL construct(ControlInstance instance) {
 }
 
 void BK_CDECL destruct(ControlInstance instance) {
+    noteInstanceDestroyed(instance);
     BevelButtonData* data = bevelButtonData(instance);
     KOVAUnlockString(data->caption);
     data->caption = nullptr;

@@ -1,6 +1,7 @@
 // The popup menu of a button with HasMenu set: one item per row, run modally at a corner of the
 // button and destroyed again before the press completes.
 #include "controls/bevel_button/bevel_button_routines.h"
+#include "core/dispatch_guard.h"
 #include "core/host_services.h"
 
 namespace bk {
@@ -34,7 +35,7 @@ HMENU buildRowMenu(const BevelButtonData* data) {
 
 }  // namespace
 
-int32_t trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds) {
+bool trackRowMenu(ControlInstance instance, const BevelButtonData* data, const Rect16* bounds, int32_t* chosen) {
     HMENU menu = buildRowMenu(data);
     POINT anchor;
     if (data->hasMenu == menuBelow) {
@@ -47,10 +48,11 @@ int32_t trackRowMenu(ControlInstance instance, const BevelButtonData* data, cons
     // The bounds are in the client coordinates of the control's window.
     HWND window = GetControlHWND(instance);
     ClientToScreen(window, &anchor);
-    const int32_t chosen =
-        static_cast<int32_t>(TrackPopupMenu(menu, trackFlags, anchor.x, anchor.y, 0, window, nullptr));
-    DestroyMenu(menu);
-    return chosen;
+    // The modal loop runs whatever the host has to run meanwhile, BASIC code included.
+    DispatchGuard guard(instance);
+    *chosen = static_cast<int32_t>(TrackPopupMenu(menu, trackFlags, anchor.x, anchor.y, 0, window, nullptr));
+    DestroyMenu(menu);  // the plug-in's own, whatever became of the button
+    return !guard.controlDestroyed();
 }
 
 }  // namespace bevel

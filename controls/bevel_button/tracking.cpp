@@ -21,6 +21,9 @@
 // A change of look is drawn at once, without graphics: drawBevelButton then takes the control's
 // own from the host. While the menu's modal loop runs the host may call redraw, which shows the
 // button pressed because pressed stays 1 until the menu has closed.
+//
+// The Action handler, a receiver or the menu's modal loop may have the host destroy the button;
+// from there on nothing of it is touched and the callback returns at once (mouseDown: false).
 #include "controls/bevel_button/bevel_button_routines.h"
 #include "core/host_services.h"
 
@@ -68,7 +71,8 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
     drawNow(instance, bounds);
     if (bevelButtonData(instance)->hasMenu == 0) return true;  // tracking goes on in mouseDrag and mouseUp
 
-    const int32_t chosen = trackRowMenu(instance, bevelButtonData(instance), &bounds);
+    int32_t chosen = 0;
+    if (!trackRowMenu(instance, bevelButtonData(instance), &bounds, &chosen)) return false;  // destroyed meanwhile
     // The menu ran a modal loop: the record is looked up afresh.
     bevelButtonData(instance)->pressed = 0;
     drawNow(instance, bounds);
@@ -104,7 +108,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     data->pressed = 0;
     data->value = valueAfterPress(data->buttonType, data->value);
     drawNow(instance, bounds);
-    raiseEvent(instance, &bevelButtonActionEvent);
+    if (!raiseEvent(instance, &bevelButtonActionEvent)) return;  // the handler had the button destroyed
     notifyActionReceivers(instance);
 }
 

@@ -157,6 +157,54 @@ TEST_F(ProbeHost, RoutinesGivenADestroyedInstanceAreReported) {
     EXPECT_TRUE(mentions(host, "KOVAInvalidateControl for Probe#1 after it was destroyed"));
 }
 
+// A destroyed record is quarantined: any later read or write of it by the plug-in is reported,
+// natively and on win32 as a problem naming the callback and the byte, in an AddressSanitizer
+// build by ASan itself. Touched inside the callback that destroyed it, or in a later one; after
+// a report the record is closed again, so the next touch is reported too.
+TEST_F(ProbeHost, TouchesOfADestroyedRecordAreReported) {
+    struct Case {
+        const char* name;
+        bool destroyInside;  // destroyed by the callback that touches it
+        bool write;
+        int32_t offset;  // from the instance
+    };
+    const Case cases[] = {
+        {"read in a later callback", false, false, 16},
+        {"write in a later callback", false, true, 31},
+        {"read after a destroy in the same callback", true, false, 0},
+        {"write after a destroy in the same callback", true, true, 20},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Control* gone = host.place("Probe");
+        Control* caller = host.place("Probe");
+        const Word instance = gone->instance();
+        if (!k.destroyInside) host.destroy(gone);
+        probe::hooks.mouseDown = [&](Word, int32_t, int32_t) -> uint32_t {
+            if (k.destroyInside) host.destroy(gone);
+            volatile unsigned char* byte = bytes(instance) + k.offset;
+            if (k.write) *byte = 7;
+            return *byte;
+        };
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_DEATH(caller->mouseDown(1, 1), "use-after-poison");
+#else
+        for (int round = 0; round < 2; ++round) {
+            caller->mouseDown(1, 1);
+            EXPECT_TRUE(mentions(host, "during mouseDown of " + caller->label() + ", the plug-in touched the record of " +
+                                           gone->label() + " at instance+" + std::to_string(k.offset) +
+                                           " after it was destroyed"));
+            host.clearProblems();
+            if (k.destroyInside) break;
+        }
+#endif
+        probe::hooks.mouseDown = nullptr;
+        host.destroy(caller);
+        if (!gone->destroyed()) host.destroy(gone);
+        EXPECT_TRUE(noProblems(host));
+    }
+}
+
 TEST_F(ProbeHost, BoundsReachThePluginAsRect16InInt16Range) {
     Control* c = host.place("Probe", 0, 0, 10, 10);
     c->setBounds(-32768, 40000, 32767, -5);  // 40000 does not fit and wraps

@@ -1,7 +1,7 @@
 // The bevel button's popup menu with the real TrackPopupMenu in a real window. While the menu's
 // modal loop runs on the test's thread, a helper thread finds the menu window, reads its items,
 // check marks and position, and then chooses a row or dismisses the menu with keyboard input.
-// A thread timer redraws the button from inside the modal loop, as a host may.
+// A thread timer redraws the button from inside the modal loop, as a host may, or destroys it.
 #include <stdint.h>
 
 #include <atomic>
@@ -116,10 +116,17 @@ protected:
         HostTest::TearDown();
     }
 
-    // A thread timer fires inside the menu's modal loop and redraws the button there.
+    // A thread timer fires inside the menu's modal loop and redraws the button there, or has
+    // the host destroy it (and its window, the menu's owner).
     static void CALLBACK redrawFromTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         if (!active || active->redrawn) return;
+        if (active->destroyFromTheLoop) {
+            active->host->destroy(active->button);
+            active->window = nullptr;
+            active->redrawn = true;
+            return;
+        }
         active->button->clear();
         active->button->redraw();
         active->drawnPressed = active->button->pixel(boundsLeft + 3, boundsTop + 3) == GetSysColor(COLOR_BTNSHADOW);
@@ -146,6 +153,7 @@ protected:
     HWND window = nullptr;
     std::atomic<bool> redrawn{false};
     bool drawnPressed = false;
+    bool destroyFromTheLoop = false;
 };
 
 BevelButtonMenuWindow* BevelButtonMenuWindow::active = nullptr;
@@ -190,6 +198,19 @@ TEST_F(BevelButtonMenuWindow, EscapeDismissesTheMenuOpenedAtTheTopRightCorner) {
     EXPECT_EQ(button->readInt16(menuValueOffset), 2);
     EXPECT_EQ(button->handlerCalls("Action"), 0);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
+}
+
+// Destroyed inside the real modal loop, the button is not touched again: whatever the menu
+// answers, nothing is drawn, no MenuValue written, no Action raised (a touch of the destroyed
+// record, or a host routine asked about the button, is a problem that TearDown reports).
+TEST_F(BevelButtonMenuWindow, ButtonDestroyedWhileTheMenuIsOpenIsLeftAlone) {
+    button->setProperty("HasMenu", 1);
+    destroyFromTheLoop = true;
+    bool answered = true;
+    runMenu({VK_DOWN, VK_RETURN}, answered);
+    ASSERT_TRUE(button->destroyed()) << "the modal loop dispatched no timer";
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(button->handlerCalls("Action"), 0);
 }
 
 TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNothing) {

@@ -1,0 +1,69 @@
+// Native: pages from mmap. AddressSanitizer builds poison quarantined pages, so ASan names the
+// access and its stack; plain builds take all access away and catch the fault with SIGSEGV.
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "host/record_pages.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BKH_POISON_PAGES 1
+extern "C" void __asan_poison_memory_region(void const volatile* address, size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* address, size_t size);
+#endif
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+QuarantineOpener faultOpener = nullptr;
+struct sigaction previousAction;
+
+void onFault(int signal, siginfo_t* info, void* context) {
+    if (faultOpener && faultOpener(reinterpret_cast<uintptr_t>(info->si_addr))) return;  // retried, now open
+    // Not a quarantined record: the fault goes to whoever handled it before (by default it ends the process).
+    sigaction(SIGSEGV, &previousAction, nullptr);
+    if ((previousAction.sa_flags & SA_SIGINFO) && previousAction.sa_sigaction)
+        previousAction.sa_sigaction(signal, info, context);
+    else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN)
+        previousAction.sa_handler(signal);
+}
+
+}  // namespace
+
+size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+void* mapPages(size_t bytes) {
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+}
+
+void unmapPages(void* pages, size_t bytes) { munmap(pages, bytes); }
+
+void setPagesAccessible(void* pages, size_t bytes, bool accessible) {
+#if BKH_POISON_PAGES
+    if (accessible)
+        __asan_unpoison_memory_region(pages, bytes);
+    else
+        __asan_poison_memory_region(pages, bytes);
+#else
+    mprotect(pages, bytes, accessible ? PROT_READ | PROT_WRITE : PROT_NONE);
+#endif
+}
+
+void installFaultHandler(QuarantineOpener opener) {
+#if !BKH_POISON_PAGES
+    if (faultOpener) return;
+    faultOpener = opener;
+    struct sigaction action = {};
+    action.sa_sigaction = &onFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previousAction);
+#else
+    (void)opener;
+#endif
+}
+
+}  // namespace detail
+}  // namespace bkhost

@@ -1,0 +1,46 @@
+// Win32: pages from VirtualAlloc; a quarantined record is PAGE_NOACCESS, and a vectored
+// exception handler catches the access violation.
+#include "host/record_pages.h"
+#include "platform/win32.h"
+
+namespace bkhost {
+namespace detail {
+namespace {
+
+QuarantineOpener faultOpener = nullptr;
+
+LONG CALLBACK onFault(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+    if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record->NumberParameters < 2)
+        return EXCEPTION_CONTINUE_SEARCH;
+    // The second parameter is the address that could not be reached.
+    if (faultOpener && faultOpener(static_cast<uintptr_t>(record->ExceptionInformation[1])))
+        return EXCEPTION_CONTINUE_EXECUTION;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+size_t pageSize() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+void* mapPages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+
+void unmapPages(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
+
+void setPagesAccessible(void* pages, size_t bytes, bool accessible) {
+    DWORD previous;
+    VirtualProtect(pages, bytes, accessible ? PAGE_READWRITE : PAGE_NOACCESS, &previous);
+}
+
+void installFaultHandler(QuarantineOpener opener) {
+    if (faultOpener) return;
+    faultOpener = opener;
+    AddVectoredExceptionHandler(1, &onFault);
+}
+
+}  // namespace detail
+}  // namespace bkhost

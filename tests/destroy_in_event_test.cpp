@@ -1,0 +1,228 @@
+// A control destroyed by the host inside one of its own events: a BASIC handler, a receiver's
+// PerformAction (also while the receiver presses the button again), or the popup menu's modal
+// loop. Once the control is destroyed the plug-in must return at once: no host routine, no
+// event, no receiver and no drawing follow, and the record, which the host has quarantined,
+// is not touched (a touch is a host problem, or an ASan report). A mouseDown whose control is
+// gone answers false. Destroying another control instead leaves the pressed one going on.
+#include <stdint.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/testing/host_testing.h"
+#include "host/testing/menu_script.h"
+
+namespace {
+
+using namespace bkhost;
+using namespace bkhost::testing;
+
+enum class Route {
+    actionOnRelease,  // mouseDown, mouseUp; the Action handler destroys
+    receiver,         // the newer of two receivers destroys in its PerformAction
+    pressFromReceiver,  // the newer receiver presses the button again; in that inner walk the older destroys
+    menuLoop,         // destroyed while the popup menu is open; the menu then answers a row
+    actionAfterMenu,  // a row is chosen; the Action handler destroys
+    upOnPress,        // LittleArrows: mouseDown on the upper half; Up destroys
+    downOnPress,      // LittleArrows: mouseDown on the lower half; Down destroys
+    upOnRepeat,       // LittleArrows: held on the upper half until Up repeats; the repeat destroys
+    mouseDownEvent,   // the MouseDown handler (answering True) destroys
+    mouseDragEvent,
+    mouseUpEvent,
+};
+
+enum class Victim { itself, another };
+
+struct Row {
+    const char* name;
+    const char* className;
+    Route route;
+    Victim victim;
+    // Another control destroyed: the call that shows the pressed control went on afterwards.
+    const char* goesOnWith = nullptr;
+};
+
+const Row rows[] = {
+    {"BevelButtonAction", "BevelButton", Route::actionOnRelease, Victim::itself},
+    {"BevelButtonActionDestroysAnother", "BevelButton", Route::actionOnRelease, Victim::another, "PerformAction"},
+    {"BevelButtonReceiver", "BevelButton", Route::receiver, Victim::itself},
+    {"BevelButtonReceiverDestroysAnother", "BevelButton", Route::receiver, Victim::another, "PerformAction"},
+    {"BevelButtonReceiverPressesAgain", "BevelButton", Route::pressFromReceiver, Victim::itself},
+    {"BevelButtonMenuLoop", "BevelButton", Route::menuLoop, Victim::itself},
+    {"BevelButtonMenuLoopDestroysAnother", "BevelButton", Route::menuLoop, Victim::another, "Action"},
+    {"BevelButtonActionAfterMenu", "BevelButton", Route::actionAfterMenu, Victim::itself},
+    {"LittleArrowsUp", "LittleArrows", Route::upOnPress, Victim::itself},
+    {"LittleArrowsDown", "LittleArrows", Route::downOnPress, Victim::itself},
+    {"LittleArrowsUpDestroysAnother", "LittleArrows", Route::upOnPress, Victim::another, "KOVAGetControlGraphics"},
+    {"LittleArrowsRepeatedUp", "LittleArrows", Route::upOnRepeat, Victim::itself},
+    {"DisclosureTriangleAction", "DisclosureTriangle", Route::actionOnRelease, Victim::itself},
+    {"PlacardMouseDown", "Placard", Route::mouseDownEvent, Victim::itself},
+    {"PlacardMouseDrag", "Placard", Route::mouseDragEvent, Victim::itself},
+    {"PlacardMouseUp", "Placard", Route::mouseUpEvent, Victim::itself},
+    {"PopupArrowMouseDown", "PopupArrow", Route::mouseDownEvent, Victim::itself},
+    {"ImageWellMouseDown", "ImageWell", Route::mouseDownEvent, Victim::itself},
+};
+
+// The subject's bounds start away from (0, 0), with left != top; presses land on the upper or
+// lower half of a LittleArrows box, which starts at the bounds' top-left corner.
+constexpr int left = 20, top = 10;
+constexpr int upperX = left + 4, upperY = top + 3;
+constexpr int lowerX = left + 4, lowerY = top + 15;
+
+class DestroyInEvent : public HostTest, public ::testing::WithParamInterface<Row> {
+protected:
+    HostOptions hostOptions() const override {
+        HostOptions options;
+        // The stepper's last-repeat times are library-wide: a repeat needs a library that starts at 0.
+        options.freshCopy = GetParam().route == Route::upOnRepeat;
+        return options;
+    }
+
+    void SetUp() override {
+        HostTest::SetUp();
+        const Row& row = GetParam();
+        const ClassInfo info = host->classInfo(row.className);
+        subject = host->place(row.className, left, top, left + info.defaultWidth + 40, top + info.defaultHeight + 12);
+        victim = subject;
+        if (row.victim == Victim::another) {
+            victim = host->place("BevelButton", 150, 90, 210, 112);
+            const Word bystander = host->makeReceiver("bystander", true);
+            victim->callMethod("addActionNotificationReceiver", {bystander});
+            host->release(bystander);
+        }
+    }
+
+    // Destroys the victim, from inside whatever the plug-in called, and marks the log there.
+    void destroyVictim() {
+        host->destroy(victim);
+        destroyedAt = host->log().size();
+    }
+
+    // Two receivers; the test keeps one reference to each, so it can count the plug-in's.
+    void addReceivers(std::function<void()> newerDuring, std::function<void()> olderDuring = {}) {
+        older = host->makeReceiver("older", true, std::move(olderDuring));
+        newer = host->makeReceiver("newer", true, std::move(newerDuring));
+        subject->callMethod("addActionNotificationReceiver", {older});
+        subject->callMethod("addActionNotificationReceiver", {newer});
+    }
+
+    // Runs the row's route; the answer of the mouseDown that may destroy, or -1 for none.
+    int act() {
+        const Row& row = GetParam();
+        const EventHandler destroys = {0, [this] { destroyVictim(); }};
+        switch (row.route) {
+            case Route::actionOnRelease:
+                if (subject->className() == "BevelButton") addReceivers({});
+                subject->setHandler("Action", destroys);
+                subject->mouseDown(upperX, upperY);
+                subject->mouseUp(upperX, upperY);
+                return -1;
+            case Route::receiver:
+                subject->setHandler("Action");
+                addReceivers([this] { destroyVictim(); });
+                subject->mouseDown(upperX, upperY);
+                subject->mouseUp(upperX, upperY);
+                return -1;
+            case Route::pressFromReceiver:
+                subject->setHandler("Action");
+                addReceivers(
+                    [this] {
+                        if (++presses > 1) return;  // the inner walk passes by
+                        subject->mouseDown(upperX, upperY);
+                        subject->mouseUp(upperX, upperY);
+                    },
+                    [this] {
+                        // Only inside the inner walk, which comes after the newer's second call.
+                        if (presses == 2 && !victim->destroyed()) destroyVictim();
+                    });
+                subject->mouseDown(upperX, upperY);
+                subject->mouseUp(upperX, upperY);
+                return -1;
+            case Route::menuLoop:
+            case Route::actionAfterMenu: {
+                MenuScript menus(*host);
+                subject->setProperty("HasMenu", 1);
+                const Word text = host->makeString("row");
+                subject->callMethod("AddRow", {text});
+                host->release(text);
+                const bool inLoop = row.route == Route::menuLoop;
+                subject->setHandler("Action", inLoop ? EventHandler{} : destroys);
+                menus.next(1000, inLoop ? std::function<void()>([this] { destroyVictim(); }) : nullptr);
+                return subject->mouseDown(upperX, upperY) ? 1 : 0;
+            }
+            case Route::upOnPress:
+                subject->setHandler("Up", destroys);
+                return subject->mouseDown(upperX, upperY) ? 1 : 0;
+            case Route::downOnPress:
+                subject->setHandler("Down", destroys);
+                return subject->mouseDown(lowerX, lowerY) ? 1 : 0;
+            case Route::upOnRepeat:
+                subject->setHandler("Up", {0, [this] {
+                                               if (++presses == 2) destroyVictim();
+                                           }});
+                host->setTickCount(1u << 20);
+                subject->mouseDown(upperX, upperY);
+                host->advanceTickCount(1000);
+                subject->mouseDrag(upperX, upperY);
+                EXPECT_EQ(presses, 2) << "the held stepper did not repeat Up";
+                return -1;
+            case Route::mouseDownEvent:
+                subject->setHandler("MouseDown", EventHandler::answering(true, 0, [this] { destroyVictim(); }));
+                return subject->mouseDown(upperX, upperY) ? 1 : 0;
+            case Route::mouseDragEvent:
+            case Route::mouseUpEvent:
+                subject->setHandler("MouseDown", EventHandler::answering(true));
+                subject->setHandler(row.route == Route::mouseDragEvent ? "MouseDrag" : "MouseUp", destroys);
+                subject->mouseDown(upperX, upperY);
+                if (row.route == Route::mouseDragEvent)
+                    subject->mouseDrag(upperX + 1, upperY);
+                else
+                    subject->mouseUp(upperX, upperY);
+                return -1;
+        }
+        return -1;
+    }
+
+    // What the plug-in called after the destroy: host routines, events, receivers and GDI,
+    // except DestroyMenu of the plug-in's own menu, which it must still give back.
+    std::vector<std::string> callsAfterDestroy() const {
+        std::vector<std::string> calls;
+        for (size_t i = destroyedAt; i < host->log().size(); ++i)
+            if (host->log()[i].name != "DestroyMenu") calls.push_back(host->log()[i].text());
+        return calls;
+    }
+
+    Control* subject = nullptr;
+    Control* victim = nullptr;
+    Word older = 0, newer = 0;
+    int presses = 0;  // PerformAction calls of the newer receiver, or Up events
+    size_t destroyedAt = SIZE_MAX;
+};
+
+TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
+    const Row& row = GetParam();
+    const int answer = act();
+    ASSERT_TRUE(victim->destroyed()) << "the route never reached the destroy";
+    EXPECT_TRUE(noProblems(*host));
+    if (row.victim == Victim::itself) {
+        EXPECT_EQ(callsAfterDestroy(), std::vector<std::string>{});
+        if (answer >= 0) EXPECT_EQ(answer, 0) << "mouseDown of a destroyed control answers false";
+        // destruct gave back each receiver's reference once: only the test's own is left.
+        for (Word receiver : {older, newer})
+            if (receiver) EXPECT_EQ(host->refs(receiver), 1);
+    } else {
+        bool wentOn = false;
+        for (const std::string& call : callsAfterDestroy()) wentOn = wentOn || call.find(row.goesOnWith) == 0;
+        EXPECT_TRUE(wentOn) << "after another control was destroyed, no " << row.goesOnWith << " followed";
+        if (answer >= 0) EXPECT_EQ(answer, row.route == Route::menuLoop ? 0 : 1);
+    }
+    for (Word receiver : {older, newer})
+        if (receiver) host->release(receiver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, DestroyInEvent, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
