@@ -882,9 +882,11 @@ void Run::bevelMenu(ControlModel& m, const Operation& op) {
             POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
             ClientToScreen(m.control->window(), &anchor);
             std::string wrong;
-            if (menu->x != anchor.x || menu->y != anchor.y)
+            // Closed inside the loop, the control has neither bounds nor a window to compare with.
+            if (!m.gone && (menu->x != anchor.x || menu->y != anchor.y))
                 wrong += "the menu opened at " + std::to_string(menu->x) + "," + std::to_string(menu->y) + "; ";
-            if (menu->owner != m.control->window()) wrong += "the menu's owner is not the control's window; ";
+            if (!m.gone && menu->owner != m.control->window())
+                wrong += "the menu's owner is not the control's window; ";
             if (menu->itemCount != static_cast<int>(rows.size()))
                 wrong += std::to_string(menu->itemCount) + " items for " + std::to_string(rows.size()) + " rows; ";
             for (int i = 0; wrong.empty() && i < menu->itemCount; ++i) {
