@@ -95,6 +95,17 @@ public:
         add(OpKind::redraw, at).a = 1;
         return *this;
     }
+    Log& clip(int at, int left, int top, int right, int bottom) {
+        Operation& op = add(OpKind::setCanvasClip, at);
+        op.a = left, op.b = top, op.c = right, op.d = bottom;
+        return *this;
+    }
+    Log& failGdi(const char* kind, int k, bool fromThereOn) {
+        Operation& op = add(OpKind::failGdi, -1);
+        op.name = kind;
+        op.a = k, op.b = fromThereOn;
+        return *this;
+    }
     const std::vector<Operation>& ops() const { return ops_; }
 
 private:
@@ -302,5 +313,53 @@ INSTANTIATE_TEST_SUITE_P(
                     press(l, 1, 5, 5);
                 }}),
     [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
+
+// A pen, brush, font or region that cannot be made, once or from then on, while every class
+// draws its looks: the stress run found the bevel button selecting the NULL font of a failed
+// CreateFontA and handing the device context back with it. The driver's checks see a NULL
+// selected, an object deleted while selected, a leak, or a device context not as it came.
+struct GdiFailure {
+    const char* kind;
+    int k;
+    bool fromThereOn;
+};
+
+void PrintTo(const GdiFailure& g, std::ostream* os) { *os << g.kind << " " << g.k << (g.fromThereOn ? " on" : ""); }
+
+class GdiCreationFailing : public ::testing::TestWithParam<GdiFailure> {};
+
+TEST_P(GdiCreationFailing, EveryClassDrawsAndHandsTheDeviceContextBack) {
+    const GdiFailure& g = GetParam();
+    Log log;
+    log.place("BevelButton", 12, 25, 72, 47).set(0, "HasMenu", 0).setPicture(0, "Icon", 0);
+    log.place("ImageWell", -20, 30, 40, 90).setPicture(3, "Image", 6);
+    log.place("Placard", 0, 0, 60, 22).place("Separator", 0, 0, 60, 4).place("LittleArrows", 3, 4, 16, 27);
+    log.place("DisclosureTriangle", 0, 0, 13, 13).place("PopupArrow", 0, 0, 20, 20).place("ChasingArrows", 0, 0, 16, 16);
+    // The host's device contexts come with a clip region of their own, which a pass that saves
+    // and restores the clip must give back.
+    log.clip(0, 13, 26, 70, 46).clip(3, -18, 32, 30, 80);
+    log.failGdi(g.kind, g.k, g.fromThereOn);
+    for (int at : {0, 3, 5, 6, 7, 8, 9, 10}) log.redraw(at);  // every place operation
+    log.mouse(OpKind::mouseDown, 0, 14, 30).mouse(OpKind::mouseDrag, 0, 15, 31);  // the pressed looks
+    log.mouse(OpKind::mouseDown, 7, 5, 5).mouse(OpKind::mouseUp, 7, 5, 5);
+    log.mouse(OpKind::mouseDown, 7, 5, 20).mouse(OpKind::mouseDown, 8, 3, 3);
+    log.mouse(OpKind::mouseUp, 0, 15, 31).mouse(OpKind::mouseUp, 8, 3, 3);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+std::vector<GdiFailure> gdiFailures() {
+    std::vector<GdiFailure> cases;
+    for (const char* kind : {"pen", "brush", "font", "region"})
+        for (int k : {1, 2, 4})
+            for (bool on : {false, true}) cases.push_back({kind, k, on});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndModes, GdiCreationFailing, ::testing::ValuesIn(gdiFailures()),
+                         [](const ::testing::TestParamInfo<GdiFailure>& info) {
+                             return std::string(info.param.kind) + "_" + std::to_string(info.param.k) +
+                                    (info.param.fromThereOn ? "_on" : "_only");
+                         });
 
 }  // namespace
