@@ -1,13 +1,13 @@
 // bk_bench: the benchmarks with the project's own harness (the one that runs under Wine).
 //
-//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X]
+//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick 1] [--sweeps 0]
 //
-// For every control and look it compares one pass of the plug-in with its floor on fresh
-// canvases, then times the two side by side; under Wine it also times the bevel button against
-// the system's way of painting a push button. It counts the plug-in's heap calls per pass, the
-// bytes each placed control costs, and the resolver lookups of a whole session. Results go to
-// FILE as tab-separated records (bench/report.py turns them into the table); a summary goes to
-// standard output.
+// For every control and look it compares one pass of the plug-in with its two floors on fresh
+// canvases, then times the plug-in, both floors and (under Wine) the peer interleaved in one set.
+// It times method and property calls through the host against the routines called directly,
+// counts the plug-in's heap calls per pass, the bytes each placed control costs and the
+// resolver lookups of a whole session, and runs the sweeps (sweeps.h). Results go to FILE as
+// JSON lines (bench/report.py turns them into the tables); a summary goes to standard output.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "bench/call_costs.h"
+#include "bench/host_calls.h"
+#include "bench/json_lines.h"
 #include "bench/looks.h"
 #include "bench/peer.h"
 #include "bench/session.h"
+#include "bench/sweeps.h"
 #include "bench/timing.h"
 #include "host/host.h"
 
@@ -39,9 +42,11 @@ constexpr const char* targetName = "native";
 constexpr int allocationPasses = 20;
 
 struct Options {
-    std::string out = std::string("bench-") + targetName + ".tsv";
+    std::string out = std::string("bench-") + targetName + ".jsonl";
     std::string filter;
     TimingOptions timing;
+    bool quick = false;   // shorter sweeps
+    bool sweeps = true;   // the sweeps run with an empty filter
 };
 
 Options parse(int argc, char** argv) {
@@ -52,6 +57,8 @@ Options parse(int argc, char** argv) {
         else if (flag == "--filter") o.filter = value;
         else if (flag == "--repetitions") o.timing.repetitions = atoi(value.c_str());
         else if (flag == "--batch-ms") o.timing.batchMilliseconds = atof(value.c_str());
+        else if (flag == "--quick") o.quick = value == "1";
+        else if (flag == "--sweeps") o.sweeps = value == "1";
         else fprintf(stderr, "bk_bench: unknown option %s\n", flag.c_str());
     }
     return o;
@@ -74,22 +81,49 @@ double allocationsPerPass(Host& host, PreparedLook& look) {
     return static_cast<double>(host.allocationCount() - before) / allocationPasses;
 }
 
-// The plug-in against a floor that also asks for the font's metrics and the caption's width in
-// every pass: what remains is what the plug-in adds beyond the calls its layout needs.
-void measureAgainstMeasuringFloor(const Options& options, FILE* out, PreparedLook& look) {
-    const Bounds b = look.bounds();
-    bkhost::ReferenceCanvas canvas(b.left, b.top, b.right, b.bottom);
-    std::unique_ptr<Floor> floor = look.recipe.measuringFloor(b, canvas.dc());
-    floor->paint(canvas.dc());
-    const int differing = look.control->pixels().differingFrom(canvas.pixels());
-    if (differing != 0) {
-        fprintf(out, "measuring\t%s\t%s\tmismatch\t%d\n", look.recipe.className.c_str(), look.recipe.look.c_str(), differing);
-        return;
+// One look: the plug-in, both floors and the peer timed interleaved in one set.
+void measureLook(const Options& options, FILE* out, PreparedLook& look, double allocations) {
+    std::vector<std::function<void()>> routines = {[&] { look.pluginPass(); }, [&] { look.floorPass(); },
+                                                   [&] { look.prescribedPass(); }};
+    if (look.peer) routines.push_back([&] { look.peerPass(); });
+    if (look.secondPeer) routines.push_back([&] { look.secondPeerPass(); });
+    const InterleavedTiming t = timeInterleaved(routines, options.timing);
+    enum { plugin = 0, bare = 1, prescribed = 2, peer = 3, secondPeer = 4 };
+    JsonRecord r("look");
+    r.add("class", look.recipe.className).add("look", look.recipe.look).add("status", "measured").add("batch", t.batch)
+        .add("repetitions", options.timing.repetitions).add("heapCallsPerPass", allocations).add("painted", look.painted);
+    auto time = [&](const char* key, size_t i) {
+        const Interval v = t.time(i);
+        r.add((std::string(key) + "_ns").c_str(), v.median);
+    };
+    auto ratio = [&](const char* key, size_t a, size_t b) {
+        const Interval v = t.ratio(a, b);
+        r.add(key, v.median).add((std::string(key) + "_low").c_str(), v.low).add((std::string(key) + "_high").c_str(), v.high);
+        return v;
+    };
+    time("plugin", plugin);
+    time("bare", bare);
+    time("prescribed", prescribed);
+    const Interval own = ratio("plugin_prescribed", plugin, prescribed);
+    const Interval rules = ratio("prescribed_bare", prescribed, bare);
+    const Interval whole = ratio("plugin_bare", plugin, bare);
+    Interval vsPeer;
+    if (look.peer) {
+        time("peer", peer);
+        r.add("peerName", look.recipe.peerName);
+        vsPeer = ratio("plugin_peer", plugin, peer);
     }
-    const PairedTiming t = timePaired([&] { look.pluginPass(); }, [&] { floor->paint(canvas.dc()); }, options.timing);
-    fprintf(out, "measuring\t%s\t%s\tmeasured\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\n", look.recipe.className.c_str(),
-            look.recipe.look.c_str(), t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh);
-    printf("%-40s   against the floor that also measures: ratio %.3f\n", look.name().c_str(), t.ratio);
+    if (look.peer && look.secondPeer) {
+        time("peer2", secondPeer);
+        r.add("peer2Name", look.recipe.secondPeerName);
+        ratio("plugin_peer2", plugin, secondPeer);
+    }
+    r.write(out);
+    printf("%-40s plug-in %8.0f ns | /prescribed %.3f (%.3f..%.3f) | prescribed/bare %.3f | /bare %.3f", look.name().c_str(),
+           t.time(plugin).median, own.median, own.low, own.high, rules.median, whole.median);
+    if (look.peer) printf(" | /peer %.2f (%.2f..%.2f)", vsPeer.median, vsPeer.low, vsPeer.high);
+    printf("\n");
+    fflush(stdout);
 }
 
 void measureLooks(Host& host, const LookTable& table, const Options& options, FILE* out,
@@ -100,61 +134,38 @@ void measureLooks(Host& host, const LookTable& table, const Options& options, FI
         looks.push_back(prepare(host, recipe));
         PreparedLook& look = *looks.back();
         if (!look.control) {
-            fprintf(out, "look\t%s\t%s\tunregistered\n", recipe.className.c_str(), recipe.look.c_str());
+            JsonRecord("look").add("class", recipe.className).add("look", recipe.look).add("status", "unregistered").write(out);
             printf("%-40s not registered\n", name.c_str());
             continue;
         }
         const double allocations = allocationsPerPass(host, look);
-        if (look.differing != 0 || look.painted == 0) {
-            fprintf(out, "look\t%s\t%s\tmismatch\t%d\t%d\t%g\n", recipe.className.c_str(), recipe.look.c_str(), look.differing,
-                    look.painted, allocations);
-            printf("%-40s MISMATCH: %d pixels differ from the floor (%d painted)\n", name.c_str(), look.differing,
-                   look.painted);
+        if (!look.matches()) {
+            JsonRecord("look").add("class", recipe.className).add("look", recipe.look).add("status", "mismatch")
+                .add("differing", look.differing).add("prescribedDiffering", look.prescribedDiffering)
+                .add("painted", look.painted).write(out);
+            printf("%-40s MISMATCH: %d pixels differ from the bare floor, %d from the prescribed (%d painted)\n", name.c_str(),
+                   look.differing, look.prescribedDiffering, look.painted);
             continue;
         }
-        const PairedTiming t = timePaired([&] { look.pluginPass(); }, [&] { look.floorPass(); }, options.timing);
-        fprintf(out, "look\t%s\t%s\tmeasured\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\t%d\t%g\t%d\n", recipe.className.c_str(),
-                recipe.look.c_str(), t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh, t.batch,
-                allocations, look.painted);
-        printf("%-40s plug-in %9.0f ns  floor %9.0f ns  ratio %.3f  (%.3f..%.3f)  heap calls/pass %g\n", name.c_str(),
-               t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh, allocations);
-        if (recipe.measuringFloor) measureAgainstMeasuringFloor(options, out, look);
-        fflush(stdout);
+        measureLook(options, out, look, allocations);
     }
 }
-
-#if defined(_WIN32)
-// The bevel button's normal and pressed passes against the system's push button of the same
-// size, caption and font; the floor against the same peer says what the drawing rules alone cost.
-void measurePeer(const Options& options, FILE* out, std::vector<std::unique_ptr<PreparedLook>>& looks) {
-    for (const char* lookName : {"normal", "pressed"}) {
-        PreparedLook* look = nullptr;
-        for (auto& l : looks)
-            if (l->control && l->recipe.className == "BevelButton" && l->recipe.look == lookName) look = l.get();
-        if (!look || look->differing != 0) continue;
-        const Bounds b = look->bounds();
-        for (bool fontPerPass : {false, true}) {
-            const bool pressed = std::string(lookName) == "pressed";
-            bkhost::ReferenceCanvas canvas(b.left, b.top, b.right, b.bottom);
-            PeerButton peer(b, defaultCaption, defaultFont, 12, pressed, fontPerPass);
-            const auto peerPass = [&] { peer.paint(canvas.dc()); };
-            const PairedTiming t = timePaired([&] { look->pluginPass(); }, peerPass, options.timing);
-            const PairedTiming f = timePaired([&] { look->floorPass(); }, peerPass, options.timing);
-            const char* variant = fontPerPass ? "font made per pass" : "font made once";
-            fprintf(out, "peer\t%s\t%s\t%.1f\t%.1f\t%.4f\t%.4f\t%.4f\t%d\t%.1f\t%.1f\t%.4f\n", lookName, variant,
-                    t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh, t.batch, f.aNanoseconds,
-                    f.bNanoseconds, f.ratio);
-            printf("peer %-8s %-20s plug-in %7.0f ns  DrawFrameControl+DrawTextA %7.0f ns  ratio %.3f  (floor/peer %.3f)\n",
-                   lookName, variant, t.aNanoseconds, t.bNanoseconds, t.ratio, f.ratio);
-        }
-    }
-}
-#endif
 
 void reportCallCosts(const Options& options, FILE* out) {
     for (const CallCost& c : measureCallCosts(options.timing)) {
-        fprintf(out, "cost\t%s\t%.1f\n", c.call.c_str(), c.nanoseconds);
+        JsonRecord("cost").add("call", c.call).add("ns", c.nanoseconds).write(out);
         printf("cost %-60s %8.0f ns\n", c.call.c_str(), c.nanoseconds);
+    }
+}
+
+// A method or property call through the host against the plug-in's routine called directly.
+void reportHostCalls(Host& host, const Options& options, FILE* out) {
+    for (const HostCallCost& c : measureHostCalls(host, options.timing)) {
+        const PairedTiming& t = c.timing;
+        JsonRecord("hostcall").add("call", c.call).add("host_ns", t.aNanoseconds).add("direct_ns", t.bNanoseconds)
+            .add("ratio", t.ratio).add("ratio_low", t.ratioLow).add("ratio_high", t.ratioHigh).write(out);
+        printf("host call %-36s through the host %8.0f ns  directly %8.0f ns  ratio %.2f (%.2f..%.2f)\n", c.call.c_str(),
+               t.aNanoseconds, t.bNanoseconds, t.ratio, t.ratioLow, t.ratioHigh);
     }
 }
 
@@ -166,9 +177,9 @@ void measureBytes(Host& host, FILE* out) {
         Control* c = host.place(className, lookLeft, lookTop, lookLeft + 20, lookTop + 20);
         const HeapCounts after = heapOf(host);
         if (!c) continue;
-        fprintf(out, "class\t%s\t%d\t%lld\t%d\n", className.c_str(), c->dataSize(),
-                static_cast<long long>(before.liveBytes < 0 ? -1 : after.liveBytes - before.liveBytes),
-                after.liveBlocks - before.liveBlocks);
+        JsonRecord("class").add("class", className).add("record", c->dataSize())
+            .add("heapBytes", static_cast<long long>(before.liveBytes < 0 ? -1 : after.liveBytes - before.liveBytes))
+            .add("heapBlocks", after.liveBlocks - before.liveBlocks).write(out);
         if (className != "BevelButton") {
             host.destroy(c);
             continue;
@@ -178,9 +189,9 @@ void measureBytes(Host& host, FILE* out) {
         HeapCounts start = heapOf(host);
         for (int i = 0; i < count; ++i) c->callMethod("AddRow", {text});
         HeapCounts end = heapOf(host);
-        fprintf(out, "bytes\tmenu row\t%g\t%g\n",
-                start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count,
-                static_cast<double>(end.liveBlocks - start.liveBlocks) / count);
+        JsonRecord("bytes").add("what", "menu row")
+            .add("bytes", start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count)
+            .add("blocks", static_cast<double>(end.liveBlocks - start.liveBlocks) / count).write(out);
         std::vector<Word> receivers;
         start = heapOf(host);
         for (int i = 0; i < count; ++i) {
@@ -188,20 +199,21 @@ void measureBytes(Host& host, FILE* out) {
             c->callMethod("addActionNotificationReceiver", {receivers.back()});
         }
         end = heapOf(host);
-        fprintf(out, "bytes\taction receiver\t%g\t%g\n",
-                start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count,
-                static_cast<double>(end.liveBlocks - start.liveBlocks) / count);
+        JsonRecord("bytes").add("what", "action receiver")
+            .add("bytes", start.liveBytes < 0 ? -1.0 : static_cast<double>(end.liveBytes - start.liveBytes) / count)
+            .add("blocks", static_cast<double>(end.liveBlocks - start.liveBlocks) / count).write(out);
         host.destroy(c);
         for (Word r : receivers) {
             host.release(r);
             if (!host.released(r))
-                fprintf(out, "problem\treferences\ta receiver has %d references after destruct\n", host.refs(r));
+                JsonRecord("problem").add("what", "references")
+                    .add("text", "a receiver has " + std::to_string(host.refs(r)) + " references after destruct").write(out);
         }
         host.release(text);
         const HeapCounts left = heapOf(host);
-        fprintf(out, "bytes\tleft after destruct\t%lld\t%d\n",
-                static_cast<long long>(before.liveBytes < 0 ? -1 : left.liveBytes - before.liveBytes),
-                left.liveBlocks - before.liveBlocks);
+        JsonRecord("bytes").add("what", "left after destruct")
+            .add("bytes", static_cast<long long>(before.liveBytes < 0 ? -1 : left.liveBytes - before.liveBytes))
+            .add("blocks", left.liveBlocks - before.liveBlocks).write(out);
     }
 }
 
@@ -231,13 +243,13 @@ void reportSession(FILE* out) {
     std::string extra;
     for (const std::string& n : s.looked)
         if (!s.used.count(n)) extra += (extra.empty() ? "" : ",") + n;
-    fprintf(out, "lookups\t%d\t%d\t%d\t%s\t%s\n", s.lookups, static_cast<int>(s.looked.size()),
-            static_cast<int>(s.used.size()), names.c_str(), extra.c_str());
+    JsonRecord("lookups").add("lookups", s.lookups).add("distinctAsked", static_cast<int>(s.looked.size()))
+        .add("distinctUsed", static_cast<int>(s.used.size())).add("used", names).add("askedNotUsed", extra).write(out);
     printf("session: %d resolver lookups, %d distinct names asked, %d distinct host routines called%s\n", s.lookups,
            static_cast<int>(s.looked.size()), static_cast<int>(s.used.size()),
            s.lookups == static_cast<int>(s.used.size()) ? "" : "  <- NOT EQUAL");
     for (const std::string& p : s.problems) {
-        fprintf(out, "problem\tsession\t%s\n", p.c_str());
+        JsonRecord("problem").add("what", "session").add("text", p).write(out);
         printf("  host problem: %s\n", p.c_str());
     }
 }
@@ -256,8 +268,9 @@ int main(int argc, char** argv) {
     const time_t now = time(nullptr);
     char date[32];
     strftime(date, sizeof date, "%Y-%m-%d %H:%M", gmtime(&now));
-    fprintf(out, "meta\t%s\t%s UTC\t%d\t%g\n", targetName, date, options.timing.repetitions,
-            options.timing.batchMilliseconds);
+    JsonRecord("meta").add("target", targetName).add("date", std::string(date) + " UTC")
+        .add("repetitions", options.timing.repetitions).add("batchMilliseconds", options.timing.batchMilliseconds)
+        .add("quick", options.quick ? 1 : 0).write(out);
     {
         std::unique_ptr<Host> host = makeLeanHost();
         if (!host->pluginLoaded()) {
@@ -267,14 +280,13 @@ int main(int argc, char** argv) {
         const LookTable table = lookTable(*host);
         std::vector<std::unique_ptr<PreparedLook>> looks;
         measureLooks(*host, table, options, out, looks);
-#if defined(_WIN32)
-        measurePeer(options, out, looks);
-#endif
         for (auto& look : looks)
             if (look->control) host->destroy(look->control);
         measureBytes(*host, out);
+        if (options.filter.empty() || options.filter == "hostcall") reportHostCalls(*host, options, out);
+        if (options.filter.empty() && options.sweeps) runSweeps(*host, options.timing, out, options.quick);
         for (const std::string& problem : leftOver(*host, table)) {
-            fprintf(out, "problem\treferences\t%s\n", problem.c_str());
+            JsonRecord("problem").add("what", "references").add("text", problem).write(out);
             printf("unbalanced: %s\n", problem.c_str());
         }
     }

@@ -1,5 +1,7 @@
 // The floor of a bevel button: frame, rings, face, icon, caption and menu arrow, with every
 // position worked out beforehand.
+#include <stdint.h>
+
 #include "bench/floors.h"
 
 namespace bkbench {
@@ -110,6 +112,7 @@ public:
     }
 
     void paint(HDC dc) const override {
+        if (look_.prescribed) querySystem();
         HBRUSH faceBrush = CreateSolidBrush(faceColour_);
         FrameRect(dc, &outer_, frameBrush_);
         for (int k = 0; k < rings_; ++k) ring(dc, ringFaces_[k]);
@@ -117,9 +120,14 @@ public:
 
         HRGN clip = CreateRectRgn(clip_.left, clip_.top, clip_.right, clip_.bottom);
         SelectClipRgn(dc, clip);
+        HRGN saved = nullptr;
+        if (look_.prescribed) {
+            saved = CreateRectRgn(0, 0, 0, 0);
+            GetClipRgn(dc, saved);
+        }
         HFONT font = makeFont();
         HGDIOBJ previousFont = SelectObject(dc, font);
-        if (look_.measureEachPass) {
+        if (look_.prescribed) {
             TEXTMETRICA metrics;
             GetTextMetricsA(dc, &metrics);
             SIZE extent;
@@ -145,6 +153,7 @@ public:
         SetBkMode(dc, previousMode);
         SetTextColor(dc, previousColour);
         SelectClipRgn(dc, nullptr);  // the canvas came without a clip
+        if (saved) DeleteObject(saved);
         DeleteObject(clip);
 
         if (look_.hasMenu == 1 || look_.hasMenu == 2) {
@@ -158,6 +167,26 @@ public:
     }
 
 private:
+    // The system colours and stock objects the rules name for this look, one query each: the
+    // face brush, two pens per ring, the caption's colours, the frame's and the menu arrow's brush.
+    void querySystem() const {
+        const bool sunken = look_.pressed || look_.value;
+        COLORREF colours = GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+        for (int k = 0; k < rings_; ++k) {
+            colours ^= GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+            colours ^= GetSysColor(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW);
+        }
+        if (!look_.enabled) {
+            colours ^= GetSysColor(COLOR_BTNHIGHLIGHT);
+            colours ^= GetSysColor(COLOR_BTNSHADOW);
+        } else if (!look_.pressed) {
+            colours ^= GetSysColor(COLOR_BTNTEXT);
+        }
+        uintptr_t objects = reinterpret_cast<uintptr_t>(GetStockObject(look_.enabled ? BLACK_BRUSH : DKGRAY_BRUSH));
+        if (look_.hasMenu == 1 || look_.hasMenu == 2) objects ^= reinterpret_cast<uintptr_t>(GetStockObject(BLACK_BRUSH));
+        sink_ = colours ^ static_cast<COLORREF>(objects);
+    }
+
     HFONT makeFont() const {
         return CreateFontA(-look_.textSize, 0, 0, 0, look_.bold ? 700 : 400, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, look_.face.c_str());
@@ -200,6 +229,7 @@ private:
     COLORREF faceColour_, lightColour_, darkColour_, textColour_, highlightColour_, shadowColour_;
     int iconLeft_ = 0, iconTop_ = 0;
     POINT arrow_[3]{};
+    mutable volatile COLORREF sink_ = 0;  // keeps the answers of the queries used
 };
 
 }  // namespace

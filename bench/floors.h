@@ -1,5 +1,12 @@
 // The floors: for each control and look, the bare GDI calls that paint the same pixels as one
-// redraw pass of the plug-in, issued directly.
+// redraw pass of the plug-in, issued directly. Each look has two:
+//
+// - the bare floor, described below;
+// - the prescribed floor: the bare floor plus every query the drawing rules make the plug-in
+//   issue in every pass (one GetSysColor per colour and one GetStockObject per stock object they
+//   name, the caption font's metrics and the caption's width, the saving of the clip region the
+//   context came with). Plug-in / prescribed floor is the plug-in's own overhead; prescribed /
+//   bare is what those rules cost.
 //
 // What a floor keeps is the GDI work that the drawing rules make every pass do: each pen,
 // brush, font and region created for the pass and deleted before it ends, every object
@@ -38,13 +45,22 @@ public:
     virtual void paint(HDC dc) const = 0;
 };
 
-std::unique_ptr<Floor> separatorFloor(Bounds b);
-std::unique_ptr<Floor> placardFloor(Bounds b, bool value, bool enabled);
-std::unique_ptr<Floor> popupArrowFloor(Bounds b, int facing);
-std::unique_ptr<Floor> disclosureTriangleFloor(Bounds b, int facing, int value, bool enabled, bool pressed);
-std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled);
-std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background);
-std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture);
+// The three points of a small control's triangle, in device coordinates.
+struct Triangle {
+    POINT points[3];
+};
+Triangle popupArrowTriangle(Bounds b, int facing);
+Triangle disclosureTriangle(Bounds b, int facing, int value);
+
+// The small controls' floors; `prescribed` adds the queries their drawing rules make.
+std::unique_ptr<Floor> separatorFloor(Bounds b, bool prescribed = false);
+std::unique_ptr<Floor> placardFloor(Bounds b, bool value, bool enabled, bool prescribed = false);
+std::unique_ptr<Floor> popupArrowFloor(Bounds b, int facing, bool prescribed = false);
+std::unique_ptr<Floor> disclosureTriangleFloor(Bounds b, int facing, int value, bool enabled, bool pressed,
+                                               bool prescribed = false);
+std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled, bool prescribed = false);
+std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background, bool prescribed = false);
+std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture, bool prescribed = false);
 
 // A bevel button's look, as its properties and state set it.
 struct BevelLook {
@@ -58,9 +74,9 @@ struct BevelLook {
     std::shared_ptr<const FloorPicture> icon;
     int iconAlign = 1, captionPlacement = 1, captionAlign = 3;
     int iconDX = 0, iconDY = 0, captionDelta = 0;
-    // Also ask, in every pass, for the font's metrics and the caption's width, as the plug-in
-    // must: the floor then differs from the plug-in's pass only by what the plug-in itself adds.
-    bool measureEachPass = false;
+    // The prescribed floor: also ask, in every pass, for the system colours and stock objects,
+    // the font's metrics and the caption's width, and save the clip, as the plug-in must.
+    bool prescribed = false;
 };
 
 // `measure` is a device context like the one the floor will paint on; the caption is measured

@@ -1,12 +1,53 @@
 // Floors of the seven small controls.
 #include "bench/floors.h"
 
+#include <stdint.h>
+
 #include <utility>
+#include <vector>
 
 namespace bkbench {
 namespace {
 
 HBRUSH stockBrush(int index) { return static_cast<HBRUSH>(GetStockObject(index)); }
+
+// The queries a small control's drawing rules make in every pass, issued before the bare
+// floor's drawing: they do not depend on the device context's state, only their cost counts.
+struct Queries {
+    std::vector<int> sysColours;
+    std::vector<int> stockObjects;
+    bool savesClip = false;  // CreateRectRgn (0, 0, 0, 0), GetClipRgn, DeleteObject
+};
+
+class PrescribedFloor : public Floor {
+public:
+    PrescribedFloor(std::unique_ptr<Floor> bare, Queries queries) : bare_(std::move(bare)), queries_(std::move(queries)) {}
+    void paint(HDC dc) const override {
+        COLORREF colours = 0;
+        for (int index : queries_.sysColours) colours ^= GetSysColor(index);
+        uintptr_t objects = 0;
+        for (int index : queries_.stockObjects) objects ^= reinterpret_cast<uintptr_t>(GetStockObject(index));
+        sink_ = colours ^ static_cast<COLORREF>(objects);
+        HRGN saved = nullptr;
+        if (queries_.savesClip) {
+            saved = CreateRectRgn(0, 0, 0, 0);
+            GetClipRgn(dc, saved);
+        }
+        bare_->paint(dc);
+        if (saved) DeleteObject(saved);
+    }
+
+private:
+    std::unique_ptr<Floor> bare_;
+    Queries queries_;
+    mutable volatile COLORREF sink_ = 0;  // keeps the answers used
+};
+
+std::unique_ptr<Floor> withQueries(Floor* bare, bool prescribed, Queries queries) {
+    std::unique_ptr<Floor> floor(bare);
+    if (!prescribed) return floor;
+    return std::unique_ptr<Floor>(new PrescribedFloor(std::move(floor), std::move(queries)));
+}
 
 // ---- Separator: a shadow line and a highlight line beside it ---------------------------------------
 
@@ -139,6 +180,7 @@ public:
         const POINT* shape = value ? down : facing == 0 ? right : left;
         for (int i = 0; i < 7; ++i) points_[i] = {b.left + shape[i].x, b.top + shape[i].y};
     }
+    Triangle triangle() const { return Triangle{{points_[0], points_[1], points_[2]}}; }
     void paint(HDC dc) const override {
         HBRUSH brush = CreateSolidBrush(fill_);
         HGDIOBJ previousBrush = SelectObject(dc, brush);
@@ -351,24 +393,62 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Floor> separatorFloor(Bounds b) { return std::unique_ptr<Floor>(new SeparatorFloor(b)); }
-std::unique_ptr<Floor> placardFloor(Bounds b, bool value, bool enabled) {
-    return std::unique_ptr<Floor>(new PlacardFloor(b, value, enabled));
+Triangle popupArrowTriangle(Bounds b, int facing) {
+    Triangle t;
+    for (int i = 0; i < 3; ++i) t.points[i] = {b.left + popupArrowPoints[facing][i].x, b.top + popupArrowPoints[facing][i].y};
+    return t;
 }
-std::unique_ptr<Floor> popupArrowFloor(Bounds b, int facing) {
-    return std::unique_ptr<Floor>(new TriangleFloor(b.left, b.top, popupArrowPoints[facing]));
+
+Triangle disclosureTriangle(Bounds b, int facing, int value) {
+    const DisclosureTriangleFloor floor(b, facing, value, true, false);
+    return floor.triangle();
 }
-std::unique_ptr<Floor> disclosureTriangleFloor(Bounds b, int facing, int value, bool enabled, bool pressed) {
-    return std::unique_ptr<Floor>(new DisclosureTriangleFloor(b, facing, value, enabled, pressed));
+
+std::unique_ptr<Floor> separatorFloor(Bounds b, bool prescribed) {
+    return withQueries(new SeparatorFloor(b), prescribed, {{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT}, {}});
 }
-std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled) {
-    return std::unique_ptr<Floor>(new LittleArrowsFloor(b, pressedPart, enabled));
+
+std::unique_ptr<Floor> placardFloor(Bounds b, bool value, bool enabled, bool prescribed) {
+    Queries q;
+    if (enabled) {
+        q.sysColours = {value ? COLOR_BTNSHADOW : COLOR_BTNFACE, COLOR_BTNHIGHLIGHT, value ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW};
+        q.stockObjects = {BLACK_BRUSH};
+    }
+    return withQueries(new PlacardFloor(b, value, enabled), prescribed, q);
 }
-std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background) {
-    return std::unique_ptr<Floor>(new ChasingArrowsFloor(b, frame, background));
+
+std::unique_ptr<Floor> popupArrowFloor(Bounds b, int facing, bool prescribed) {
+    return withQueries(new TriangleFloor(b.left, b.top, popupArrowPoints[facing]), prescribed, {{}, {BLACK_BRUSH}});
 }
-std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture) {
-    return std::unique_ptr<Floor>(new ImageWellFloor(b, std::move(picture)));
+
+std::unique_ptr<Floor> disclosureTriangleFloor(Bounds b, int facing, int value, bool enabled, bool pressed,
+                                               bool prescribed) {
+    Queries q;
+    const bool lines = enabled && !pressed;
+    q.sysColours = {lines ? COLOR_BTNFACE : COLOR_BTNSHADOW};
+    if (lines) q.sysColours.insert(q.sysColours.end(), {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW});
+    return withQueries(new DisclosureTriangleFloor(b, facing, value, enabled, pressed), prescribed, q);
+}
+
+std::unique_ptr<Floor> littleArrowsFloor(Bounds b, int pressedPart, bool enabled, bool prescribed) {
+    Queries q;
+    q.stockObjects = {enabled ? BLACK_BRUSH : DKGRAY_BRUSH};
+    for (int part = 1; part <= 2; ++part) {  // per half: the face brush, pens A and B, the arrow's brush
+        q.sysColours.insert(q.sysColours.end(), {COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE});
+        if (enabled) q.sysColours[q.sysColours.size() - 2] = part == pressedPart ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+        if (enabled) q.sysColours.back() = part == pressedPart ? COLOR_BTNFACE : COLOR_BTNSHADOW;
+        q.stockObjects.push_back(enabled ? BLACK_BRUSH : LTGRAY_BRUSH);
+    }
+    return withQueries(new LittleArrowsFloor(b, pressedPart, enabled), prescribed, q);
+}
+
+std::unique_ptr<Floor> chasingArrowsFloor(Bounds b, int frame, COLORREF background, bool prescribed) {
+    return withQueries(new ChasingArrowsFloor(b, frame, background), prescribed, {{}, {BLACK_BRUSH, BLACK_BRUSH}});
+}
+
+std::unique_ptr<Floor> imageWellFloor(Bounds b, std::shared_ptr<const FloorPicture> picture, bool prescribed) {
+    Queries q{{}, {WHITE_PEN, BLACK_BRUSH, WHITE_BRUSH}, picture != nullptr};
+    return withQueries(new ImageWellFloor(b, std::move(picture)), prescribed, q);
 }
 
 }  // namespace bkbench

@@ -1,5 +1,7 @@
 #include "bench/looks.h"
 
+#include "bench/peer.h"
+
 namespace bkbench {
 namespace {
 
@@ -48,10 +50,15 @@ LookRecipe bevel(const std::string& name, int width, int height, BevelLook look,
     recipe.setUp = [steps](Host& h, Control& c) {
         for (const SetUp& step : steps) step(h, c);
     };
-    recipe.floor = [look](Bounds b, HDC measure) { return bevelButtonFloor(b, look, measure); };
-    BevelLook measuring = look;
-    measuring.measureEachPass = true;
-    recipe.measuringFloor = [measuring](Bounds b, HDC measure) { return bevelButtonFloor(b, measuring, measure); };
+    recipe.floor = [look](Bounds b, HDC measure, bool prescribed) {
+        BevelLook l = look;
+        l.prescribed = prescribed;
+        return bevelButtonFloor(b, l, measure);
+    };
+#if defined(_WIN32)
+    recipe.peer = [look](Bounds b) { return buttonPeer(b, look); };
+    recipe.peerName = "DrawFrameControl(DFC_BUTTON) and DrawTextA";
+#endif
     return recipe;
 }
 
@@ -80,44 +87,95 @@ LookTable lookTable(Host& host) {
     const Word icon = iconPicture->handle, image = imagePicture->handle;
 
     std::vector<LookRecipe> looks;
-    auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp,
-                        std::function<std::unique_ptr<Floor>(Bounds, HDC)> floor) {
-        looks.push_back(LookRecipe{cls, look, w, h, std::move(setUp), std::move(floor), nullptr});
+    using FloorMaker = std::function<std::unique_ptr<Floor>(Bounds, bool prescribed)>;
+    using PeerMaker = std::function<std::unique_ptr<Floor>(Bounds)>;
+    auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp, FloorMaker floor, PeerMaker peer,
+                        const char* peerName) {
+        LookRecipe r{cls, look, w, h, std::move(setUp),
+                     [floor](Bounds b, HDC, bool prescribed) { return floor(b, prescribed); }, nullptr, "", nullptr, ""};
+#if defined(_WIN32)
+        r.peer = std::move(peer);
+        r.peerName = peerName;
+#else
+        (void)peer;
+        (void)peerName;
+#endif
+        looks.push_back(std::move(r));
     };
+#if defined(_WIN32)
+#define BK_PEER(...) [=](Bounds b) { return __VA_ARGS__; }
+#else
+#define BK_PEER(...) nullptr
+#endif
+    const char* const etched = "DrawEdge(EDGE_ETCHED)";
+    const char* const edgeAndFill = "DrawEdge and FillRect";
+    const char* const polygon = "Polygon with a cached brush and pen";
+    const char* const scrollFrames = "two DrawFrameControl(DFC_SCROLL)";
+    const char* const blit = "BitBlt of a pre-drawn frame";
+    const char* const sunkenWell = "DrawEdge(EDGE_SUNKEN), FillRect and the picture";
 
-    // ---- small controls: class, look, size, set-up, floor ---------------------------------------------
-    add("Separator", "horizontal", 64, 4, nothing, [](Bounds b, HDC) { return separatorFloor(b); });
-    add("Separator", "vertical", 4, 64, nothing, [](Bounds b, HDC) { return separatorFloor(b); });
-    add("Placard", "normal", 64, 64, nothing, [](Bounds b, HDC) { return placardFloor(b, false, true); });
-    add("Placard", "value", 64, 64, property("Value", 1), [](Bounds b, HDC) { return placardFloor(b, true, true); });
-    add("Placard", "disabled", 64, 64, disabled(), [](Bounds b, HDC) { return placardFloor(b, false, false); });
+    // ---- small controls: class, look, size, set-up, floor, peer ------------------------------------------
+    add("Separator", "horizontal", 64, 4, nothing, [](Bounds b, bool p) { return separatorFloor(b, p); },
+        BK_PEER(separatorPeer(b)), etched);
+    add("Separator", "vertical", 4, 64, nothing, [](Bounds b, bool p) { return separatorFloor(b, p); },
+        BK_PEER(separatorPeer(b)), etched);
+    add("Placard", "normal", 64, 64, nothing, [](Bounds b, bool p) { return placardFloor(b, false, true, p); },
+        BK_PEER(placardPeer(b, false, true)), edgeAndFill);
+    add("Placard", "value", 64, 64, property("Value", 1), [](Bounds b, bool p) { return placardFloor(b, true, true, p); },
+        BK_PEER(placardPeer(b, true, true)), edgeAndFill);
+    add("Placard", "disabled", 64, 64, disabled(), [](Bounds b, bool p) { return placardFloor(b, false, false, p); },
+        BK_PEER(placardPeer(b, false, false)), edgeAndFill);
     static const char* const facings[8] = {"right",       "left",       "up",       "down",
                                            "right small", "left small", "up small", "down small"};
     for (int facing = 0; facing < 8; ++facing)
         add("PopupArrow", facings[facing], 10, 10, property("Facing", static_cast<Word>(facing)),
-            [facing](Bounds b, HDC) { return popupArrowFloor(b, facing); });
-    add("DisclosureTriangle", "right", 12, 12, nothing,
-        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, true, false); });
-    add("DisclosureTriangle", "left", 12, 12, property("Facing", 1),
-        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 1, 0, true, false); });
-    add("DisclosureTriangle", "expanded", 12, 12, property("Value", 1),
-        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 1, true, false); });
-    add("DisclosureTriangle", "pressed", 12, 12, pressAt(3, 3),
-        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, true, true); });
-    add("DisclosureTriangle", "disabled", 12, 12, disabled(),
-        [](Bounds b, HDC) { return disclosureTriangleFloor(b, 0, 0, false, false); });
-    add("LittleArrows", "normal", 13, 23, nothing, [](Bounds b, HDC) { return littleArrowsFloor(b, 0, true); });
-    add("LittleArrows", "up pressed", 13, 23, pressAt(5, 5), [](Bounds b, HDC) { return littleArrowsFloor(b, 1, true); });
+            [facing](Bounds b, bool p) { return popupArrowFloor(b, facing, p); },
+            BK_PEER(trianglePeer(popupArrowTriangle(b, facing), RGB(0, 0, 0))), polygon);
+    struct Triangle {
+        const char* look;
+        SetUp setUp;
+        int facing, value;
+        bool enabled, pressed;
+    };
+    const Triangle triangles[] = {
+        {"right", nothing, 0, 0, true, false},          {"left", property("Facing", 1), 1, 0, true, false},
+        {"expanded", property("Value", 1), 0, 1, true, false}, {"pressed", pressAt(3, 3), 0, 0, true, true},
+        {"disabled", disabled(), 0, 0, false, false},
+    };
+    for (const Triangle& t : triangles)
+        add("DisclosureTriangle", t.look, 12, 12, t.setUp,
+            [t](Bounds b, bool p) { return disclosureTriangleFloor(b, t.facing, t.value, t.enabled, t.pressed, p); },
+            BK_PEER(trianglePeer(disclosureTriangle(b, t.facing, t.value),
+                                 GetSysColor(t.enabled && !t.pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW))),
+            polygon);
+    add("LittleArrows", "normal", 13, 23, nothing, [](Bounds b, bool p) { return littleArrowsFloor(b, 0, true, p); },
+        BK_PEER(littleArrowsPeer(b, 0, true)), scrollFrames);
+    add("LittleArrows", "up pressed", 13, 23, pressAt(5, 5),
+        [](Bounds b, bool p) { return littleArrowsFloor(b, 1, true, p); }, BK_PEER(littleArrowsPeer(b, 1, true)),
+        scrollFrames);
     add("LittleArrows", "down pressed", 13, 23, pressAt(5, 17),
-        [](Bounds b, HDC) { return littleArrowsFloor(b, 2, true); });
-    add("LittleArrows", "disabled", 13, 23, disabled(), [](Bounds b, HDC) { return littleArrowsFloor(b, 0, false); });
+        [](Bounds b, bool p) { return littleArrowsFloor(b, 2, true, p); }, BK_PEER(littleArrowsPeer(b, 2, true)),
+        scrollFrames);
+    add("LittleArrows", "disabled", 13, 23, disabled(), [](Bounds b, bool p) { return littleArrowsFloor(b, 0, false, p); },
+        BK_PEER(littleArrowsPeer(b, 0, false)), scrollFrames);
     const COLORREF background = specialBackground;
-    for (int frame = 0; frame < 8; ++frame)
+    for (int frame = 0; frame < 8; ++frame) {
         add("ChasingArrows", ("frame " + std::to_string(frame)).c_str(), 16, 16, idleCalls(frame),
-            [frame, background](Bounds b, HDC) { return chasingArrowsFloor(b, frame, background); });
-    add("ImageWell", "empty", 32, 32, nothing, [](Bounds b, HDC) { return imageWellFloor(b, nullptr); });
+            [frame, background](Bounds b, bool p) { return chasingArrowsFloor(b, frame, background, p); },
+            BK_PEER(blitPeer(b, chasingArrowsFloor(b, frame, background))), blit);
+#if defined(_WIN32)
+        looks.back().secondPeer = [frame, background](Bounds b) {
+            return iconPeer(b, chasingArrowsFloor(b, frame, background));
+        };
+        looks.back().secondPeerName = "DrawIconEx of a cached icon";
+#endif
+    }
+    add("ImageWell", "empty", 32, 32, nothing, [](Bounds b, bool p) { return imageWellFloor(b, nullptr, p); },
+        BK_PEER(imageWellPeer(b, nullptr)), sunkenWell);
     add("ImageWell", "picture", 32, 32, property("Image", image),
-        [imagePicture](Bounds b, HDC) { return imageWellFloor(b, imagePicture); });
+        [imagePicture](Bounds b, bool p) { return imageWellFloor(b, imagePicture, p); },
+        BK_PEER(imageWellPeer(b, imagePicture)), sunkenWell);
+#undef BK_PEER
 
     // ---- the bevel button: its default 60 x 22 with the host's caption "Button" ------------------------
     BevelLook normal;
@@ -172,14 +230,27 @@ std::unique_ptr<PreparedLook> prepare(Host& host, const LookRecipe& recipe) {
     if (!p->control) return p;
     recipe.setUp(host, *p->control);
     p->floorCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
-    p->floor = recipe.floor(b, p->floorCanvas->dc());
+    p->floor = recipe.floor(b, p->floorCanvas->dc(), false);
+    p->prescribedCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+    p->prescribed = recipe.floor(b, p->prescribedCanvas->dc(), true);
+    if (recipe.peer) {
+        p->peerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+        p->peer = recipe.peer(b);
+    }
+    if (recipe.secondPeer) {
+        p->secondPeerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+        p->secondPeer = recipe.secondPeer(b);
+    }
 
     p->control->clear();
     p->floorCanvas->clear();
+    p->prescribedCanvas->clear();
     p->pluginPass();
     p->floorPass();
+    p->prescribedPass();
     const bkhost::CanvasPixels drawn = p->control->pixels();
     p->differing = drawn.differingFrom(p->floorCanvas->pixels());
+    p->prescribedDiffering = drawn.differingFrom(p->prescribedCanvas->pixels());
     p->painted = drawn.countNot(bkhost::sentinel);
     return p;
 }

@@ -1,5 +1,6 @@
-// Every control and look the benchmarks measure: how to put a placed control into the look, and
-// the floor that paints the same pixels. Each look is a row of one table (looks.cpp).
+// Every control and look the benchmarks measure: how to put a placed control into the look, its
+// two floors that paint the same pixels, and its peer, the same figure painted the system's
+// own way. Each look is a row of one table (looks.cpp).
 #pragma once
 
 #include <functional>
@@ -17,9 +18,14 @@ struct LookRecipe {
     int width, height;
     // Sets properties and state through the host's calls, as a program would.
     std::function<void(bkhost::Host&, bkhost::Control&)> setUp;
-    std::function<std::unique_ptr<Floor>(Bounds, HDC measure)> floor;
-    // Bevel buttons: the floor that also measures the caption in every pass.
-    std::function<std::unique_ptr<Floor>(Bounds, HDC measure)> measuringFloor;
+    // The bare floor, or with `prescribed` the one that also makes the rules' queries.
+    std::function<std::unique_ptr<Floor>(Bounds, HDC measure, bool prescribed)> floor;
+    // Win32: the peer (peer.h); none natively, where the stand-in lacks the system's routines.
+    std::function<std::unique_ptr<Floor>(Bounds)> peer;
+    std::string peerName;
+    // A second way the system paints the same figure, where there is one.
+    std::function<std::unique_ptr<Floor>(Bounds)> secondPeer;
+    std::string secondPeerName;
 };
 
 struct LookTable {
@@ -40,20 +46,26 @@ constexpr const char* defaultFont = "Tahoma";
 constexpr const char* defaultCaption = "Button";
 constexpr COLORREF specialBackground = bkhost::colorRef(0x12, 0x34, 0x56);
 
-// A look made ready to measure: the control placed and set up, the floor with its own canvas.
+// A look made ready to measure: the control placed and set up, each floor and the peer with
+// a canvas of its own.
 struct PreparedLook {
     LookRecipe recipe;
     bkhost::Control* control = nullptr;
-    std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas;
-    std::unique_ptr<Floor> floor;
-    int differing = -1;  // pixels that differ between the plug-in's pass and the floor's
-    int painted = 0;     // pixels the plug-in's pass painted
+    std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas, prescribedCanvas, peerCanvas, secondPeerCanvas;
+    std::unique_ptr<Floor> floor, prescribed, peer, secondPeer;
+    int differing = -1;            // pixels that differ between the plug-in's pass and the bare floor's
+    int prescribedDiffering = -1;  // ... and the prescribed floor's
+    int painted = 0;               // pixels the plug-in's pass painted
 
     std::string name() const { return recipe.className + "/" + recipe.look; }
     Bounds bounds() const;
+    bool matches() const { return control && differing == 0 && prescribedDiffering == 0 && painted > 0; }
     // One redraw, as the host calls it: the redraw slot with a graphics context on the canvas.
     void pluginPass() { control->redraw(); }
     void floorPass() { floor->paint(floorCanvas->dc()); }
+    void prescribedPass() { prescribed->paint(prescribedCanvas->dc()); }
+    void peerPass() { peer->paint(peerCanvas->dc()); }
+    void secondPeerPass() { secondPeer->paint(secondPeerCanvas->dc()); }
 };
 
 // Places the control, sets it up, and compares one pass of each on fresh canvases.

@@ -2,39 +2,219 @@
 
 #include "bench/peer.h"
 
+#include <string>
+
 namespace bkbench {
+namespace {
 
-PeerButton::PeerButton(Bounds b, const std::string& caption, const std::string& face, int textSize, bool pressed,
-                       bool fontPerPass)
-    : frame_{b.left, b.top, b.right, b.bottom}, text_(frame_), caption_(caption), face_(face), textSize_(textSize),
-      state_(DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0)), fontPerPass_(fontPerPass),
-      textColour_(GetSysColor(COLOR_BTNTEXT)) {
-    if (pressed) OffsetRect(&text_, 1, 1);  // a pushed system button moves its caption down and right
-    if (!fontPerPass) font_ = makeFont();
+RECT rectOf(Bounds b) { return RECT{b.left, b.top, b.right, b.bottom}; }
+
+class EdgePeer : public Floor {
+public:
+    // fill: a system colour index for FillRect inside the edge, or -1 for a white stock brush;
+    // fillInside false paints the edge alone.
+    EdgePeer(RECT r, UINT edge, UINT flags, bool fillInside, int fill)
+        : rect_(r), edge_(edge), flags_(flags), fillInside_(fillInside), fill_(fill) {}
+    void paint(HDC dc) const override {
+        RECT r = rect_;
+        DrawEdge(dc, &r, edge_, flags_ | (fillInside_ ? BF_ADJUST : 0));
+        if (!fillInside_) return;
+        // A system colour brush, (index + 1), is the system's own and is never created or deleted.
+        HBRUSH brush = fill_ < 0 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                 : reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(fill_ + 1));
+        FillRect(dc, &r, brush);
+    }
+
+protected:
+    RECT rect_;
+    UINT edge_, flags_;
+    bool fillInside_;
+    int fill_;
+};
+
+class TrianglePeer : public Floor {
+public:
+    TrianglePeer(Triangle t, COLORREF fill) : t_(t), brush_(CreateSolidBrush(fill)), pen_(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))) {}
+    ~TrianglePeer() override {
+        DeleteObject(brush_);
+        DeleteObject(pen_);
+    }
+    void paint(HDC dc) const override {
+        HGDIOBJ previousBrush = SelectObject(dc, brush_);
+        HGDIOBJ previousPen = SelectObject(dc, pen_);
+        Polygon(dc, t_.points, 3);
+        SelectObject(dc, previousPen);
+        SelectObject(dc, previousBrush);
+    }
+
+private:
+    Triangle t_;
+    HBRUSH brush_;
+    HPEN pen_;
+};
+
+class LittleArrowsPeer : public Floor {
+public:
+    LittleArrowsPeer(Bounds b, int pressedPart, bool enabled)
+        : up_{b.left, b.top, b.left + 13, b.top + 12}, down_{b.left, b.top + 11, b.left + 13, b.top + 23} {
+        const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+        upState_ = DFCS_SCROLLUP | inactive | (pressedPart == 1 ? DFCS_PUSHED : 0);
+        downState_ = DFCS_SCROLLDOWN | inactive | (pressedPart == 2 ? DFCS_PUSHED : 0);
+    }
+    void paint(HDC dc) const override {
+        RECT up = up_, down = down_;
+        DrawFrameControl(dc, &up, DFC_SCROLL, upState_);
+        DrawFrameControl(dc, &down, DFC_SCROLL, downState_);
+    }
+
+private:
+    RECT up_, down_;
+    UINT upState_, downState_;
+};
+
+class BlitPeer : public Floor {
+public:
+    BlitPeer(Bounds b, const Floor& figure) : b_(b), canvas_(b.left, b.top, b.right, b.bottom) {
+        canvas_.clear();
+        figure.paint(canvas_.dc());
+    }
+    void paint(HDC dc) const override {
+        // Both contexts have their origin at the control's corner: bounds coordinates on both.
+        BitBlt(dc, b_.left, b_.top, b_.right - b_.left, b_.bottom - b_.top, canvas_.dc(), b_.left, b_.top, SRCCOPY);
+    }
+
+private:
+    Bounds b_;
+    mutable bkhost::ReferenceCanvas canvas_;
+};
+
+class IconPeer : public Floor {
+public:
+    IconPeer(Bounds b, const Floor& figure) : b_(b) {
+        const int w = b.right - b.left, h = b.bottom - b.top;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP colour = CreateCompatibleBitmap(screen, w, h);
+        HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+        HGDIOBJ previous = SelectObject(memory, colour);
+        // The figure paints in bounds coordinates: move the memory context's origin to the corner.
+        POINT origin;
+        SetWindowOrgEx(memory, b.left, b.top, &origin);
+        figure.paint(memory);
+        SetWindowOrgEx(memory, origin.x, origin.y, nullptr);
+        SelectObject(memory, mask);
+        PatBlt(memory, 0, 0, w, h, BLACKNESS);  // every pixel opaque
+        SelectObject(memory, previous);
+        ICONINFO info = {};
+        info.fIcon = TRUE;
+        info.hbmMask = mask;
+        info.hbmColor = colour;
+        icon_ = CreateIconIndirect(&info);
+        DeleteObject(colour);
+        DeleteObject(mask);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    ~IconPeer() override {
+        if (icon_) DestroyIcon(icon_);
+    }
+    void paint(HDC dc) const override {
+        DrawIconEx(dc, b_.left, b_.top, icon_, b_.right - b_.left, b_.bottom - b_.top, 0, nullptr, DI_NORMAL);
+    }
+
+private:
+    Bounds b_;
+    HICON icon_ = nullptr;
+};
+
+class ImageWellPeer : public EdgePeer {
+public:
+    ImageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture)
+        : EdgePeer(rectOf(b), EDGE_SUNKEN, BF_RECT, true, -1), picture_(std::move(picture)) {
+        if (!picture_) return;
+        const int fieldW = b.right - b.left - 4, fieldH = b.bottom - b.top - 4;
+        left_ = b.left + 2 + (picture_->width < fieldW ? (fieldW - picture_->width) / 2 : 0);
+        top_ = b.top + 2 + (picture_->height < fieldH ? (fieldH - picture_->height) / 2 : 0);
+    }
+    void paint(HDC dc) const override {
+        EdgePeer::paint(dc);
+        if (picture_) picture_->paint(dc, left_, top_);
+    }
+
+private:
+    std::shared_ptr<const FloorPicture> picture_;
+    int left_ = 0, top_ = 0;
+};
+
+class ButtonPeer : public Floor {
+public:
+    ButtonPeer(Bounds b, const BevelLook& look)
+        : frame_(rectOf(b)), text_(frame_), caption_(look.caption),
+          state_(DFCS_BUTTONPUSH | (look.pressed || look.value ? DFCS_PUSHED : 0) | (look.enabled ? 0 : DFCS_INACTIVE)),
+          textColour_(GetSysColor(look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)),
+          font_(CreateFontA(-look.textSize, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            look.face.c_str())) {
+        if (look.pressed) OffsetRect(&text_, 1, 1);  // a pushed system button moves its caption down and right
+    }
+    ~ButtonPeer() override { DeleteObject(font_); }
+    void paint(HDC dc) const override {
+        RECT frame = frame_, text = text_;
+        DrawFrameControl(dc, &frame, DFC_BUTTON, state_);
+        HGDIOBJ previousFont = SelectObject(dc, font_);
+        const int previousMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF previousColour = SetTextColor(dc, textColour_);
+        DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SetTextColor(dc, previousColour);
+        SetBkMode(dc, previousMode);
+        SelectObject(dc, previousFont);
+    }
+
+private:
+    RECT frame_, text_;
+    std::string caption_;
+    UINT state_;
+    COLORREF textColour_;
+    HFONT font_;
+};
+
+}  // namespace
+
+std::unique_ptr<Floor> separatorPeer(Bounds b) {
+    const bool horizontal = b.right - b.left > b.bottom - b.top;
+    if (horizontal) {
+        const int y = (b.top + b.bottom) / 2;
+        return std::unique_ptr<Floor>(new EdgePeer(RECT{b.left, y, b.right, y + 2}, EDGE_ETCHED, BF_TOP, false, 0));
+    }
+    const int x = (b.left + b.right) / 2;
+    return std::unique_ptr<Floor>(new EdgePeer(RECT{x, b.top, x + 2, b.bottom}, EDGE_ETCHED, BF_LEFT, false, 0));
 }
 
-PeerButton::~PeerButton() {
-    if (font_) DeleteObject(font_);
+std::unique_ptr<Floor> placardPeer(Bounds b, bool value, bool enabled) {
+    const UINT edge = value ? EDGE_SUNKEN : EDGE_RAISED;
+    const UINT flags = BF_RECT | (enabled ? 0 : BF_FLAT);
+    return std::unique_ptr<Floor>(new EdgePeer(rectOf(b), edge, flags, true, value ? COLOR_BTNSHADOW : COLOR_BTNFACE));
 }
 
-HFONT PeerButton::makeFont() const {
-    return CreateFontA(-textSize_, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face_.c_str());
+std::unique_ptr<Floor> trianglePeer(Triangle t, COLORREF fill) { return std::unique_ptr<Floor>(new TrianglePeer(t, fill)); }
+
+std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled) {
+    return std::unique_ptr<Floor>(new LittleArrowsPeer(b, pressedPart, enabled));
 }
 
-void PeerButton::paint(HDC dc) const {
-    RECT frame = frame_, text = text_;
-    DrawFrameControl(dc, &frame, DFC_BUTTON, state_);
-    HFONT font = fontPerPass_ ? makeFont() : font_;
-    HGDIOBJ previousFont = SelectObject(dc, font);
-    const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColour = SetTextColor(dc, textColour_);
-    DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SetTextColor(dc, previousColour);
-    SetBkMode(dc, previousMode);
-    SelectObject(dc, previousFont);
-    if (fontPerPass_) DeleteObject(font);
+std::unique_ptr<Floor> blitPeer(Bounds b, std::unique_ptr<Floor> figure) {
+    return std::unique_ptr<Floor>(new BlitPeer(b, *figure));
 }
+
+std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure) {
+    return std::unique_ptr<Floor>(new IconPeer(b, *figure));
+}
+
+std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture) {
+    return std::unique_ptr<Floor>(new ImageWellPeer(b, std::move(picture)));
+}
+
+std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look) { return std::unique_ptr<Floor>(new ButtonPeer(b, look)); }
 
 }  // namespace bkbench
 

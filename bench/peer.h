@@ -1,38 +1,37 @@
-// The peer: a push button painted the way the system's own controls paint one, DrawFrameControl
-// for the frame and face and DrawTextA for the caption. Win32 only: the stand-in has no
-// DrawFrameControl.
+// The peers: each control's figure painted the way the system's own controls paint theirs, at
+// the same size, with the system's routines (DrawEdge, DrawFrameControl, DrawTextA, BitBlt) and
+// objects made once. A peer shows what the same look costs when drawn the system's way; it does
+// not paint the plug-in's pixels. Win32 only: the stand-in has none of these routines.
 #pragma once
 
 #if defined(_WIN32)
 
-#include <string>
+#include <memory>
 
 #include "bench/floors.h"
 
 namespace bkbench {
 
-class PeerButton {
-public:
-    // fontPerPass: make and delete the caption font in every pass, as the bevel button must;
-    // otherwise the font is made once, as a system button gets its font from its window.
-    PeerButton(Bounds b, const std::string& caption, const std::string& face, int textSize, bool pressed,
-               bool fontPerPass);
-    ~PeerButton();
-    PeerButton(const PeerButton&) = delete;
-    PeerButton& operator=(const PeerButton&) = delete;
-
-    void paint(HDC dc) const;
-
-private:
-    HFONT makeFont() const;
-    RECT frame_, text_;
-    std::string caption_, face_;
-    int textSize_;
-    UINT state_;
-    bool fontPerPass_;
-    HFONT font_ = nullptr;
-    COLORREF textColour_;
-};
+// DrawEdge(EDGE_ETCHED) along the top of a two-pixel band (BF_TOP), or its left (BF_LEFT) when
+// the bounds are not wider than tall.
+std::unique_ptr<Floor> separatorPeer(Bounds b);
+// DrawEdge raised, sunken (value) or flat (disabled) round the bounds, then FillRect inside.
+std::unique_ptr<Floor> placardPeer(Bounds b, bool value, bool enabled);
+// One Polygon with a brush and a pen made once.
+std::unique_ptr<Floor> trianglePeer(Triangle t, COLORREF fill);
+// Two DrawFrameControl(DFC_SCROLL): the up and the down button, pushed or inactive as the look.
+std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled);
+// BitBlt of the figure, painted once by `figure` on a memory bitmap of the bounds' size.
+std::unique_ptr<Floor> blitPeer(Bounds b, std::unique_ptr<Floor> figure);
+// DrawIconEx of an icon made once from the figure, painted on a bitmap of the bounds' size.
+std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure);
+// DrawEdge(EDGE_SUNKEN) round the bounds, FillRect white inside, the picture centred as the
+// plug-in places it.
+std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture);
+// DrawFrameControl(DFC_BUTTON, DFCS_BUTTONPUSH) pushed for a pressed or set look, inactive for a
+// disabled one, and DrawTextA of the caption in the look's font, made once as a system button
+// gets its font from its window.
+std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look);
 
 }  // namespace bkbench
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Turns the benchmark results into one Markdown table.
+"""Turns the benchmark results into tables, a machine-readable result and chart data.
 
-    report.py --win32 W.tsv [--native N.tsv] [--gbench G.json] [--callgrind DIR --passes P] [--out FILE]
+    report.py --win32 W.jsonl [--native N.jsonl] [--gbench G.json] [--callgrind DIR --passes P]
+              [--out FILE.md] [--json FILE.json] [--charts CHARTS.tsv]
 
-W.tsv and N.tsv are written by bk_bench under Wine and natively, G.json by bk_gbench
-(--benchmark_out), DIR holds callgrind's dumps of bk_bench_passes (one per look, named after
-it). The table goes to standard output and to FILE.
+W.jsonl and N.jsonl are written by bk_bench under Wine and natively (one JSON object a line),
+G.json by bk_gbench (--benchmark_out), DIR holds callgrind's dumps of bk_bench_passes (one per
+look, named after it). The tables go to standard output and to FILE.md; FILE.json holds every
+figure with its interval and verdict; CHARTS.tsv is what bk_charts draws.
+
+A verdict is "met" only when the whole 95% interval of a ratio lies under its target, "missed"
+when it lies wholly above, and "inconclusive" otherwise.
 """
 import argparse
 import glob
@@ -13,27 +18,24 @@ import json
 import os
 import sys
 
-FLOOR_TARGET = 1.10
-PEER_TARGET = 1.00
+OWN_TARGET = 1.05        # plug-in / prescribed floor
+HOST_CALL_TARGET = 2.0   # a call through the host / the routine called directly
 OWN_OBJECT = "bevelkit.so"
 
 
-def read_tsv(path):
+def read_jsonl(path):
     records = []
     if path and os.path.exists(path):
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
-                records.append(line.rstrip("\n").split("\t"))
+                line = line.strip()
+                if line:
+                    records.append(json.loads(line))
     return records
 
 
-def looks_of(records):
-    """(class, look) -> record fields, in the order measured."""
-    out = {}
-    for r in records:
-        if r[0] == "look":
-            out[(r[1], r[2])] = r[3:]
-    return out
+def of_kind(records, kind):
+    return [r for r in records if r.get("kind") == kind]
 
 
 def gbench_ratios(path):
@@ -85,12 +87,109 @@ def callgrind_own_instructions(directory, passes):
     return result
 
 
-def fmt_us(ns):
-    return f"{float(ns) / 1000:.2f}"
+
+def verdict(low, high, target):
+    if high < target:
+        return "met"
+    if low > target:
+        return "missed"
+    return "inconclusive"
 
 
-def verdict(ratio, target):
-    return "met" if ratio <= target else "**MISSED**"
+def peer_word(low, high):
+    if high < 1:
+        return "wins"
+    if low > 1:
+        return "loses"
+    return "level"
+
+
+def interval(r, key):
+    if key not in r:
+        return None
+    return {"median": r[key], "low": r[key + "_low"], "high": r[key + "_high"]}
+
+
+def fmt_ratio(v, digits=3):
+    if not v:
+        return "–"
+    return f"{v['median']:.{digits}f} ({v['low']:.{digits}f}–{v['high']:.{digits}f})"
+
+
+def us(ns):
+    return f"{ns / 1000:.2f}" if ns is not None else "–"
+
+
+def look_entry(r):
+    """One look of one target, as bench.json keeps it."""
+    if r.get("status") != "measured":
+        return {"status": r.get("status"), "differing": r.get("differing"),
+                "prescribedDiffering": r.get("prescribedDiffering")}
+    e = {"status": "measured", "batch": r["batch"], "repetitions": r["repetitions"],
+         "heapCallsPerPass": r["heapCallsPerPass"],
+         "times_ns": {k: r[k + "_ns"] for k in ("plugin", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
+         "ratios": {}}
+    for key in ("plugin_prescribed", "prescribed_bare", "plugin_bare", "plugin_peer", "plugin_peer2"):
+        v = interval(r, key)
+        if v:
+            e["ratios"][key] = v
+    own = e["ratios"]["plugin_prescribed"]
+    own["target"] = OWN_TARGET
+    own["verdict"] = verdict(own["low"], own["high"], OWN_TARGET)
+    for key, name in (("plugin_peer", "peerName"), ("plugin_peer2", "peer2Name")):
+        if key in e["ratios"]:
+            p = e["ratios"][key]
+            p["result"] = peer_word(p["low"], p["high"])
+            p["peer"] = r.get(name)
+    return e
+
+
+def write_chart_list(sweeps, path):
+    """The charts bk_charts draws: (file, title, x label, y label, log x, log y, sweep, unit scale)."""
+    charts = [
+        ("bounds.png", "Redraw pass against the bounds (square)", "side in pixels", "microseconds per pass", 1, 1, "bounds", 1e-3),
+        ("caption.png", "Bevel button pass against the caption's length", "caption bytes", "microseconds per pass", 1, 1,
+         "caption", 1e-3),
+        ("bevel.png", "Bevel button pass (100 x 100) against its rings", "rings (Bevel + 1)", "microseconds per pass", 1, 1,
+         "bevel", 1e-3),
+        ("picture.png", "Image well pass (260 x 260) against the picture", "picture side in pixels", "microseconds per pass",
+         1, 1, "picture", 1e-3),
+        ("receivers.png", "Action receivers: one press, and one change, against their number", "receivers registered",
+         "microseconds per call", 1, 1, "receivers", 1e-3),
+        ("rows.png", "Menu rows: one change against their number", "rows", "microseconds per call", 1, 1, "rows", 1e-3),
+        ("bytes.png", "Heap bytes per menu row and per action receiver", "entries", "bytes per entry", 1, 0, "bytes", 1),
+    ]
+    lines = []
+    for file, title, xl, yl, lx, ly, sweep, scale in charts:
+        points = [s for s in sweeps if s["sweep"] == sweep]
+        if not points:
+            continue
+        lines.append("\t".join(["chart", file, title, xl, yl, str(lx), str(ly)]))
+        for series in dict.fromkeys(s["series"] for s in points):
+            lines.append("\t".join(["series", series]))
+            for s in points:
+                if s["series"] == series:
+                    lines.append("\t".join(["point", f"{s['x']:g}", f"{s['median'] * scale:g}",
+                                            f"{s['low'] * scale:g}", f"{s['high'] * scale:g}"]))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return [c[0] for c in charts if any(s["sweep"] == c[6] for s in sweeps)]
+
+
+def sweep_table(sweeps, sweep, unit="µs", scale=1e-3):
+    points = [s for s in sweeps if s["sweep"] == sweep]
+    if not points:
+        return []
+    xs = sorted({s["x"] for s in points})
+    series = list(dict.fromkeys(s["series"] for s in points))
+    lines = ["| " + " | ".join([sweep] + [f"{x:g}" for x in xs]) + " |", "|---" + "|---:" * len(xs) + "|"]
+    for name in series:
+        cells = [name]
+        for x in xs:
+            p = next((s for s in points if s["series"] == name and s["x"] == x), None)
+            cells.append("–" if p is None else (f"{p['median'] * scale:.3g}" if unit != "bytes" else f"{p['median']:g}"))
+        lines.append("| " + " | ".join(cells) + " |")
+    return lines
 
 
 def main():
@@ -101,119 +200,175 @@ def main():
     p.add_argument("--callgrind")
     p.add_argument("--passes", type=int, default=10)
     p.add_argument("--out")
+    p.add_argument("--json")
+    p.add_argument("--charts")
+    p.add_argument("--chart-dir", default="bench/charts", help="where bench.md finds the charts, relative to it")
     args = p.parse_args()
 
-    win = read_tsv(args.win32)
-    nat = read_tsv(args.native)
-    win_looks, nat_looks = looks_of(win), looks_of(nat)
-    measuring = {(r[1], r[2]): r[3:] for r in win if r[0] == "measuring"}
-    native_ratio = gbench_ratios(args.gbench)
+    win = read_jsonl(args.win32)
+    nat = read_jsonl(args.native)
+    native_gbench = gbench_ratios(args.gbench)
     instructions = callgrind_own_instructions(args.callgrind, args.passes)
-    bytes_per_class = {r[1]: r[2:] for r in (win or nat) if r[0] == "class"}
+    meta = {t: next((r for r in recs if r["kind"] == "meta"), None) for t, recs in (("win32", win), ("native", nat))}
 
-    order = list(win_looks) or list(nat_looks)
-    lines = []
-    meta = next((r for r in win if r[0] == "meta"), None) or next((r for r in nat if r[0] == "meta"), None)
-    if meta:
-        lines.append(f"Measured {meta[2]}; {meta[3]} repetitions of batches of at least {meta[4]} ms per side.")
-        lines.append("")
-    lines.append("| Control | Look | Wine: plug-in µs | Wine: reference µs | Wine ratio (quartiles) | Target | Result "
-                 "| Native ratio (stand-in) | Own instructions/pass | Heap calls/pass | Bytes/control |")
-    lines.append("|---|---|---:|---:|---:|---:|---|---:|---:|---:|---:|")
-    missed = []
-    seen_class = set()
+    looks = []
+    order = [(r["class"], r["look"]) for r in of_kind(win or nat, "look")]
+    by_target = {t: {(r["class"], r["look"]): r for r in of_kind(recs, "look")} for t, recs in (("win32", win), ("native", nat))}
     for key in order:
-        cls, look = key
-        w = win_looks.get(key)
-        n = nat_looks.get(key)
-        cells = [cls, look]
-        if w and w[0] == "measured":
-            ratio = float(w[3])
-            result = verdict(ratio, FLOOR_TARGET)
-            m = measuring.get(key)
-            if m and m[0] == "measured":
-                result += f"; {float(m[3]):.3f} against a floor that also measures the caption"
-            cells += [fmt_us(w[1]), fmt_us(w[2]) + " (floor)", f"{ratio:.3f} ({float(w[4]):.2f}–{float(w[5]):.2f})",
-                      f"≤ {FLOOR_TARGET:.2f}", result]
-            if ratio > FLOOR_TARGET:
-                missed.append(f"{cls}/{look} against its floor: {ratio:.3f}")
-            heap = w[7]
-        elif w and w[0] == "mismatch":
-            cells += ["–", "–", f"pixels differ from the floor: {w[1]}", f"≤ {FLOOR_TARGET:.2f}", "**MISMATCH**"]
-            missed.append(f"{cls}/{look}: {w[1]} pixels differ from its floor")
-            heap = w[3]
+        entry = {"class": key[0], "look": key[1]}
+        for t in ("win32", "native"):
+            if key in by_target[t]:
+                entry[t] = look_entry(by_target[t][key])
+        if key in native_gbench:
+            entry["nativeGoogleBenchmarkPluginBare"] = native_gbench[key]
+        ir = instructions.get(f"{key[0]}/{key[1]}")
+        if ir is not None:
+            entry["ownInstructionsPerPass"] = ir
+        looks.append(entry)
+
+    host_calls = {}
+    for t, recs in (("win32", win), ("native", nat)):
+        host_calls[t] = []
+        for r in of_kind(recs, "hostcall"):
+            v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"], "target": HOST_CALL_TARGET}
+            v["verdict"] = verdict(v["low"], v["high"], HOST_CALL_TARGET)
+            host_calls[t].append({"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"], "ratio": v})
+
+    sweeps = {t: of_kind(recs, "sweep") for t, recs in (("win32", win), ("native", nat))}
+    result = {
+        "meta": meta,
+        "targets": {"pluginOverPrescribedFloor": OWN_TARGET, "hostCallOverDirectCall": HOST_CALL_TARGET},
+        "looks": looks,
+        "hostCalls": host_calls,
+        "sweeps": sweeps,
+        "instances": of_kind(win or nat, "instance"),
+        "bytes": of_kind(win or nat, "bytes"),
+        "lookups": {t: of_kind(recs, "lookups") for t, recs in (("win32", win), ("native", nat))},
+        "callCosts": of_kind(win, "cost"),
+        "problems": {t: of_kind(recs, "problem") for t, recs in (("win32", win), ("native", nat))},
+    }
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as f:
+            json.dump(result, f, indent=1)
+
+    L = []
+    m = meta["win32"] or meta["native"]
+    if m:
+        L.append(f"Measured {m['date']}; {m['repetitions']} repetitions of batches of at least "
+                 f"{m['batchMilliseconds']:g} ms per routine, interleaved; intervals are 95% "
+                 "(order statistics of the per-repetition ratios).")
+        L.append("")
+    L.append("### Against the floors and the peer, under Wine")
+    L.append("")
+    L.append("| Control | Look | plug-in µs | bare µs | prescribed µs | plug-in / prescribed | ≤ 1.05 | prescribed / bare "
+             "| plug-in / bare | peer µs | plug-in / peer | native plug-in / prescribed | native ≤ 1.05 | own instr./pass | heap calls/pass |")
+    L.append("|---|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---|---:|---:|")
+    counts = {"win32": {}, "native": {}}
+    not_met = []
+    for e in looks:
+        w, n = e.get("win32"), e.get("native")
+        cells = [e["class"], e["look"]]
+        if w and w["status"] == "measured":
+            t, r = w["times_ns"], w["ratios"]
+            v = r["plugin_prescribed"]["verdict"]
+            counts["win32"][v] = counts["win32"].get(v, 0) + 1
+            if v != "met":
+                not_met.append(f"{e['class']}/{e['look']} (Wine {v}, {fmt_ratio(r['plugin_prescribed'])})")
+            peer, peer2 = r.get("plugin_peer"), r.get("plugin_peer2")
+            peer_cell = (fmt_ratio(peer, 2) + " " + peer["result"]) if peer else "–"
+            peer_time = us(t.get("peer"))
+            if peer2:
+                peer_cell += f"; {peer2['peer']}: {fmt_ratio(peer2, 2)} {peer2['result']}"
+                peer_time += f"; {us(t.get('peer2'))}"
+            cells += [us(t["plugin"]), us(t["bare"]), us(t["prescribed"]), fmt_ratio(r["plugin_prescribed"]),
+                      v if v == "met" else f"**{v}**", fmt_ratio(r["prescribed_bare"]), fmt_ratio(r["plugin_bare"]),
+                      peer_time, peer_cell]
         elif w:
-            cells += ["–", "–", "not registered", "", ""]
-            heap = "–"
+            cells += [f"{w['status']}: {w.get('differing')} / {w.get('prescribedDiffering')} pixels differ"] + ["–"] * 8
+            not_met.append(f"{e['class']}/{e['look']} (Wine {w['status']})")
         else:
-            cells += ["–", "–", "not run", "", ""]
-            heap = n[7] if n and n[0] == "measured" else "–"
-        r = native_ratio.get(key)
-        cells.append(f"{r:.3f}" if r is not None else "–")
-        ir = instructions.get(f"{cls}/{look}")
+            cells += ["not run"] + ["–"] * 8
+        if n and n["status"] == "measured":
+            r = n["ratios"]["plugin_prescribed"]
+            counts["native"][r["verdict"]] = counts["native"].get(r["verdict"], 0) + 1
+            cells += [fmt_ratio(r), r["verdict"] if r["verdict"] == "met" else f"**{r['verdict']}**"]
+        else:
+            cells += ["–", "–"]
+        ir = e.get("ownInstructionsPerPass")
         cells.append(f"{ir:.0f}" if ir is not None else "–")
-        cells.append(heap)
-        if cls not in seen_class and cls in bytes_per_class:
-            b = bytes_per_class[cls]
-            extra = f" + {b[1]} on the heap" if b[1] not in ("0", "-1") else ""
-            cells.append(f"{b[0]}{extra}")
-            seen_class.add(cls)
-        else:
-            cells.append("")
-        lines.append("| " + " | ".join(cells) + " |")
+        cells.append(f"{(w or n or {}).get('heapCallsPerPass', '–')}")
+        L.append("| " + " | ".join(cells) + " |")
+    L.append("")
+    for t, name in (("win32", "Wine"), ("native", "native (stand-in)")):
+        if counts[t]:
+            L.append(f"- Plug-in / prescribed floor, {name}: " +
+                     ", ".join(f"{counts[t].get(k, 0)} {k}" for k in ("met", "inconclusive", "missed")) + ".")
+    peers = {}
+    for e in looks:
+        for key in ("plugin_peer", "plugin_peer2"):
+            p = e.get("win32", {}).get("ratios", {}).get(key)
+            if p:
+                peers.setdefault(e["class"], set()).add(p["peer"])
+    for cls, names in peers.items():
+        L.append(f"- Peer of {cls}: " + "; ".join(sorted(names)) + ".")
+    L.append("- Peer: the same look painted by the system's routines, under Wine only (the stand-in has none); "
+             "\"wins\" when the whole interval of plug-in / peer is under 1, \"loses\" when it is above, else \"level\".")
+    L.append("")
 
-    for r in win:
-        if r[0] != "peer":
-            continue
-        ratio = float(r[5])
-        floor_ratio = float(r[11])
-        lines.append(f"| BevelButton vs system push button | {r[1]}, peer's {r[2]} | {fmt_us(r[3])} | "
-                     f"{fmt_us(r[4])} (peer) | {ratio:.3f} ({float(r[6]):.2f}–{float(r[7]):.2f}) | "
-                     f"≤ {PEER_TARGET:.2f} | {verdict(ratio, PEER_TARGET)} | floor/peer {floor_ratio:.3f} | | | |")
-        if ratio > PEER_TARGET:
-            missed.append(f"BevelButton {r[1]} against the system push button ({r[2]}): {ratio:.3f}, "
-                          f"its floor alone {floor_ratio:.3f}")
+    L.append("### Method and property calls through the host")
+    L.append("")
+    L.append("| Target | Call | through the host ns | routine directly ns | ratio (95%) | ≤ 2 |")
+    L.append("|---|---|---:|---:|---:|---|")
+    for t, name in (("win32", "Wine"), ("native", "native")):
+        for c in host_calls[t]:
+            v = c["ratio"]
+            L.append(f"| {name} | {c['call']} | {c['host_ns']:.0f} | {c['direct_ns']:.0f} | {fmt_ratio(v, 2)} | "
+                     f"{v['verdict'] if v['verdict'] == 'met' else '**' + v['verdict'] + '**'} |")
+    L.append("")
 
-    lines.append("")
-    heap_records = win_looks or nat_looks
-    allocating = [f"{c}/{l} ({v[7]})" for (c, l), v in heap_records.items() if v[0] == "measured" and float(v[7]) != 0]
-    short_captions_allocating = [a for a in allocating if "caption 256 bytes" not in a]
-    lines.append("- Heap calls per draw pass, target 0 for captions up to 255 bytes: " +
-                 ("met" if not short_captions_allocating else "**MISSED** by " + ", ".join(short_captions_allocating)) +
-                 ("; " + ", ".join(a for a in allocating if a not in short_captions_allocating) + " (longer caption)"
-                  if len(allocating) > len(short_captions_allocating) else "") + ".")
-    if short_captions_allocating:
-        missed.append("heap calls per pass: " + ", ".join(short_captions_allocating))
-    lines.append("- Bytes per placed control: the record the host reserves (column Bytes/control), plus, for a "
-                 "BevelButton, the plug-in's heap blocks:")
-    for r in (win or nat):
-        if r[0] == "bytes":
-            size = f"{float(r[2]):g} bytes" if float(r[2]) >= 0 else "bytes not measurable here"
-            lines.append(f"  - {r[1]}: {size} in {float(r[3]):g} heap block(s)")
-    for source, records in (("Wine", win), ("native", nat)):
-        for r in records:
-            if r[0] == "lookups":
-                total, distinct, used = int(r[1]), int(r[2]), int(r[3])
-                ok = "equal, as required" if total == used == distinct else "**NOT EQUAL**"
-                lines.append(f"- Resolver lookups over a whole session ({source}): {total}; distinct host routines "
-                             f"called: {used}; {ok}." + (f" Asked but never called: {r[5]}." if len(r) > 5 and r[5] else ""))
-                if total != used:
-                    missed.append(f"resolver lookups ({source}): {total} for {used} routines")
-            elif r[0] == "problem":
-                lines.append(f"- Problem ({source}, {r[1]}): {r[2]}")
-                missed.append(f"{source} {r[1]}: {r[2]}")
-    costs = [r for r in win if r[0] == "cost"]
-    if costs:
-        lines.append("")
-        lines.append("Single calls under Wine (the profile of what a bevel button pass adds):")
-        lines.append("")
-        lines.append("| Call | µs |")
-        lines.append("|---|---:|")
-        for r in costs:
-            lines.append(f"| {r[1]} | {fmt_us(r[2])} |")
-    lines.append("")
-    lines.append("Targets missed: " + ("; ".join(missed) if missed else "none") + ".")
-    text = "\n".join(lines) + "\n"
+    chart_files = write_chart_list(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
+    sw = sweeps["win32"] or sweeps["native"]
+    if sw:
+        L.append("### Sweeps (" + ("Wine" if sweeps["win32"] else "native") + "; medians)")
+        L.append("")
+        for sweep, unit in (("bounds", "µs"), ("caption", "µs"), ("bevel", "µs"), ("picture", "µs"),
+                            ("receivers", "µs"), ("rows", "µs"), ("bytes", "bytes")):
+            table = sweep_table(sw, sweep, unit)
+            if table:
+                L.append(f"{sweep}, {unit}:")
+                L.append("")
+                L += table
+                L.append("")
+        for f in chart_files:
+            L.append(f"![{f}]({args.chart_dir}/{f})")
+        L.append("")
+
+    L.append("### Structural costs")
+    L.append("")
+    for r in result["instances"]:
+        heap = f" + {r['heap']:g} heap bytes" if r.get("heapKnown") and r["heap"] else ""
+        L.append(f"- {r['class']}: {r['record']} bytes of record per placed control{heap}.")
+    for r in result["bytes"]:
+        size = f"{r['bytes']:g} bytes" if r["bytes"] >= 0 else "bytes not measurable here"
+        L.append(f"- {r['what']}: {size} in {r['blocks']:g} heap block(s).")
+    for t, name in (("win32", "Wine"), ("native", "native")):
+        for r in result["lookups"][t]:
+            ok = "equal, as required" if r["lookups"] == r["distinctUsed"] == r["distinctAsked"] else "**NOT EQUAL**"
+            L.append(f"- Resolver lookups over a whole session ({name}): {r['lookups']}; distinct host routines called: "
+                     f"{r['distinctUsed']}; {ok}.")
+        for r in result["problems"][t]:
+            L.append(f"- Problem ({name}, {r['what']}): {r['text']}")
+    if result["callCosts"]:
+        L.append("")
+        L.append("Single calls under Wine:")
+        L.append("")
+        L.append("| Call | µs |")
+        L.append("|---|---:|")
+        for r in result["callCosts"]:
+            L.append(f"| {r['call']} | {r['ns'] / 1000:.2f} |")
+    L.append("")
+    L.append("Looks not shown within 1.05 of their prescribed floor: " + ("; ".join(not_met) if not_met else "none") + ".")
+    text = "\n".join(L) + "\n"
     sys.stdout.write(text)
     if args.out:
         with open(args.out, "w", encoding="utf-8") as f:

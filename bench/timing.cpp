@@ -1,8 +1,8 @@
+#include "bench/timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
-
-#include "bench/timing.h"
 
 namespace bkbench {
 namespace {
@@ -13,6 +13,24 @@ double batchNanoseconds(const std::function<void()>& routine, int calls) {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < calls; ++i) routine();
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+constexpr int maxCalls = 1 << 24;
+constexpr double slowestBatchFactor = 20;
+
+int chooseBatch(const std::vector<std::function<void()>>& routines, double targetNanoseconds) {
+    int calls = 1;
+    while (calls < maxCalls) {
+        double fastest = 0, slowest = 0;
+        for (size_t i = 0; i < routines.size(); ++i) {
+            const double t = batchNanoseconds(routines[i], calls);
+            fastest = i == 0 ? t : std::min(fastest, t);
+            slowest = std::max(slowest, t);
+        }
+        if (fastest >= targetNanoseconds || slowest * 2 > slowestBatchFactor * targetNanoseconds) break;
+        calls *= 2;
+    }
+    return calls;
 }
 
 }  // namespace
@@ -29,47 +47,80 @@ double quantile(std::vector<double> values, double q) {
 
 double median(std::vector<double> values) { return quantile(std::move(values), 0.5); }
 
-double timeMedian(const std::function<void()>& routine, const TimingOptions& options) {
-    for (int i = 0; i < options.warmUpPasses; ++i) routine();
-    int calls = 1;
-    while (calls < (1 << 24) && batchNanoseconds(routine, calls) < options.batchMilliseconds * 1e6) calls *= 2;
-    std::vector<double> times;
-    for (int r = 0; r < options.repetitions; ++r) times.push_back(batchNanoseconds(routine, calls) / calls);
-    return median(times);
+Interval medianInterval(std::vector<double> values, double confidence) {
+    Interval out;
+    if (values.empty()) return out;
+    std::sort(values.begin(), values.end());
+    out.median = quantile(values, 0.5);
+    const size_t n = values.size();
+    // The count of values below the median is binomial (n, 1/2): the interval between the k-th
+    // and the (n + 1 - k)-th smallest misses the median with probability 2 P(count < k).
+    const double tail = (1 - confidence) / 2;
+    double pmf = 1;
+    for (size_t i = 0; i < n; ++i) pmf *= 0.5;
+    double below = 0;  // P(count <= i)
+    size_t k = 0;      // the largest k, counted from 1, with P(count <= k - 1) <= tail
+    for (size_t i = 0; i < n; ++i) {
+        below += pmf;
+        if (below > tail) break;
+        k = i + 1;
+        pmf = pmf * static_cast<double>(n - i) / static_cast<double>(i + 1);
+    }
+    if (k == 0) k = 1;  // too few values for the confidence asked: their whole range
+    out.low = values[k - 1];
+    out.high = values[n - k];
+    return out;
+}
+
+Interval InterleavedTiming::time(size_t routine) const { return medianInterval(nanoseconds[routine]); }
+
+Interval InterleavedTiming::ratio(size_t a, size_t b) const {
+    std::vector<double> ratios;
+    for (size_t r = 0; r < nanoseconds[a].size(); ++r) ratios.push_back(nanoseconds[a][r] / nanoseconds[b][r]);
+    return medianInterval(ratios);
+}
+
+InterleavedTiming timeInterleaved(const std::vector<std::function<void()>>& routines, const TimingOptions& options) {
+    InterleavedTiming t;
+    const size_t n = routines.size();
+    t.nanoseconds.assign(n, {});
+    if (n == 0) return t;
+    for (int i = 0; i < options.warmUpPasses; ++i)
+        for (const auto& routine : routines) routine();
+    t.batch = chooseBatch(routines, options.batchMilliseconds * 1e6);
+    for (int r = 0; r < options.repetitions; ++r) {
+        // Repetition r starts at routine r mod n and runs forwards, or backwards every other round.
+        const size_t start = static_cast<size_t>(r) % n;
+        const bool backwards = (static_cast<size_t>(r) / n) % 2 == 1;
+        std::vector<double> times(n);
+        for (size_t step = 0; step < n; ++step) {
+            const size_t i = backwards ? (start + n - step) % n : (start + step) % n;
+            times[i] = batchNanoseconds(routines[i], t.batch) / t.batch;
+        }
+        for (size_t i = 0; i < n; ++i) t.nanoseconds[i].push_back(times[i]);
+    }
+    return t;
 }
 
 PairedTiming timePaired(const std::function<void()>& a, const std::function<void()>& b, const TimingOptions& options) {
-    for (int i = 0; i < options.warmUpPasses; ++i) {
-        a();
-        b();
-    }
-    const double batchTarget = options.batchMilliseconds * 1e6;
-    int calls = 1;
-    while (calls < (1 << 24) && std::min(batchNanoseconds(a, calls), batchNanoseconds(b, calls)) < batchTarget)
-        calls *= 2;
+    const InterleavedTiming t = timeInterleaved({a, b}, options);
+    const Interval ratio = t.ratio(0, 1);
+    PairedTiming p;
+    p.aNanoseconds = t.time(0).median;
+    p.bNanoseconds = t.time(1).median;
+    p.ratio = ratio.median;
+    p.ratioLow = ratio.low;
+    p.ratioHigh = ratio.high;
+    p.batch = t.batch;
+    return p;
+}
 
-    std::vector<double> aTimes, bTimes, ratios;
-    for (int r = 0; r < options.repetitions; ++r) {
-        double ta, tb;
-        if (r % 2 == 0) {
-            ta = batchNanoseconds(a, calls);
-            tb = batchNanoseconds(b, calls);
-        } else {
-            tb = batchNanoseconds(b, calls);
-            ta = batchNanoseconds(a, calls);
-        }
-        aTimes.push_back(ta / calls);
-        bTimes.push_back(tb / calls);
-        ratios.push_back(ta / tb);
-    }
-    PairedTiming t;
-    t.aNanoseconds = median(aTimes);
-    t.bNanoseconds = median(bTimes);
-    t.ratio = median(ratios);
-    t.ratioLow = quantile(ratios, 0.25);
-    t.ratioHigh = quantile(ratios, 0.75);
-    t.batch = calls;
-    return t;
+Interval timeAlone(const std::function<void()>& routine, const TimingOptions& options) {
+    return timeInterleaved({routine}, options).time(0);
+}
+
+double timeMedian(const std::function<void()>& routine, const TimingOptions& options) {
+    return timeAlone(routine, options).median;
 }
 
 }  // namespace bkbench

@@ -1,11 +1,13 @@
 // The project's own timing harness, for targets without Google Benchmark (win32 under Wine):
-// two routines timed side by side in the same run, with warm-up, repetitions and medians.
+// routines timed interleaved in one set, with warm-up, repetitions, medians and intervals.
 //
-// Each repetition times one batch of each routine, back to back, alternating which goes first,
-// so that a slow phase of a shared machine falls on both. The batch size is chosen once so that
-// the faster routine's batch lasts at least the batch time. The ratio is the median of the
-// repetitions' own ratios: each compares two batches run moments apart, so a phase in which the
-// whole machine is slower cancels out of it, as it does not out of two separate medians.
+// Each repetition times one batch of every routine, back to back, in an order that rotates and
+// turns round from one repetition to the next, so that a slow phase of a shared machine falls
+// on all of them. The batch size is chosen once, so that the fastest routine's batch lasts at
+// least the batch time (and the slowest one's not much more than twenty times that). A ratio of
+// two routines is the median of the repetitions' own ratios: each compares batches run moments
+// apart, so a phase in which the whole machine is slower cancels out of it. Its 95% interval
+// comes from order statistics of those ratios, which assume nothing about their distribution.
 #pragma once
 
 #include <functional>
@@ -19,17 +21,38 @@ struct TimingOptions {
     double batchMilliseconds = 2.0;
 };
 
+// A median with its distribution-free 95% interval.
+struct Interval {
+    double median = 0, low = 0, high = 0;
+};
+
+// The median of `values` and the interval between the order statistics k and n + 1 - k, with
+// the largest k for which the median lies between them with at least the given confidence.
+// Fewer than six values give their whole range, which covers the median less often than asked.
+Interval medianInterval(std::vector<double> values, double confidence = 0.95);
+
+struct InterleavedTiming {
+    std::vector<std::vector<double>> nanoseconds;  // [routine][repetition], per call
+    int batch = 0;                                  // calls per batch
+
+    Interval time(size_t routine) const;        // the median time of one call
+    Interval ratio(size_t a, size_t b) const;   // of the per-repetition ratios a / b
+};
+
+InterleavedTiming timeInterleaved(const std::vector<std::function<void()>>& routines, const TimingOptions& options);
+
 struct PairedTiming {
     double aNanoseconds = 0;  // median time of one call of a
     double bNanoseconds = 0;
     double ratio = 0;         // median of the per-repetition ratios a / b
-    double ratioLow = 0;      // their first and third quartile
+    double ratioLow = 0;      // its 95% interval
     double ratioHigh = 0;
     int batch = 0;            // calls per batch
 };
 
 PairedTiming timePaired(const std::function<void()>& a, const std::function<void()>& b, const TimingOptions& options);
-// The median time of one call of a routine alone.
+// The median time of one call of a routine alone, with its interval.
+Interval timeAlone(const std::function<void()>& routine, const TimingOptions& options);
 double timeMedian(const std::function<void()>& routine, const TimingOptions& options);
 
 double median(std::vector<double> values);

@@ -72,8 +72,8 @@ public:
     void restore() {
         if (!clip_) return;
         SelectClipRgn(dc_, hadClip_ == 1 ? saved_ : nullptr);
-        DeleteObject(clip_);
         DeleteObject(saved_);
+        DeleteObject(clip_);
         clip_ = saved_ = nullptr;
     }
 

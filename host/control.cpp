@@ -173,8 +173,7 @@ void Control::callSlot(int slot) {
 
 void Control::setProperty(const std::string& name, Word value) {
     HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const PropertyInfo* p = info.property(name);
+    const PropertyEntry* p = s_->lookup->property(name);
     if (!p || s_->destroyed) {
         h.problem("a test set " + name + " of " + s_->label + (p ? " after destroying it" : ", which has no such property"));
         return;
@@ -184,7 +183,7 @@ void Control::setProperty(const std::string& name, Word value) {
         reinterpret_cast<detail::Setter>(detail::pointerOf(p->setter))(instance(), p->param, value);
         return;
     }
-    const int width = p->fieldWidth();
+    const int width = p->fieldWidth;
     if (width == 0 || p->param < 0 || p->param + width > s_->dataSize) {
         h.problem(s_->label + "'s property " + name + " of type " + p->type + " at param " + std::to_string(p->param) +
                   " does not fit its record");
@@ -194,17 +193,15 @@ void Control::setProperty(const std::string& name, Word value) {
         writeByte(p->param, static_cast<uint8_t>(value));
         return;
     }
-    const bool counted = p->type == "String" || p->type == "string" || p->type == "Picture";
     const Word old = readWord(p->param);
-    if (counted && value) host().retain(value);
+    if (p->counted && value) host().retain(value);
     writeWord(p->param, value);
-    if (counted && old) host().release(old);
+    if (p->counted && old) host().release(old);
 }
 
 Word Control::getProperty(const std::string& name) {
     HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const PropertyInfo* p = info.property(name);
+    const PropertyEntry* p = s_->lookup->property(name);
     if (!p || s_->destroyed) {
         h.problem("a test read " + name + " of " + s_->label + (p ? " after destroying it" : ", which has no such property"));
         return 0;
@@ -213,7 +210,7 @@ Word Control::getProperty(const std::string& name) {
         CallbackScope scope(h, {name.c_str(), " getter", &s_->label});
         return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(instance(), p->param);
     }
-    const int width = p->fieldWidth();
+    const int width = p->fieldWidth;
     if (width == 0 || p->param < 0 || p->param + width > s_->dataSize) {
         h.problem(s_->label + "'s property " + name + " of type " + p->type + " at param " + std::to_string(p->param) +
                   " does not fit its record");
@@ -221,40 +218,51 @@ Word Control::getProperty(const std::string& name) {
     }
     if (width == 1) return readByte(p->param);
     const Word value = readWord(p->param);
-    if ((p->type == "String" || p->type == "string") && value) host().retain(value);
+    if (p->isString && value) host().retain(value);
     return value;
 }
 
-Word Control::callMethod(const std::string& name, std::vector<Word> args) {
+Word Control::callMethod(const std::string& name, std::initializer_list<Word> args) {
+    return callMethod(name, args.begin(), args.size());
+}
+Word Control::callMethod(const std::string& name, const std::vector<Word>& args) {
+    return callMethod(name, args.data(), args.size());
+}
+void Control::assignMethod(const std::string& name, std::initializer_list<Word> args, Word value) {
+    assignMethod(name, args.begin(), args.size(), value);
+}
+void Control::assignMethod(const std::string& name, const std::vector<Word>& args, Word value) {
+    assignMethod(name, args.data(), args.size(), value);
+}
+
+Word Control::callMethod(const std::string& name, const Word* args, size_t count) {
     HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const MethodInfo* m = info.method(name);
-    if (!m || s_->destroyed || args.size() > 3 || static_cast<int>(args.size()) != m->parameterCount()) {
-        h.problem("a test called " + name + " of " + s_->label + " with " + std::to_string(args.size()) + " argument(s)" +
+    const MethodEntry* m = s_->lookup->method(name);
+    if (!m || s_->destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) {
+        h.problem("a test called " + name + " of " + s_->label + " with " + std::to_string(count) + " argument(s)" +
                   (m ? ", declared as " + m->declaration : ", which has no such method"));
         return 0;
     }
-    args.resize(3, 0);
+    Word a[3] = {0, 0, 0};
+    for (size_t i = 0; i < count; ++i) a[i] = args[i];
     CallbackScope scope(h, {name.c_str(), "", &s_->label});
-    return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(instance(), args[0], args[1], args[2]);
+    return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(instance(), a[0], a[1], a[2]);
 }
 
-void Control::assignMethod(const std::string& name, std::vector<Word> args, Word value) {
+void Control::assignMethod(const std::string& name, const Word* args, size_t count, Word value) {
     HostState& h = *s_->host;
-    const ClassInfo info = classInfo();
-    const MethodInfo* m = info.method(name);
-    if (!m || !m->assignRoutine || s_->destroyed || args.size() > 3 ||
-        static_cast<int>(args.size()) != m->parameterCount()) {
+    const MethodEntry* m = s_->lookup->method(name);
+    if (!m || !m->assignRoutine || s_->destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) {
         h.problem("a test assigned to " + name + " of " + s_->label +
                   (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
                      : ", which has no such method"));
         return;
     }
-    args.push_back(value);
-    args.resize(4, 0);
+    Word a[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < count; ++i) a[i] = args[i];
+    a[count] = value;
     CallbackScope scope(h, {name.c_str(), " assignment", &s_->label});
-    reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(instance(), args[0], args[1], args[2],
-                                                                                  args[3]);
+    reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(instance(), a[0], a[1], a[2], a[3]);
 }
 
 COLORREF Control::pixel(int x, int y) {

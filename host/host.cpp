@@ -154,6 +154,7 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     c.className = className;
     c.label = className + "#" + std::to_string(++s_->placedPerClass[className]);
     c.definition = it->second;
+    c.lookup = &s_->lookups[it->second];
     c.dataOffset = info.dataOffset;
     c.dataSize = info.dataSize;
     c.buffer.allocate(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));

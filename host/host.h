@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -205,8 +206,11 @@ public:
     Word getProperty(const std::string& property);
 
     // Methods by name; a String result carries one reference for the caller.
-    Word callMethod(const std::string& method, std::vector<Word> args = {});
-    void assignMethod(const std::string& method, std::vector<Word> args, Word value);
+    // A braced list of arguments is passed as it stands, with no vector made for it.
+    Word callMethod(const std::string& method, std::initializer_list<Word> args = {});
+    Word callMethod(const std::string& method, const std::vector<Word>& args);
+    void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
+    void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
 
     // The canvas: a 32-bit memory DC a little larger than the bounds, pre-filled with sentinel;
     // logical coordinates are bounds coordinates, device (0, 0) is the bounds' top-left.
@@ -223,6 +227,8 @@ private:
     friend class detail::CallbackScope;
     friend class Host;
     Control();
+    Word callMethod(const std::string& method, const Word* args, size_t count);
+    void assignMethod(const std::string& method, const Word* args, size_t count, Word value);
     std::unique_ptr<detail::ControlState> s_;
 };
 

@@ -139,6 +139,7 @@ void HostState::onRegisterControl(Word definition) {
         events.push_back({definition, info.name, e.name(), e.parameterNames(), id});
     }
     definitionByName[info.name] = definition;
+    lookups[definition] = readClassLookup(definition);
 }
 
 void HostState::checkAfterCallback(const CallbackName& what) {

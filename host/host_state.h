@@ -40,6 +40,7 @@ struct ControlState {
     HostState* host = nullptr;
     std::string className, label;
     Word definition = 0;
+    const ClassLookup* lookup = nullptr;  // the class's entry in HostState::lookups
     // The ControlInstance: maxDataOffset bytes the host may use, the record at dataOffset, guards.
     // Quarantined once the control is destroyed, released later (see RecordMemory).
     RecordMemory buffer;
@@ -123,6 +124,7 @@ struct HostState {
     std::vector<VersionDeclaration> versions;
     std::vector<Word> definitions;
     std::map<std::string, Word> definitionByName;
+    std::map<Word, ClassLookup> lookups;  // by ControlDefinition, parsed at registration
     std::vector<RegisteredEvent> events;  // index = trampoline number
     int32_t nextEventId = 1001;
 

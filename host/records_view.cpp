@@ -171,4 +171,33 @@ ClassInfo readClassInfo(Word d) {
     return c;
 }
 
+const PropertyEntry* ClassLookup::property(const std::string& name) const {
+    auto it = properties.find(name);
+    return it == properties.end() ? nullptr : &it->second;
+}
+
+const MethodEntry* ClassLookup::method(const std::string& name) const {
+    auto it = methods.find(name);
+    return it == methods.end() ? nullptr : &it->second;
+}
+
+ClassLookup readClassLookup(Word definitionAddress) {
+    const ClassInfo info = readClassInfo(definitionAddress);
+    ClassLookup lookup;
+    for (const PropertyInfo& p : info.properties) {
+        PropertyEntry e;
+        e.type = p.type;
+        e.getter = p.getter;
+        e.setter = p.setter;
+        e.param = p.param;
+        e.fieldWidth = p.fieldWidth();
+        e.isString = p.type == "String" || p.type == "string";
+        e.counted = e.isString || p.type == "Picture";
+        lookup.properties.emplace(p.name, e);
+    }
+    for (const MethodInfo& m : info.methods)
+        lookup.methods.emplace(m.name(), MethodEntry{m.routine, m.assignRoutine, m.parameterCount(), m.declaration});
+    return lookup;
+}
+
 }  // namespace bkhost

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,5 +108,36 @@ struct ClassInfo {
 
 // Reads a ControlDefinition and everything it points to, as it stands now.
 ClassInfo readClassInfo(Word definitionAddress);
+
+// What a property or method call needs of a class's record, parsed once when the class
+// registers: the tables are the plug-in's constant data, so a call looks its entry up by name
+// instead of reading the whole record again. Event ids are not kept here: the host assigns them
+// and reads them from the record whenever it needs one.
+struct PropertyEntry {
+    std::string type;
+    Word getter = noRoutineWord, setter = noRoutineWord;
+    int32_t param = 0;
+    int fieldWidth = 0;       // PropertyInfo::fieldWidth
+    bool counted = false;     // String or Picture: the host keeps a reference on a stored value
+    bool isString = false;    // a value read directly comes with a reference for the caller
+    bool hasGetter() const { return getter != noRoutineWord; }
+    bool hasSetter() const { return setter != noRoutineWord; }
+};
+
+struct MethodEntry {
+    Word routine = 0, assignRoutine = 0;
+    int parameterCount = 0;
+    std::string declaration;
+};
+
+struct ClassLookup {
+    std::unordered_map<std::string, PropertyEntry> properties;  // the first entry of a name wins
+    std::unordered_map<std::string, MethodEntry> methods;
+
+    const PropertyEntry* property(const std::string& name) const;
+    const MethodEntry* method(const std::string& name) const;
+};
+
+ClassLookup readClassLookup(Word definitionAddress);
 
 }  // namespace bkhost

@@ -101,6 +101,7 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DcState* state = dcState(dc, "FillRect");
     COLORREF colour;
     const BrushUse use = rectBrushColour(brush, "FillRect", &colour);
+    if (state && !brush) recordFinding(Finding::NullBrush, "FillRect: NULL brush on %s", nameOf(dc));
     const int ok = state && rect && use != BrushUse::Invalid;
     Surface s;
     if (ok && use == BrushUse::Paint && surfaceOf(state, &s)) {
@@ -119,6 +120,7 @@ int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DcState* state = dcState(dc, "FrameRect");
     COLORREF colour;
     const BrushUse use = rectBrushColour(brush, "FrameRect", &colour);
+    if (state && !brush) recordFinding(Finding::NullBrush, "FrameRect: NULL brush on %s", nameOf(dc));
     // Wine draws nothing and fails for an empty or inverted rectangle.
     const int ok = state && rect && use != BrushUse::Invalid && rect->right > rect->left && rect->bottom > rect->top;
     Surface s;

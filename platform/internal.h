@@ -101,7 +101,7 @@ void retain(Object* object);
 void release(Object* object);
 
 // Leaks are not recorded as they happen: the report finds them among the live objects.
-enum class Finding { DeletedWhileSelected, StockDeletion, StaleHandle, UnknownHandle, Unsupported, NullSelection, Count };
+enum class Finding { DeletedWhileSelected, StockDeletion, StaleHandle, UnknownHandle, Unsupported, NullSelection, NullBrush, Count };
 void recordFinding(Finding finding, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A creating routine asks first: true when this call of its kind (pen, brush, font, region) is to

@@ -146,6 +146,7 @@ const char* findingLabel(Finding f) {
         case Finding::UnknownHandle: return "unknown handle";
         case Finding::Unsupported: return "unsupported";
         case Finding::NullSelection: return "null selected";
+        case Finding::NullBrush: return "null brush";
         case Finding::Count: break;
     }
     return "?";
@@ -488,6 +489,7 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     report.unknownHandleUses = t.counts[static_cast<int>(Finding::UnknownHandle)];
     report.unsupportedCalls = t.counts[static_cast<int>(Finding::Unsupported)];
     report.nullSelections = t.counts[static_cast<int>(Finding::NullSelection)];
+    report.nullBrushes = t.counts[static_cast<int>(Finding::NullBrush)];
     for (const std::string& line : t.findings) {
         t.description += line;
         t.description += '\n';
@@ -501,7 +503,8 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
 BOOL bkp_strictnessClean(void) {
     const bkp_StrictnessReport r = bkp_strictnessReport();
     return r.leakedObjects == 0 && r.deletedWhileSelected == 0 && r.stockDeletions == 0 && r.staleHandleUses == 0 &&
-           r.unknownHandleUses == 0 && r.unsupportedCalls == 0 && r.nullSelections == 0;
+           r.unknownHandleUses == 0 && r.unsupportedCalls == 0 && r.nullSelections == 0 &&
+           r.nullBrushes == 0;
 }
 
 void bkp_failGdiCreations(DWORD objectType, int k, BOOL fromThereOn) {

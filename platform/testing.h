@@ -77,6 +77,8 @@ typedef struct bkp_StrictnessReport {
     int unknownHandleUses;      // a non-null handle never issued, or of the wrong kind for the call
     int unsupportedCalls;       // calls the stand-in cannot carry out (a region that is no rectangle...)
     int nullSelections;         // SelectObject of NULL into a live DC (a failed creation passed on)
+    int nullBrushes;            // FillRect or FrameRect on a live DC with a NULL brush (Wine paints
+                                // with the DC's own brush then)
     const char* description;    // one line per finding; "clean" when there is none
 } bkp_StrictnessReport;
 

@@ -159,20 +159,12 @@ public:
         DeleteObject(f);
     }
 
-    // Every pixel of the face compared; the first differences are listed.
+    // Every pixel of the face compared with the reference.
     ::testing::AssertionResult matches(Control& control) const {
-        int differences = 0;
-        std::ostringstream list;
-        for (int y = face_.top; y < face_.bottom; ++y)
-            for (int x = face_.left; x < face_.right; ++x) {
-                const COLORREF expected = GetPixel(dc_, x, y), actual = control.pixel(x, y);
-                if (expected == actual) continue;
-                if (++differences <= 8)
-                    list << "\n  (" << x << "," << y << ") expected " << colourText(expected) << ", drawn "
-                         << colourText(actual);
-            }
-        if (differences == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differences << " face pixels differ from the reference" << list.str();
+        return comparePixels(
+            control.label() + "'s face against the reference", face_.left, face_.top, face_.right - face_.left,
+            face_.bottom - face_.top, [&](int x, int y) { return GetPixel(dc_, x, y); },
+            [&](int x, int y) { return control.pixel(x, y); }, Colours().legend());
     }
 
     bool sameAs(const FaceReference& other) const {

@@ -302,7 +302,7 @@ TEST_F(BevelButtonTracking, ButtonTypeDecidesTheValueDrawnAfterEachPress) {
             EXPECT_EQ(button->readByte(valueOffset), expected);
             EXPECT_EQ(button->handlerCalls("Action"), actions + 1);
             // The released look was drawn with the new value: sunken while it is set.
-            EXPECT_EQ(colourText(button->pixel(boundsLeft + 3, boundsTop + 3)), colourText(expected ? shadow : face));
+            EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, expected ? shadow : face));
         }
     }
 }

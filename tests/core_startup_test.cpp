@@ -12,6 +12,7 @@ using bkhost::Host;
 using bkhost::HostOptions;
 using bkhost::testing::HostTest;
 using bkhost::testing::noProblems;
+using bkhost::testing::pixelIs;
 
 const std::vector<std::string> registrationOrder = {
     "BevelButton", "ChasingArrows", "LittleArrows",       "Placard",
@@ -151,8 +152,8 @@ TEST(MissingRoutines, WithoutTheEnabledGetterControlsActEnabled) {
     bkhost::Control* placard = host.place("Placard", 0, 0, 16, 16);
     placard->setEnabled(false);  // the host cannot tell the plug-in
     placard->redraw();
-    EXPECT_EQ(placard->pixel(0, 0), colorRefBlack());
-    EXPECT_EQ(placard->pixel(5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(pixelIs(*placard, 0, 0, colorRefBlack()));
+    EXPECT_TRUE(pixelIs(*placard, 5, 5, GetSysColor(COLOR_BTNFACE)));
 
     bkhost::Control* triangle = host.place("DisclosureTriangle");
     triangle->setHandler("Action");
@@ -207,11 +208,11 @@ TEST_F(HostTest, InstanceDataFollowsTheDataOffsetTheHostWrites) {
         placard->setProperty("Value", 1);
         EXPECT_EQ(placard->readByte(4), 1);
         placard->redraw();
-        EXPECT_EQ(placard->pixel(5, 5), shadow);
+        EXPECT_TRUE(pixelIs(*placard, 5, 5, shadow));
 
         placard->setProperty("Value", 0);
         placard->redraw();
-        EXPECT_EQ(placard->pixel(5, 5), face);
+        EXPECT_TRUE(pixelIs(*placard, 5, 5, face));
     }
 }
 

@@ -208,15 +208,22 @@ TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
     EXPECT_TRUE(noProblems(*host));
     if (row.victim == Victim::itself) {
         EXPECT_EQ(callsAfterDestroy(), std::vector<std::string>{});
-        if (answer >= 0) EXPECT_EQ(answer, 0) << "mouseDown of a destroyed control answers false";
+        if (answer >= 0) {
+            EXPECT_EQ(answer, 0) << "mouseDown of a destroyed control answers false";
+        }
         // destruct gave back each receiver's reference once: only the test's own is left.
-        for (Word receiver : {older, newer})
-            if (receiver) EXPECT_EQ(host->refs(receiver), 1);
+        for (Word receiver : {older, newer}) {
+            if (receiver) {
+                EXPECT_EQ(host->refs(receiver), 1);
+            }
+        }
     } else {
         bool wentOn = false;
         for (const std::string& call : callsAfterDestroy()) wentOn = wentOn || call.find(row.goesOnWith) == 0;
         EXPECT_TRUE(wentOn) << "after another control was destroyed, no " << row.goesOnWith << " followed";
-        if (answer >= 0) EXPECT_EQ(answer, row.route == Route::menuLoop ? 0 : 1);
+        if (answer >= 0) {
+            EXPECT_EQ(answer, row.route == Route::menuLoop ? 0 : 1);
+        }
     }
     for (Word receiver : {older, newer})
         if (receiver) host->release(receiver);

@@ -3,7 +3,8 @@
 // every draw every object it made is deleted, none while still selected, no stock object is
 // deleted, and a deleted handle is dead (GetObjectType answers 0; GetGuiResources is a stub under
 // Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
-// host after every callback) and live-object count say the same.
+// host after every callback) and live-object count say the same. Every creation of every look
+// is then made to fail in turn, alone and with every later one of its kind.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -125,10 +126,31 @@ std::vector<Look> smallControlLooks() {
     return looks;
 }
 
+// A press, a drag out of the bounds and back in, and the release, at (x, y): the tracking
+// classes draw each change of look at once on graphics of their own.
+std::function<void(Host&, Control&, std::vector<Word>&)> tracked(int x, int y) {
+    return [=](Host&, Control& c, std::vector<Word>&) {
+        c.mouseDown(x, y);
+        c.mouseDrag(x + 200, y + 200);
+        c.mouseDrag(x, y);
+        c.mouseUp(x, y);
+    };
+}
+
+std::vector<Look> trackedLooks() {
+    return {
+        {"tracked", "BevelButton", 3, 4, 63, 26, tracked(10, 10)},
+        {"tracked", "DisclosureTriangle", 5, 5, 17, 17, tracked(8, 8)},
+        {"tracked upper", "LittleArrows", 2, 3, 15, 26, tracked(6, 6)},
+        {"tracked lower", "LittleArrows", 2, 3, 15, 26, tracked(6, 18)},
+    };
+}
+
 // The looks of every class the plug-in registers.
 std::vector<Look> registeredLooks(Host& host) {
-    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), out;
+    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), mouse = trackedLooks(), out;
     all.insert(all.end(), small.begin(), small.end());
+    all.insert(all.end(), mouse.begin(), mouse.end());
     const std::vector<std::string> classes = host.registeredClassNames();
     for (const Look& look : all)
         for (const std::string& cls : classes)

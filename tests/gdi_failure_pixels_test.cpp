@@ -3,6 +3,7 @@
 // canvas, the pixels that differ all lie in the element left out and show what lies under it
 // (the sentinel, or what the pass painted before it), and at least one does.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ using bkhost::Control;
 using bkhost::GdiKind;
 using bkhost::Host;
 using bkhost::Word;
-using bkhost::testing::colourText;
+using bkhost::testing::comparePixels;
 
 struct LeftOutCase {
     const char* name;
@@ -57,8 +58,8 @@ const LeftOutCase leftOutCases[] = {
     {"placard fill", "Placard", -5, 7, 35, 37, nothing, GdiKind::brush, 1, -4, 8, 34, 36, sentinel},
     // The stepper's first light pen: the upper half's left and top edge keep the face colour.
     {"little arrows upper light edge", "LittleArrows", 2, 3, 15, 26, nothing, GdiKind::pen, 1, 3, 4, 14, 14, face},
-    // The triangle's fill: it is still outlined.
-    {"disclosure triangle fill", "DisclosureTriangle", 5, 5, 17, 17, nothing, GdiKind::brush, 1, 5, 5, 17, 17,
+    // The triangle's fill: it is still outlined, its left edge on column 7 included.
+    {"disclosure triangle fill", "DisclosureTriangle", 5, 5, 17, 17, nothing, GdiKind::brush, 1, 8, 5, 17, 17,
      sentinel},
     {"chasing arrows background", "ChasingArrows", 4, 4, 20, 20, nothing, GdiKind::brush, 1, 4, 4, 20, 20, sentinel},
     // The well's saved clip, then its picture clip: the picture is left out, the field stays white.
@@ -73,6 +74,8 @@ const LeftOutCase leftOutCases[] = {
     // The button's face brush: the face shows the sentinel.
     {"bevel button face brush", "BevelButton", 3, 4, 63, 26, noCaption, GdiKind::brush, 1, 5, 6, 61, 24, sentinel},
 };
+
+void PrintTo(const LeftOutCase& c, std::ostream* out) { *out << c.name; }
 
 class GdiFailurePixels : public bkhost::testing::HostTest, public ::testing::WithParamInterface<LeftOutCase> {};
 
@@ -94,20 +97,18 @@ TEST_P(GdiFailurePixels, LeavesOutOnlyWhatNeededTheObject) {
     const bkhost::CanvasPixels failed = control->pixels();
     ASSERT_EQ(failed.differingFrom(clean) >= 0, true);
 
-    int differing = 0, wrong = 0;
+    // Outside the element nothing changes; inside, a pixel that changed shows what lies under it.
     const COLORREF expected = c.shows();
-    for (size_t i = 0; i < clean.pixels.size(); ++i) {
-        if (failed.pixels[i] == clean.pixels[i]) continue;
-        ++differing;
-        const int x = c.left + static_cast<int>(i) % clean.width, y = c.top + static_cast<int>(i) / clean.width;
+    const auto at = [&](const bkhost::CanvasPixels& p, int x, int y) {
+        return p.pixels[static_cast<size_t>(y - c.top) * static_cast<size_t>(p.width) + static_cast<size_t>(x - c.left)];
+    };
+    const auto allowed = [&](int x, int y) {
         const bool inside = x >= c.inLeft && x < c.inRight && y >= c.inTop && y < c.inBottom;
-        if ((!inside || failed.pixels[i] != expected) && ++wrong <= 5)
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << colourText(failed.pixels[i]) << ", "
-                          << colourText(clean.pixels[i]) << " in a clean pass, expected "
-                          << (inside ? colourText(expected) : std::string("no change outside the element"));
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(differing, 0) << "nothing was left out";
+        return inside && at(failed, x, y) != at(clean, x, y) ? expected : at(clean, x, y);
+    };
+    EXPECT_TRUE(comparePixels(control->label() + " with the object left out, against a clean pass", c.left, c.top,
+                              clean.width, clean.height, allowed, [&](int x, int y) { return at(failed, x, y); }));
+    EXPECT_GT(failed.differingFrom(clean), 0) << "nothing was left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(leftOutCases),

@@ -242,7 +242,7 @@ TEST_F(ImageWellTest, ExtremeDescribedSizesDoNotOverflowThePlacement) {
         well->writeWord(heightOffset, size);
         well->clear();
         well->redraw();
-        EXPECT_EQ(well->pixel(1, 1), colorRef(0, 0, 0));  // the frame is there
+        EXPECT_TRUE(pixelIs(*well, 1, 1, colorRef(0, 0, 0)));  // the frame is there
         host->clearProblems();  // the host rightly notes a destination unlike the real picture's size
     }
     well->writeWord(widthOffset, 16);

@@ -223,7 +223,7 @@ TEST_F(LittleArrowsTest, PressRaisesTheEventBeforeDrawing) {
                                {"KOVAGraphicsDC"},
                                {"KOVAUnlockObject"}},
                               CallFilter::hostSide()));
-    EXPECT_EQ(seenDuringHandler, sentinel);
+    EXPECT_TRUE(colourIs("the stepper's corner during the Down handler", seenDuringHandler, sentinel));
     EXPECT_TRUE(looks(stepper, lowerPressed));
 }
 

@@ -16,6 +16,11 @@ struct SeparatorCase {
     int line;  // the shadow row (horizontal) or column (vertical); the highlight is the next one
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+    *out << c.name << ": (" << c.left << "," << c.top << ")-(" << c.right << "," << c.bottom << ")";
+}
+
 const SeparatorCase separatorCases[] = {
     {"default 64 x 4", 0, 0, 64, 4, true, 2},
     {"moved 64 x 4", 10, 20, 74, 24, true, 22},
@@ -43,25 +48,23 @@ TEST_P(SeparatorPixels, PaintsShadowThenHighlightAcrossTheBoundsAndNothingElse) 
         else
             separator->redraw();
 
-        int wrong = 0;
-        for (int y = c.top; y < c.bottom + bkhost::canvasMargin; ++y) {
-            for (int x = c.left; x < c.right + bkhost::canvasMargin; ++x) {
-                const int across = c.horizontal ? y : x;
-                const int along = c.horizontal ? x : y;
-                const int alongEnd = c.horizontal ? c.right : c.bottom;
-                const int alongStart = c.horizontal ? c.left : c.top;
-                COLORREF expected = bkhost::sentinel;
-                if (along >= alongStart && along < alongEnd) {
-                    if (across == c.line) expected = shadow;
-                    if (across == c.line + 1) expected = highlight;
-                }
-                if (separator->pixel(x, y) != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
-                                  << bkhost::testing::colourText(separator->pixel(x, y)) << ", expected "
-                                  << bkhost::testing::colourText(expected);
+        const auto expected = [&](int x, int y) {
+            const int across = c.horizontal ? y : x;
+            const int along = c.horizontal ? x : y;
+            const int alongEnd = c.horizontal ? c.right : c.bottom;
+            const int alongStart = c.horizontal ? c.left : c.top;
+            COLORREF colour = bkhost::sentinel;
+            if (along >= alongStart && along < alongEnd) {
+                if (across == c.line) colour = shadow;
+                if (across == c.line + 1) colour = highlight;
             }
-        }
-        EXPECT_EQ(wrong, 0) << (secondary ? "redrawSecondary" : "redraw");
+            return colour;
+        };
+        EXPECT_TRUE(bkhost::testing::comparePixels(
+            separator->label(), c.left, c.top, c.right - c.left + bkhost::canvasMargin,
+            c.bottom - c.top + bkhost::canvasMargin, expected, [&](int x, int y) { return separator->pixel(x, y); },
+            {{'s', shadow}, {'h', highlight}}))
+            << (secondary ? "redrawSecondary" : "redraw");
     }
 }
 
@@ -79,8 +82,7 @@ TEST_F(HostTest, SeparatorLooksTheSameWhenDisabled) {
     disabled->setEnabled(false);
     enabled->redraw();
     disabled->redraw();
-    for (int y = 0; y < 4 + bkhost::canvasMargin; ++y)
-        for (int x = 0; x < 64 + bkhost::canvasMargin; ++x) ASSERT_EQ(enabled->pixel(x, y), disabled->pixel(x, y));
+    EXPECT_TRUE(bkhost::testing::sameCanvas(*disabled, *enabled));
 }
 
 TEST_F(HostTest, SeparatorRecordsMatchTheRegistrationTable) {
@@ -116,8 +118,7 @@ TEST(SeparatorMissingRoutines, WithoutBoundsOrDeviceContextNothingIsPainted) {
         bkhost::Host host(options);
         bkhost::Control* separator = host.place("Separator", 0, 0, 64, 4);
         separator->redraw();
-        for (int y = 0; y < 4 + bkhost::canvasMargin; ++y)
-            for (int x = 0; x < 64 + bkhost::canvasMargin; ++x) ASSERT_EQ(separator->pixel(x, y), bkhost::sentinel);
+        EXPECT_TRUE(bkhost::testing::canvasMatches(*separator, [](int, int) { return bkhost::sentinel; }));
         host.destroyAll();
         EXPECT_TRUE(bkhost::testing::noProblems(host));
     }

@@ -140,6 +140,12 @@ GalleryCell capture(Control& control, const char* label) {
 
 }  // namespace
 
+void prepareGalleryHost(Host& host) {
+    host.setSpecialBackground(GetSysColor(COLOR_BTNFACE));
+    host.setDefaultFont(std::string("MS Sans Serif"));
+    host.setDefaultFontSize(12);
+}
+
 std::vector<GalleryRow> captureGallery(Host& host) {
     const std::vector<std::string> registered = host.registeredClassNames();
     std::vector<GalleryRow> rows;

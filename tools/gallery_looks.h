@@ -22,6 +22,10 @@ struct GalleryRow {
     std::vector<GalleryCell> cells;
 };
 
+// Sets the host up as the gallery shows every control: the window colour behind the controls and
+// the environment's default font.
+void prepareGalleryHost(bkhost::Host& host);
+
 // All eight classes in registration order; a class the DLL lacks comes back with built false.
 std::vector<GalleryRow> captureGallery(bkhost::Host& host);
 

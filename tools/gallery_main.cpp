@@ -1,5 +1,6 @@
 // bk_gallery: draws every control of the built DLL in every look, enlarged and labelled, into
-// one PNG. Usage: bk_gallery OUTPUT.png [SCALE]
+// one PNG, and, given a folder, each class alone into FOLDER/<class name in lower case>.png for
+// the reference. Usage: bk_gallery OUTPUT.png [SCALE [FOLDER]]
 //
 // The controls draw through the emulated host onto its canvases; the gallery copies each
 // canvas, pixel by pixel and enlarged without smoothing, onto its own page and labels it there
@@ -53,15 +54,17 @@ struct Title {
 struct Layout {
     std::vector<Placed> cells;
     std::vector<Title> titles;
+    int width = 0;  // up to the right edge of the widest line of cells
     int height = 0;
 };
 
 // Flows the cells of each class from left to right, wrapping at the page width.
-Layout layOut(const std::vector<GalleryRow>& rows, int scale, HFONT titleFont, HFONT labelFont) {
+// A page with a heading leaves room for it above the first class.
+Layout layOut(const std::vector<GalleryRow>& rows, int scale, bool heading, HFONT titleFont, HFONT labelFont) {
     Layout layout;
     const int titleHeight = bktools::textExtent(titleFont, "Ag").cy;
     const int labelHeight = bktools::textExtent(labelFont, "Ag").cy;
-    int y = pageMargin + titleHeight + classGap;  // below the page heading
+    int y = pageMargin + (heading ? titleHeight + classGap : 0);
     for (const GalleryRow& row : rows) {
         layout.titles.push_back({row.className, row.built ? "" : "not built", !row.built, pageMargin, y});
         y += titleHeight + titleGap;
@@ -76,6 +79,7 @@ Layout layOut(const std::vector<GalleryRow>& rows, int scale, HFONT titleFont, H
                 lineHeight = 0;
             }
             layout.cells.push_back({&cell, x, y});
+            layout.width = std::max(layout.width, x + width + pageMargin);
             x += width + cellGap;
             lineHeight = std::max(lineHeight, height);
         }
@@ -99,15 +103,52 @@ void paintCell(bktools::Page& page, const Placed& placed, int scale, COLORREF ba
     page.text(placed.x, placed.y + cell.height * scale + labelGap, cell.label, labelFont, textColour);
 }
 
+struct Fonts {
+    HFONT heading, title, label;
+};
+
+// One page of the given classes; an empty heading leaves it out and fits the page to its cells.
+bool drawPage(const std::vector<GalleryRow>& rows, int scale, const std::string& heading, COLORREF windowColour,
+              const Fonts& fonts, const std::string& output) {
+    const Layout layout = layOut(rows, scale, !heading.empty(), fonts.title, fonts.label);
+    int width = heading.empty() ? layout.width : pageWidth;
+    for (const Title& title : layout.titles)
+        width = std::max(width, static_cast<int>(bktools::textExtent(fonts.title, title.text + "   " + title.note).cx) +
+                                    2 * pageMargin);
+    bktools::Page page(width, layout.height, pageColour);
+    if (!page.valid()) {
+        fprintf(stderr, "bk_gallery: no %d x %d page\n", width, layout.height);
+        return false;
+    }
+    if (!heading.empty()) page.text(pageMargin, pageMargin, heading, fonts.heading, textColour);
+    for (const Title& title : layout.titles) {
+        page.text(title.x, title.y, title.text, fonts.title, textColour);
+        if (!title.note.empty())
+            page.text(title.x + bktools::textExtent(fonts.title, title.text + "   ").cx, title.y, title.note, fonts.title,
+                      title.missing ? missingColour : noteColour);
+    }
+    for (const Placed& placed : layout.cells) paintCell(page, placed, scale, windowColour, fonts.label);
+    if (!page.savePng(output)) {
+        fprintf(stderr, "bk_gallery: cannot write %s\n", output.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: %s OUTPUT.png [SCALE]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        fprintf(stderr, "usage: %s OUTPUT.png [SCALE [FOLDER]]\n", argv[0]);
         return 2;
     }
     const std::string output = argv[1];
-    const int scale = argc == 3 ? atoi(argv[2]) : 3;
+    const int scale = argc >= 3 ? atoi(argv[2]) : 3;
     if (scale < 1 || scale > 8) {
         fprintf(stderr, "bk_gallery: the scale must be 1 to 8\n");
         return 2;
@@ -120,42 +161,24 @@ int main(int argc, char** argv) {
     }
     // What a window of the environment looks like behind the controls.
     const COLORREF windowColour = GetSysColor(COLOR_BTNFACE);
-    host.setSpecialBackground(windowColour);
-    host.setDefaultFont(std::string("MS Sans Serif"));
-    host.setDefaultFontSize(12);
+    bktools::prepareGalleryHost(host);
 
     const std::vector<GalleryRow> rows = bktools::captureGallery(host);
     for (const std::string& problem : host.problems())
         fprintf(stderr, "bk_gallery: the host noticed: %s\n", problem.c_str());
 
-    HFONT headingFont = makeFont(20, true), titleFont = makeFont(16, true), labelFont = makeFont(13, false);
-    const Layout layout = layOut(rows, scale, titleFont, labelFont);
-    int status = 0;
-    {
-        bktools::Page page(pageWidth, layout.height, pageColour);
-        if (!page.valid()) {
-            fprintf(stderr, "bk_gallery: no %d x %d page\n", pageWidth, layout.height);
-            status = 1;
-        } else {
-            page.text(pageMargin, pageMargin,
-                      "bevelkit: every control in every look, each pixel shown " + std::to_string(scale) + " x " +
-                          std::to_string(scale),
-                      headingFont, textColour);
-            for (const Title& title : layout.titles) {
-                page.text(title.x, title.y, title.text, titleFont, textColour);
-                if (!title.note.empty())
-                    page.text(title.x + bktools::textExtent(titleFont, title.text + "   ").cx, title.y, title.note,
-                              titleFont, title.missing ? missingColour : noteColour);
-            }
-            for (const Placed& placed : layout.cells) paintCell(page, placed, scale, windowColour, labelFont);
-            if (!page.savePng(output)) {
-                fprintf(stderr, "bk_gallery: cannot write %s\n", output.c_str());
-                status = 1;
-            }
-        }
-    }
-    DeleteObject(headingFont);
-    DeleteObject(titleFont);
-    DeleteObject(labelFont);
-    return status;
+    const Fonts fonts = {makeFont(20, true), makeFont(16, true), makeFont(13, false)};
+    const std::string heading = "bevelkit " BK_VERSION ": every control in every look, each pixel shown " +
+                                std::to_string(scale) + " x " + std::to_string(scale);
+    bool written = drawPage(rows, scale, heading, windowColour, fonts, output);
+    if (argc == 4)
+        for (const GalleryRow& row : rows)
+            if (row.built)
+                written = drawPage({row}, scale, std::string(), windowColour, fonts,
+                                   std::string(argv[3]) + "/" + lowerCase(row.className) + ".png") &&
+                          written;
+    DeleteObject(fonts.heading);
+    DeleteObject(fonts.title);
+    DeleteObject(fonts.label);
+    return written ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/playground.h"
+#include "tools/playground_readable.h"
 
 namespace bktools {
 namespace {
@@ -61,7 +62,7 @@ void Playground::createSwitches() {
         char line[96];
         snprintf(line, sizeof line, "switch %s %ld %ld %ld %ld", logName(s.name).c_str(), static_cast<long>(r.left),
                  static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom));
-        log_.line(line);
+        log_.entry(line, "");  // where the switch is, for a program that clicks it
     }
     showSwitchStates();
 }
@@ -73,7 +74,8 @@ void Playground::flipSwitch(int id) {
             enabled_ = !enabled_;
             for (Placed& p : placed_)
                 if (p.control) p.control->setEnabled(enabled_);
-            log_.line(std::string("set enabled ") + (enabled_ ? "1" : "0"));
+            log_.entry(std::string("set enabled ") + (enabled_ ? "1" : "0"),
+                       readableSwitch("every control", "Enabled", enabled_ ? 1 : 0, true, {}));
             InvalidateRect(window_, nullptr, TRUE);
             showSwitchStates();
             return;
@@ -84,6 +86,9 @@ void Playground::flipSwitch(int id) {
         const int32_t count = s.checkBox ? 2 : static_cast<int32_t>(s.valueNames.size());
         const int32_t next = s.checkBox ? (current ? 0 : 1) : (current >= 0 && current + 1 < count ? current + 1 : 0);
         setControlProperty(s.className, s.property, next);
+        log_.entry("set " + p->control->label() + " " + s.property + " " + std::to_string(next),
+                   readableSwitch(p->control->label(), s.property, next, s.checkBox, s.valueNames));
+        afterCallback(nullptr);
         return;
     }
 }
@@ -94,11 +99,9 @@ void Playground::setControlProperty(const char* className, const char* property,
     ++callbacks_;
     p->control->setProperty(property, static_cast<bkhost::Word>(value));
     --callbacks_;
-    log_.line("set " + p->control->label() + " " + property + " " + std::to_string(value));
     // A property the host writes itself asks for no redraw, so the host repaints on its own.
     const RECT b = boundsOf(*p);
     InvalidateRect(window_, &b, TRUE);
-    afterCallback(nullptr);
 }
 
 void Playground::showSwitchStates() {

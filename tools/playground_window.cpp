@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/playground.h"
+#include "tools/playground_readable.h"
 #include "tools/png_file.h"
 #include "tools/sample_picture.h"
 
@@ -31,9 +32,9 @@ constexpr UINT_PTR holdTimer = 2;     // drag reports while the button is held s
 constexpr UINT_PTR refreshTimer = 3;  // shows drawing done while a popup menu runs inside mouseDown
 constexpr UINT idleInterval = 120, holdInterval = 20, refreshInterval = 40;
 
-constexpr int clientWidth = 800, clientHeight = 440;
+constexpr int clientWidth = 920, clientHeight = 440;
 constexpr int labelGap = 6;  // between a control and its class name under it
-const RECT logArea = {510, 28, 790, 430};
+const RECT logArea = {510, 28, 910, 430};  // wide enough for the longest usual line
 
 // The mouse slots take the point in the bounds' coordinates, which here are client coordinates.
 int pointX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
@@ -97,7 +98,7 @@ bool Playground::open(HINSTANCE instance, int show, std::string& error) {
                                    WS_CHILD | WS_VISIBLE, logArea.left, logArea.top - 18, logArea.right - logArea.left,
                                    16, window_, nullptr, instance, nullptr);
     HWND list = CreateWindowExA(
-        WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, logArea.left,
+        WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, logArea.left,
         logArea.top, logArea.right - logArea.left, logArea.bottom - logArea.top, window_, nullptr, instance, nullptr);
     SendMessageA(heading, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
     SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
@@ -110,7 +111,7 @@ bool Playground::open(HINSTANCE instance, int show, std::string& error) {
     ShowWindow(window_, show);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
-    log_.line("ready");
+    log_.entry("ready", "Ready: press the controls, flip the switches below them.");
     return true;
 }
 
@@ -133,9 +134,10 @@ void Playground::placeControls() {
             // drags and the release coming.
             for (const bkhost::EventInfo& event : c.classInfo().events)
                 c.setHandler(event.name(), bkhost::EventHandler::answering(true));
-            log_.line("place " + c.label() + " " + rectText(slot.bounds));
+            log_.entry("place " + c.label() + " " + rectText(slot.bounds), c.label() + " at " + clientRect(slot.bounds));
         } else {
-            log_.line("absent " + std::string(slot.className) + " " + rectText(slot.bounds));
+            log_.entry("absent " + std::string(slot.className) + " " + rectText(slot.bounds),
+                       std::string(slot.className) + ": this DLL has no such class");
         }
         placed_.push_back(p);
     }
@@ -240,10 +242,11 @@ void Playground::drainHostLog() {
         if (call.kind == CallKind::event) {
             const std::string args = spaced(call.args);
             const size_t space = args.find(' ');
-            log_.line("event " + args.substr(0, space) + " " + call.name +
-                      (space == std::string::npos ? "" : args.substr(space)));
+            log_.entry("event " + args.substr(0, space) + " " + call.name +
+                           (space == std::string::npos ? "" : args.substr(space)),
+                       readableEvent(args, call.name));
         } else if (call.kind == CallKind::receiver) {
-            log_.line("PerformAction " + call.args);
+            log_.entry("PerformAction " + call.args, "PerformAction on the action receiver \"" + call.args + "\"");
         }
     }
     host_.clearLog();
@@ -261,7 +264,8 @@ void Playground::press(int x, int y) {
     if (!p || !p->control->hasSlot(bkhost::slotMouseDown)) return;
     const bool bevelMenu =
         !strcmp(p->slot->className, "BevelButton") && static_cast<int32_t>(p->control->getProperty("HasMenu")) != 0;
-    log_.line("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y));
+    log_.entry("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y),
+               "press on " + p->control->label() + " at " + clientPoint(x, y));
     SetCapture(window_);
     pressing_ = p;
     menuLogged_ = false;
@@ -270,7 +274,10 @@ void Playground::press(int x, int y) {
     --callbacks_;
     pressing_ = nullptr;
     afterCallback(p);
-    if (bevelMenu) log_.line("MenuValue " + std::to_string(static_cast<int32_t>(p->control->getProperty("MenuValue"))));
+    if (bevelMenu) {
+        const std::string value = std::to_string(static_cast<int32_t>(p->control->getProperty("MenuValue")));
+        log_.entry("MenuValue " + value, p->control->label() + ": MenuValue = " + value);
+    }
     if (track && GetCapture() == window_) {
         tracking_ = p;
         SetTimer(window_, holdTimer, holdInterval, nullptr);
@@ -294,7 +301,8 @@ void Playground::release(int x, int y) {
     tracking_ = nullptr;
     KillTimer(window_, holdTimer);
     feedClock();
-    log_.line("release " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y));
+    log_.entry("release " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y),
+               "release of " + p->control->label() + " at " + clientPoint(x, y));
     if (p->control->hasSlot(bkhost::slotMouseUp)) {
         ++callbacks_;
         p->control->mouseUp(x, y);
@@ -315,15 +323,20 @@ void Playground::logOpenMenuOnce() {
     if (!menu) return;
     menuLogged_ = true;
     const int count = GetMenuItemCount(menu);
-    log_.line("menu open, " + std::to_string(count) + " rows");
+    log_.entry("menu open, " + std::to_string(count) + " rows",
+               "the menu is open with " + std::to_string(count) + " rows, in screen coordinates:");
     for (int i = 0; i < count; ++i) {
         char text[128] = "";
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         RECT r = {0, 0, 0, 0};
         GetMenuItemRect(menuWindow, menu, static_cast<UINT>(i), &r);
         const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        log_.line("menu row " + std::to_string(i) + " \"" + text + "\" " + rectText(r) +
-                  ((state & MF_SEPARATOR) ? " separator" : "") + ((state & MF_CHECKED) ? " checked" : ""));
+        const std::string marks =
+            std::string((state & MF_SEPARATOR) ? " separator" : "") + ((state & MF_CHECKED) ? " checked" : "");
+        const std::string shown = (state & MF_SEPARATOR) ? std::string("a separator") : withoutMnemonicMarkers(text);
+        log_.entry("menu row " + std::to_string(i) + " \"" + text + "\" " + rectText(r) + marks,
+                   "  row " + std::to_string(i) + ": " + shown + " at " + screenRect(r) +
+                       ((state & MF_CHECKED) ? ", checked" : ""));
     }
 }
 

@@ -12,6 +12,10 @@ namespace bktools {
 // nothing but the DLL's records and the hand-written notes, so it is the same on every machine.
 std::string basicReference(bkhost::Host& host);
 
+// Where the reference shows a class's picture, relative to the reference: pictures/<name>.png,
+// the name in lower case, as tools/render-gallery writes them into docs/.
+std::string picturePath(const std::string& className);
+
 // The host defaults the reference reads back, so it can name them as the environment's.
 void configureReferenceHost(bkhost::Host& host);
 

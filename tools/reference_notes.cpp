@@ -46,7 +46,9 @@ const std::vector<ClassNotes> notes = {
      "look."},
     {"DisclosureTriangle",
      "A two-state toggle drawn as a small bevelled triangle: collapsed it points right or left (`Facing`), "
-     "expanded it points down.",
+     "expanded it points down. The pressed look and the disabled look are one and the same figure: the triangle "
+     "filled in the shadow colour, without the light and dark lines of its bevel. So a disabled triangle looks "
+     "like one held down under the mouse; that is intended, not a drawing fault.",
      "A press inside draws the triangle pressed while the pointer stays inside; releasing inside flips `Value` and "
      "raises `Action`, which already sees the new value. Releasing outside does nothing. Setting `Value` from code "
      "redraws the triangle but raises nothing. A disabled triangle ignores the mouse."},
@@ -80,6 +82,35 @@ const std::vector<EnumerationMeanings> enumerations = {
     {"DisclosureTriangle", "Facing", {"right", "left"}},
 };
 
+// The environment lists a name of its own for every number of an enumeration, so a list may hold
+// two numbers that bevelkit draws alike; the remark says so, lest it read as a slip.
+const char* const twoNumbersOneLook =
+    "The environment's list gives each number a name of its own, and bevelkit draws these numbers the same way, "
+    "so both are listed on purpose: either one may be stored and both look alike.";
+
+const EnumerationRemark remarks[] = {
+    {"BevelButton", "CaptionAlign", "A number outside 0 to 3, negative ones included, centres the caption, as 3 does.",
+     "`0` and `2` both align the caption left."},
+    {"BevelButton", "CaptionPlacement",
+     "A number outside 0 to 5, negative ones included, centres the caption on the face, as 0 and 1 do.",
+     "`0` and `1` both centre the caption on the face; 1 is what a new button has."},
+    {"BevelButton", "IconAlign", "A number outside 0 to 9, negative ones included, centres the icon, as 1 does.",
+     "`0` and `2` both put the icon at the left."},
+    {"BevelButton", "Bevel",
+     "The number is taken as it stands: any number n of 0 or more draws n + 1 rings (3 draws four) as long as they "
+     "fit in the bounds; a negative number draws no ring.",
+     nullptr},
+    {"BevelButton", "HasMenu",
+     "A number outside 0 to 2, negative ones included, gives the button a menu that opens to its right, as 2 does, "
+     "but draws no menu arrow.",
+     nullptr},
+    {"BevelButton", "ButtonType", "A number outside 0 to 2, negative ones included, makes a push button, as 0 does.",
+     nullptr},
+    {"PopupArrow", "Facing", "A number outside 0 to 7, negative ones included, draws nothing.", nullptr},
+    {"DisclosureTriangle", "Facing", "A number other than 0 and 1, negative ones included, points the triangle left, as 1 does.",
+     nullptr},
+};
+
 struct Note {
     const char* className;
     const char* name;
@@ -101,7 +132,6 @@ const Note propertyNotes[] = {
      "Roman, Helvetica becomes Arial and Osaka becomes MS UI Gothic (letter case ignored); other names are kept."},
     {"BevelButton", "TextSize", "Character height in pixels."},
     {"Placard", "Value", "True draws the darker panel."},
-    {"PopupArrow", "Facing", "Values outside 0 to 7 draw nothing."},
     {"DisclosureTriangle", "Value", "True: expanded, pointing down."},
     {"ImageWell", "Image", "Centred in the field at its own size, never scaled."},
 };
@@ -153,6 +183,14 @@ const std::vector<const char*>* enumerationMeanings(const std::string& className
         if (className == e.className && property == e.property) return &e.meanings;
     return nullptr;
 }
+
+const EnumerationRemark* enumerationRemark(const std::string& className, const std::string& property) {
+    for (const EnumerationRemark& r : remarks)
+        if (className == r.className && property == r.property) return &r;
+    return nullptr;
+}
+
+const char* sameLookReason() { return twoNumbersOneLook; }
 
 const char* propertyNote(const std::string& c, const std::string& p) { return findNote(propertyNotes, c, p); }
 const char* methodNote(const std::string& c, const std::string& m) { return findNote(methodNotes, c, m); }

@@ -6,7 +6,8 @@
 //   - a stock object deleted;
 //   - an object deleted that the plug-in never made (the host's own, say);
 //   - a handle still alive after its deletion (GetObjectType answers non-zero);
-//   - NULL selected into a device context (a failed creation passed on).
+//   - NULL selected into a device context, or given to FillRect or FrameRect as the brush (a
+//     failed creation passed on; Wine then paints with the device context's own brush).
 // The creating wrappers call on to whatever the import held before (the host's own wrappers,
 // which fail creations on request), so counting and failures work together.
 // GetGuiResources is a stub under Wine, so this is how a test sees GDI objects leak.
@@ -30,11 +31,12 @@ struct Findings {
     long created = 0, deleted = 0;
     long pens = 0, brushes = 0, regions = 0, fonts = 0;  // made, by kind
     long deletedWhileSelected = 0, stockDeletions = 0, foreignDeletions = 0, aliveAfterDeletion = 0;
-    long nullSelections = 0;
+    long nullSelections = 0, nullBrushes = 0;
     std::string first;  // the first finding, for the report
 
     long faults() const {
-        return deletedWhileSelected + stockDeletions + foreignDeletions + aliveAfterDeletion + nullSelections;
+        return deletedWhileSelected + stockDeletions + foreignDeletions + aliveAfterDeletion + nullSelections +
+               nullBrushes;
     }
 };
 
@@ -126,6 +128,21 @@ inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
     return previous;
 }
 
+inline void checkRectBrush(HDC dc, HBRUSH brush) {
+    if (!brush && dc) {
+        ++counting().findings.nullBrushes;
+        note("NULL brush given to FillRect or FrameRect", brush);
+    }
+}
+inline int WINAPI countingFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    checkRectBrush(dc, brush);
+    return FillRect(dc, rect, brush);
+}
+inline int WINAPI countingFrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    checkRectBrush(dc, brush);
+    return FrameRect(dc, rect, brush);
+}
+
 inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
     CountingState& s = counting();
     if (s.stock.count(object)) {
@@ -185,6 +202,9 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
         previous[i] = host.redirectImport("gdi32.dll", imports[i].name, imports[i].wrapper);
         all = previous[i] && all;
     }
+    for (const Import& import : {Import{"FillRect", reinterpret_cast<void*>(&countingFillRect)},
+                                 Import{"FrameRect", reinterpret_cast<void*>(&countingFrameRect)}})
+        all = host.redirectImport("user32.dll", import.name, import.wrapper) && all;
     // A library still loaded from an earlier install already calls the wrappers: keep what they call.
     NextCreators& next = nextCreators();
     if (previous[0] && previous[0] != imports[0].wrapper) next.createPen = reinterpret_cast<CreatePenRoutine>(previous[0]);
@@ -204,9 +224,10 @@ inline std::string report() {
     char text[256];
     snprintf(text, sizeof text,
              "%u GDI object(s) made by the plug-in still alive; %ld deleted while selected, %ld stock deletion(s), "
-             "%ld deletion(s) of objects it did not make, %ld alive after deletion, %ld NULL selection(s); first: %s",
+             "%ld deletion(s) of objects it did not make, %ld alive after deletion, %ld NULL selection(s), %ld NULL "
+             "brush(es); first: %s",
              static_cast<unsigned>(s.live.size()), s.findings.deletedWhileSelected, s.findings.stockDeletions,
-             s.findings.foreignDeletions, s.findings.aliveAfterDeletion, s.findings.nullSelections,
+             s.findings.foreignDeletions, s.findings.aliveAfterDeletion, s.findings.nullSelections, s.findings.nullBrushes,
              s.findings.first.empty() ? "a leak" : s.findings.first.c_str());
     return text;
 }

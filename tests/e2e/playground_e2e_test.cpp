@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/pixels.h"
 #include "tests/e2e/playground_session.h"
 
 namespace {
@@ -54,10 +55,8 @@ int countLines(const std::vector<std::string>& lines, size_t from, const std::st
 }
 
 ::testing::AssertionResult pixelIs(const Screenshot& shot, int x, int y, COLORREF expected, const char* what) {
-    const COLORREF actual = shot.at(x, y);
-    if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << " at (" << x << ", " << y << ") is " << bke2e::colourText(actual)
-                                         << ", expected " << bke2e::colourText(expected);
+    return bkhost::testing::comparePixels(
+        what, x, y, 1, 1, [&](int, int) { return expected; }, [&](int px, int py) { return shot.at(px, py); });
 }
 
 class PlaygroundEndToEnd : public ::testing::Test {
@@ -137,7 +136,8 @@ TEST_F(PlaygroundEndToEnd, PressDraggedOffTheButtonDrawsItRaisedAndRaisesNothing
             " mousedown 1 sleep 1.5 mousemove " + screenText(b.left - 30, b.top - 30) + " sleep 1.5 mouseup 1");
     Screenshot shot;
     EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNSHADOW), 3000, shot))
-        << "the held button's face never turned shadow-coloured; it is " << bke2e::colourText(shot.at(faceX, faceY));
+        << "the held button's face never turned shadow-coloured; it is "
+        << bkhost::testing::colourName(shot.at(faceX, faceY));
     EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNFACE), 4000, shot))
         << "the button was not drawn raised when the pointer left it";
     waitFor("release BevelButton#1");
@@ -159,7 +159,8 @@ TEST_F(PlaygroundEndToEnd, ToggleButtonSinksOnTheFirstClickAndRisesOnTheSecond) 
         clickCentre(b);
         ASSERT_GE(session->waitForPrefix(before, "event BevelButton#1 Action", effectTimeout), 0);
         EXPECT_TRUE(session->waitForPixel(b.left + 3, b.top + 3, face, 2000, shot))
-            << "face " << bke2e::colourText(shot.at(b.left + 3, b.top + 3)) << ", expected " << bke2e::colourText(face);
+            << "face " << bkhost::testing::colourName(shot.at(b.left + 3, b.top + 3)) << ", expected "
+            << bkhost::testing::colourName(face);
     }
     flipSwitch("ButtonType", "set BevelButton#1 ButtonType 2");
     flipSwitch("ButtonType", "set BevelButton#1 ButtonType 0");

@@ -49,13 +49,6 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-std::string colourText(COLORREF c) {
-    char text[32];
-    snprintf(text, sizeof text, "RGB(%u,%u,%u)", static_cast<unsigned>(GetRValue(c)),
-             static_cast<unsigned>(GetGValue(c)), static_cast<unsigned>(GetBValue(c)));
-    return text;
-}
-
 COLORREF Screenshot::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;

@@ -60,6 +60,5 @@ private:
 };
 
 std::vector<std::string> words(const std::string& line);
-std::string colourText(COLORREF colour);
 
 }  // namespace bke2e

@@ -1,15 +1,18 @@
 // docs/reference.md is what the built DLL's records say: the test regenerates it from the DLL
 // and fails on any difference, and checks that the hand-written notes cover what the records
-// declare.
+// declare, and that the BASIC examples name only members, handlers and interfaces that the records
+// declare, so a renamed property cannot leave a wrong example behind.
 #include "tools/reference.h"
 
 #include <stdio.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "tools/reference_examples.h"
 #include "tools/reference_notes.h"
 
 namespace {
@@ -32,7 +35,14 @@ bool readFile(const char* path, std::string& text) {
     return true;
 }
 
-class BasicReferenceTest : public HostTest {};
+class BasicReferenceTest : public HostTest {
+protected:
+    bool registered(const std::string& className) const {
+        for (const std::string& name : host->registeredClassNames())
+            if (name == className) return true;
+        return false;
+    }
+};
 
 TEST_F(BasicReferenceTest, CommittedReferenceIsWhatTheDllGenerates) {
     bktools::configureReferenceHost(*host);
@@ -58,7 +68,102 @@ TEST_F(BasicReferenceTest, NotesCoverEveryRegisteredClassAndEnumeration) {
             const std::vector<const char*>* meanings = bktools::enumerationMeanings(name, p.name);
             ASSERT_NE(meanings, nullptr) << p.name << " has " << p.enumCount << " values and no meanings";
             EXPECT_EQ(static_cast<int32_t>(meanings->size()), p.enumCount) << p.name;
+            EXPECT_NE(bktools::enumerationRemark(name, p.name), nullptr) << p.name << ": nothing on numbers outside the list";
         }
+    }
+}
+
+// ---- the examples ---------------------------------------------------------------------------------
+
+bool declaresMember(const bkhost::ClassInfo& info, const std::string& member) {
+    for (const bkhost::PropertyInfo& p : info.properties)
+        if (p.name == member) return true;
+    for (const bkhost::MethodInfo& m : info.methods)
+        if (m.name() == member) return true;
+    for (const bkhost::EventInfo& e : info.events)
+        if (e.name() == member) return true;
+    for (const char* name : bktools::environmentMembers())
+        if (member == name) return true;
+    return false;
+}
+
+// What one example names: Control1.Member and Me.Member uses, handler lines, implemented interfaces.
+struct ExampleNames {
+    std::vector<std::pair<std::string, std::string>> members;  // the class, or "Me"; the member
+    std::vector<std::string> handlers;                         // "MouseDown(X As Integer, ...) As Boolean"
+    std::vector<std::string> interfaces;
+};
+
+ExampleNames namesIn(const std::string& code) {
+    ExampleNames names;
+    static const std::regex member(R"(\b(Me|[A-Z][A-Za-z]*[0-9]+)\.([A-Za-z_][A-Za-z0-9_]*))");
+    static const std::regex handler(R"(^\s*(Sub|Function)\s+(.*\S)\s*$)");
+    static const std::regex implements(R"(\b[Ii]mplements\s+([A-Za-z_][A-Za-z0-9_]*))");
+    for (const std::string& line : splitLines(code)) {
+        const std::string statement = line.substr(0, line.find('\''));  // comments may name classes too
+        for (std::sregex_iterator m(line.begin(), line.end(), member), end; m != end; ++m) {
+            std::string owner = (*m)[1];
+            if (owner != "Me") owner = owner.substr(0, owner.find_first_of("0123456789"));
+            names.members.emplace_back(owner, (*m)[2]);
+        }
+        std::smatch match;
+        if (std::regex_match(statement, match, handler)) names.handlers.push_back(match[2]);
+        for (std::sregex_iterator m(line.begin(), line.end(), implements), end; m != end; ++m)
+            names.interfaces.push_back((*m)[1]);
+    }
+    return names;
+}
+
+// The handler line of an event: its declaration, with "()" allowed after one without arguments.
+bool handlesEvent(const bkhost::ClassInfo& info, const std::string& handler) {
+    for (const bkhost::EventInfo& e : info.events)
+        if (handler == e.declaration || handler == e.declaration + "()") return true;
+    return false;
+}
+
+bool takesInterface(const bkhost::ClassInfo& info, const std::string& interfaceName) {
+    for (const bkhost::MethodInfo& m : info.methods)
+        if (m.declaration.find("As " + interfaceName + ")") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(BasicReferenceTest, ExamplesNameOnlyWhatTheRecordsDeclare) {
+    for (const bktools::BasicExample& example : bktools::basicExamples()) {
+        SCOPED_TRACE(std::string(example.className) + " example: " + example.text);
+        ASSERT_TRUE(registered(example.className)) << "no such class";
+        const bkhost::ClassInfo info = host->classInfo(example.className);
+        const ExampleNames names = namesIn(example.code);
+        EXPECT_FALSE(names.members.empty() && names.handlers.empty()) << "the example names nothing of the class";
+
+        for (const auto& use : names.members) {
+            const std::string& owner = use.first == "Me" ? info.name : use.first;
+            if (!registered(owner)) continue;  // a control of the environment or of the program
+            EXPECT_TRUE(declaresMember(host->classInfo(owner), use.second))
+                << use.first << "." << use.second << ": " << owner << " declares no such member";
+        }
+        for (const std::string& interfaceName : names.interfaces)
+            EXPECT_TRUE(takesInterface(info, interfaceName)) << "no method of " << info.name << " takes " << interfaceName;
+        for (const std::string& handler : names.handlers) {
+            bool known = handlesEvent(info, handler);
+            for (const bktools::InterfaceRoutine& routine : bktools::interfaceRoutines())
+                for (const std::string& implemented : names.interfaces)
+                    known = known || (implemented == routine.interfaceName && handler == routine.declaration);
+            EXPECT_TRUE(known) << "\"" << handler << "\" is not the declaration of an event of " << info.name
+                               << " nor a routine of an interface the example implements";
+        }
+    }
+}
+
+TEST_F(BasicReferenceTest, EveryClassHasAnExampleAndAPicture) {
+    for (const std::string& name : host->registeredClassNames()) {
+        SCOPED_TRACE(name);
+        bool example = false;
+        for (const bktools::BasicExample& e : bktools::basicExamples()) example = example || name == e.className;
+        EXPECT_TRUE(example) << "no BASIC example";
+        std::string picture;
+        const std::string path = std::string(BK_DOCS_DIR) + "/" + bktools::picturePath(name);
+        EXPECT_TRUE(readFile(path.c_str(), picture) && picture.compare(0, 4, "\x89PNG") == 0)
+            << path << " is not a PNG picture; ./dev build draws it";
     }
 }
 

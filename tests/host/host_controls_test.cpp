@@ -357,7 +357,8 @@ TEST_F(ProbeHost, GraphicsFromTheHostMustBeReleasedWithinTheCallback) {
     c->mouseDown(1, 1);
     EXPECT_TRUE(noProblems(host));
     EXPECT_EQ(host.outstandingGraphics(), 0);
-    EXPECT_EQ(c->pixel(3, 4), bkhost::colorRef(1, 2, 3)) << "the graphics draw on the control's canvas";
+    EXPECT_TRUE(bkhost::testing::pixelIs(*c, 3, 4, bkhost::colorRef(1, 2, 3)))
+        << "the graphics draw on the control's canvas";
 }
 
 TEST_F(ProbeHost, TheRedrawGraphicsBelongToTheHost) {
@@ -558,14 +559,15 @@ TEST_F(ProbeHost, TheCanvasMapsBoundsCoordinatesAndStartsAsSentinel) {
         DeleteObject(r);
     };
     c->redraw();
-    EXPECT_EQ(c->pixel(20, 30), 0x000000FFu);
-    EXPECT_EQ(c->pixel(21, 30), 0x00FF0000u);
-    EXPECT_EQ(c->pixel(37, 43), 0x0000FF00u);
-    EXPECT_EQ(c->pixel(22, 31), bkhost::sentinel);
-    EXPECT_EQ(c->pixel(19, 30), bkhost::offCanvas);
-    EXPECT_EQ(c->pixel(38, 30), bkhost::offCanvas);
+    using bkhost::testing::pixelIs;
+    EXPECT_TRUE(pixelIs(*c, 20, 30, 0x000000FFu));
+    EXPECT_TRUE(pixelIs(*c, 21, 30, 0x00FF0000u));
+    EXPECT_TRUE(pixelIs(*c, 37, 43, 0x0000FF00u));
+    EXPECT_TRUE(pixelIs(*c, 22, 31, bkhost::sentinel));
+    EXPECT_TRUE(pixelIs(*c, 19, 30, bkhost::offCanvas));
+    EXPECT_TRUE(pixelIs(*c, 38, 30, bkhost::offCanvas));
     c->clear();
-    EXPECT_EQ(c->pixel(20, 30), bkhost::sentinel);
+    EXPECT_TRUE(pixelIs(*c, 20, 30, bkhost::sentinel));
     EXPECT_TRUE(noProblems(host));
 }
 

@@ -124,7 +124,7 @@ TEST_P(LeanPlugin, DrawsAndCountsAsTheDefaultHostButRecordsNothing) {
     ASSERT_GT(full.pixels.countNot(bkhost::sentinel), 0) << "the scenario draws nothing";
     EXPECT_GT(full.logEntries, 0u);
 
-    EXPECT_EQ(lean.pixels.differingFrom(full.pixels), 0);
+    EXPECT_TRUE(bkhost::testing::sameCanvas("the lean host's canvas", lean.pixels, full.pixels));
     EXPECT_EQ(lean.invalidations, full.invalidations);
     EXPECT_EQ(lean.objectRefs, full.objectRefs);
     EXPECT_EQ(lean.outstandingGraphics, 0);
@@ -258,8 +258,8 @@ TEST_F(LeanProbe, PicturesPaintAlikeThroughTheRoutineAndForAReference) {
         const CanvasPixels drawn = c->pixels();
         EXPECT_EQ(drawn.width, 20 + bkhost::canvasMargin);
         EXPECT_EQ(drawn.countNot(bkhost::sentinel), p.name[0] == 'o' ? 6 : 5);
-        EXPECT_EQ(reference.pixels().differingFrom(drawn), 0);
-        EXPECT_EQ(reference.pixel(13, 21), c->pixel(13, 21));
+        EXPECT_TRUE(bkhost::testing::sameCanvas(*c, reference));
+        EXPECT_TRUE(bkhost::testing::pixelIs(*c, 13, 21, reference.pixel(13, 21)));
         EXPECT_TRUE(noProblems(host));
     }
 }

@@ -1,4 +1,7 @@
 // The sequence and pixel matchers: what they accept and what they print when they do not.
+#include <algorithm>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "host/host.h"
@@ -116,9 +119,76 @@ TEST_F(PixelMatcher, PrintsTheActualRegionWithUnknownColoursListed) {
     EXPECT_NE(message.find("1 pixel(s) differ in the 4 x 3 region at (0,0)"), std::string::npos) << message;
     const size_t row = message.find(".gg.");
     ASSERT_NE(row, std::string::npos) << message;
-    EXPECT_NE(message.substr(row, message.find('\n', row) - row).find(".g?."), std::string::npos)
-        << "the actual row beside the expected one\n" << message;
-    EXPECT_NE(message.find("(2,1) RGB(1,2,3)"), std::string::npos) << message;
+    EXPECT_NE(message.substr(row, message.find('\n', row) - row).find(".g1."), std::string::npos)
+        << "the actual row beside the expected one, the unknown colour with a character of its own\n"
+        << message;
+    EXPECT_NE(message.find("(2,1) expected " + bkhost::testing::colourName(grey) + " 'g', actual RGB(1,2,3) '1'"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("'1' RGB(1,2,3)"), std::string::npos) << "the legend names the unknown colour\n" << message;
+}
+
+// The report of one wrong pixel in a large region: the pixel, both colours by name, and a
+// picture no larger than 16 x 16 around it, wherever it lies (middle, corners, a moved origin).
+TEST(PixelReport, ShowsASmallWindowAroundTheFirstDifferenceNeverTheWholeRegion) {
+    bkhost::Host host(bkhost::HostOptions::withoutPlugin());
+    probe::registerWith(host);
+    const struct {
+        int left, top;  // the bounds' corner
+        int x, y;       // the wrong pixel
+        int windowLeft, windowTop;
+    } cases[] = {
+        {0, 0, 40, 30, 33, 23}, {0, 0, 0, 0, 0, 0},        {0, 0, 71, 71, 56, 56},
+        {10, 5, 10, 5, 10, 5},  {-20, -7, 51, 64, 36, 49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("bounds at (" + std::to_string(c.left) + "," + std::to_string(c.top) + "), pixel (" +
+                     std::to_string(c.x) + "," + std::to_string(c.y) + ")");
+        bkhost::Control* big = host.place("Probe", c.left, c.top, c.left + 72, c.top + 72);
+        SetPixel(big->canvasDC(), c.x, c.y, bkhost::colorRef(255, 255, 255));
+        const ::testing::AssertionResult result = bkhost::testing::comparePixels(
+            "big", c.left, c.top, 72, 72, [](int, int) { return bkhost::sentinel; },
+            [&](int x, int y) { return big->pixel(x, y); });
+        host.destroy(big);
+        ASSERT_FALSE(result);
+        const std::string message = result.message();
+        const std::string at = "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+        EXPECT_NE(message.find(at + " expected unpainted (sentinel) RGB(90,23,195) '.', actual " +
+                               bkhost::testing::colourName(bkhost::colorRef(255, 255, 255)) + " '1'"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("around " + at + ": x " + std::to_string(c.windowLeft) + " to " +
+                               std::to_string(c.windowLeft + 15) + ", y " + std::to_string(c.windowTop) + " to " +
+                               std::to_string(c.windowTop + 15) + "\n"),
+                  std::string::npos)
+            << message;
+        std::istringstream lines(message);
+        int pictureRows = 0, marked = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 120u) << line;
+            if (line.size() > 2 && line.find("differ") == std::string::npos &&
+                line.find_first_not_of(". 1X") == std::string::npos) {
+                ++pictureRows;
+                marked += static_cast<int>(std::count(line.begin(), line.end(), 'X'));
+            }
+        }
+        EXPECT_EQ(pictureRows, 16) << message;
+        EXPECT_EQ(marked, 1) << message;
+    }
+}
+
+TEST(PixelReport, NamesColoursThatHaveAName) {
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), face = GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(shadow, face);
+    using bkhost::testing::colourName;
+    EXPECT_EQ(colourName(bkhost::sentinel), "unpainted (sentinel) RGB(90,23,195)");
+    EXPECT_NE(colourName(bkhost::colorRef(0, 0, 0)).find("black RGB(0,0,0)"), std::string::npos);
+    EXPECT_NE(colourName(bkhost::colorRef(255, 255, 255)).find("white RGB(255,255,255)"), std::string::npos);
+    EXPECT_NE(colourName(shadow).find("COLOR_BTNSHADOW"), std::string::npos) << colourName(shadow);
+    EXPECT_EQ(colourName(shadow).find("COLOR_BTNFACE"), std::string::npos) << colourName(shadow);
+    EXPECT_NE(colourName(face).find("COLOR_BTNFACE"), std::string::npos) << colourName(face);
+    EXPECT_EQ(colourName(bkhost::colorRef(1, 2, 3)), "RGB(1,2,3)");
+    EXPECT_EQ(colourName(bkhost::offCanvas), "off the canvas");
 }
 
 }  // namespace

@@ -88,15 +88,36 @@ TEST_F(CreationFailure, CallsTheFilterLeavesOutNeitherCountNorFail) {
     EXPECT_EQ(bkp_gdiCreationCount(pen.type), 2);
 }
 
-TEST_F(CreationFailure, SelectingNullIntoADeviceContextIsAFinding) {
+// A failed creation passed on to a live device context; with a null DC it stays silent.
+TEST_F(CreationFailure, NullObjectsGivenToADeviceContextAreFindings) {
     bktest::Canvas canvas(4, 4);
-    bkp_strictnessMark();
-    EXPECT_EQ(SelectObject(canvas.dc(), nullptr), nullptr);
-    const bkp_StrictnessReport report = bkp_strictnessReport();
-    EXPECT_EQ(report.nullSelections, 1) << report.description;
-    EXPECT_FALSE(bkp_strictnessClean());
-    EXPECT_NE(std::string(report.description).find("null selected: SelectObject: NULL into dc#"), std::string::npos)
-        << report.description;
+    const RECT r = {0, 0, 2, 2};
+    struct Use {
+        const char* name;
+        std::function<void(HDC)> use;
+        int bkp_StrictnessReport::*count;
+        const char* text;
+    };
+    const Use uses[] = {
+        {"select", [](HDC dc) { SelectObject(dc, nullptr); }, &bkp_StrictnessReport::nullSelections,
+         "null selected: SelectObject: NULL into dc#"},
+        {"fill", [&](HDC dc) { FillRect(dc, &r, nullptr); }, &bkp_StrictnessReport::nullBrushes,
+         "null brush: FillRect: NULL brush on dc#"},
+        {"frame", [&](HDC dc) { FrameRect(dc, &r, nullptr); }, &bkp_StrictnessReport::nullBrushes,
+         "null brush: FrameRect: NULL brush on dc#"},
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.name);
+        bkp_strictnessMark();
+        u.use(nullptr);
+        EXPECT_TRUE(bkp_strictnessClean()) << bkp_strictnessReport().description;
+        u.use(canvas.dc());
+        const bkp_StrictnessReport report = bkp_strictnessReport();
+        EXPECT_EQ(report.*u.count, 1) << report.description;
+        EXPECT_FALSE(bkp_strictnessClean());
+        EXPECT_NE(std::string(report.description).find(u.text), std::string::npos) << report.description;
+        EXPECT_EQ(canvas.raw(0, 0), bktest::kSentinel);
+    }
     bkp_strictnessMark();
 }
 

@@ -223,7 +223,12 @@ TEST_P(StandInFontSizes, EnormousFontDrawsLikeWine) {
     EXPECT_FALSE(f) << describe(f, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, INT_MIN, INT_MAX),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             if (info.param == INT_MIN) return std::string("INT_MIN");
+                             if (info.param == INT_MAX) return std::string("INT_MAX");
+                             return "TextSize_" + std::to_string(info.param);
+                         });
 
 // BASIC code may close a control from inside any of its events, a receiver's PerformAction or
 // the modal loop of its menu: the plug-in must not touch the destructed record (the host frees

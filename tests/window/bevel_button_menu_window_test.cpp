@@ -226,7 +226,7 @@ TEST_F(BevelButtonMenuWindow, MenuWithoutRowsShowsPressedThenReleasedAndRaisesNo
     EXPECT_EQ(seen, (std::vector<std::string>{"KOVAGetControlGraphics", "GetControlHWND", "KOVAGetControlGraphics"}));
     EXPECT_EQ(button->handlerCalls("Action"), 0);
     EXPECT_EQ(button->readByte(pressedOffset), 0);
-    EXPECT_EQ(button->pixel(boundsLeft + 3, boundsTop + 3), GetSysColor(COLOR_BTNFACE));  // drawn released last
+    EXPECT_TRUE(pixelIs(*button, boundsLeft + 3, boundsTop + 3, GetSysColor(COLOR_BTNFACE)));  // drawn released last
 }
 
 }  // namespace
