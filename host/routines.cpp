@@ -243,10 +243,11 @@ void BKH_CDECL drawPicturePrimitive(HDC dc, Word picture, const Rect16* destinat
     if (h->recording()) h->pictureDraws.push_back({picture, *destination, option});
     const int32_t width = static_cast<int32_t>(p->words[2]), height = static_cast<int32_t>(p->words[3]);
     // The plug-in keeps each field in 16 bits, so near the int16 limits a correct destination
-    // wraps: its size is compared in 16-bit arithmetic too.
+    // wraps, and a picture wider than 32767 can only be described modulo 65536: sizes are
+    // compared in 16-bit arithmetic.
     const int16_t drawnWidth = static_cast<int16_t>(destination->right - destination->left);
     const int16_t drawnHeight = static_cast<int16_t>(destination->bottom - destination->top);
-    if (drawnWidth != width || drawnHeight != height)
+    if (drawnWidth != static_cast<int16_t>(width) || drawnHeight != static_cast<int16_t>(height))
         h->problem("drawPicturePrimitive of " + p->label + " (" + std::to_string(width) + " x " + std::to_string(height) +
                    ") at " + rect16Text(destination) + ", which is not the picture's size");
     if (!dc) return;

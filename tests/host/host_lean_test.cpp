@@ -2,6 +2,8 @@
 // default host does, while it records nothing and checks nothing; and the picture painting and
 // reference canvases that the benchmarks' floors share with it.
 #include <ctype.h>
+#include <stdint.h>
+#include <string.h>
 
 #include <functional>
 #include <string>
@@ -12,6 +14,10 @@
 #include "host/host.h"
 #include "host/testing/host_testing.h"
 #include "tests/host/probe_class.h"
+
+#if !defined(_WIN32)
+#include "platform/testing.h"
+#endif
 
 namespace {
 
@@ -262,3 +268,61 @@ TEST_F(LeanProbe, PicturesPaintAlikeThroughTheRoutineAndForAReference) {
 }
 
 }  // namespace
+
+// A picture costs what it paints: the part inside the device context's clip, of the rows it has
+// pixels for, whatever size its description claims. Each pixel lands where the picture puts it.
+#if !defined(_WIN32)
+void countSetPixel(const char* name, const char*, void* count) {
+    if (strcmp(name, "SetPixel") == 0) ++*static_cast<int*>(count);
+}
+#endif
+
+TEST(PicturePainting, LargeOrLyingSizesPaintOnlyWhatTheClipShowsOfTheirPixels) {
+    auto patterned = [](int32_t width, int32_t rows) {
+        std::vector<COLORREF> pixels;
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = 0; x < width; ++x) pixels.push_back(bkhost::colorRef(x % 251, y % 241, 7));
+        return pixels;
+    };
+    const struct {
+        const char* name;
+        int32_t width, height, rowsWithPixels;
+        int left, top;  // where the picture's top-left corner goes, in bounds coordinates
+    } cases[] = {
+        {"far larger than the canvas", 1200, 900, 900, -500, -400},
+        {"claims more rows than it has", 7, 1000, 2, 12, 22},
+        {"claims the largest size with one row", INT32_MAX, INT32_MAX, 1, 15, 21},
+        {"negative corner, short rows", 40, 30, 3, -20, 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host(HostOptions::withoutPlugin());
+        const int32_t dataWidth = c.width == INT32_MAX ? 5 : c.width;  // the largest claims 5 pixels in all
+        const Word picture = host.makePicture(c.width, c.height, patterned(dataWidth, c.rowsWithPixels));
+        bkhost::ReferenceCanvas canvas(10, 20, 30, 30);
+#if !defined(_WIN32)
+        int setPixelCalls = 0;
+        bkp_setCallLogger(&countSetPixel, &setPixelCalls);
+#endif
+        host.paintPicture(canvas.dc(), picture, c.left, c.top);
+#if !defined(_WIN32)
+        bkp_setCallLogger(nullptr, nullptr);
+        const CanvasPixels drawn = canvas.pixels();
+        EXPECT_LE(setPixelCalls, drawn.width * drawn.height);
+#endif
+        int wrong = 0, painted = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const COLORREF actual = canvas.pixel(x, y);
+                if (actual == bkhost::offCanvas) continue;
+                const int64_t px = x - c.left, py = y - c.top;
+                const bool has = px >= 0 && py >= 0 && px < dataWidth && py < c.rowsWithPixels;
+                const COLORREF expected = has ? bkhost::colorRef(static_cast<int>(px % 251), static_cast<int>(py % 241), 7)
+                                              : bkhost::sentinel;
+                wrong += actual != expected;
+                painted += has;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(painted, 0);
+    }
+}

@@ -77,6 +77,11 @@ struct ControlModel {
     uint32_t pressTime = 0;
     // ImageWell
     Word image = 0;
+    // Closed by BASIC code inside an event, a receiver or a menu loop of this operation: the
+    // model stops following what the plug-in would have done next, and lets go of the control
+    // once the operation is over.
+    bool gone = false;
+    enum Closer { notClosed, byHandler, byReceiver, byMenuLoop } closedBy = notClosed;
 
     bool is(const char* name) const { return cls->name == name; }
 };
@@ -159,6 +164,7 @@ private:
     ControlModel* notifying_ = nullptr;  // the button whose receivers are being notified
     ControlModel* menuOwner_ = nullptr;  // the button whose menu is open
     int menuLoopAction_ = 0;             // what happens inside its loop (Operation::c of the press)
+    int menuLoopOther_ = -1;             // the control it closes (Operation::d)
     int32_t touchedRow_ = 0;             // the row index the operation names
     int32_t allowedAllocations_ = -1;
     int32_t allocationsBefore_ = 0;
@@ -186,6 +192,11 @@ private:
     void perform(const Operation& op);
     void place(const Operation& op);
     void destroy(ControlModel& m);
+    // BASIC code inside a callback closes the control: the host destructs it at once.
+    void closeInside(ControlModel& m, ControlModel::Closer by);
+    void closeInside(int id, ControlModel::Closer by);
+    void dropHeld(ControlModel& m);
+    void sweepClosed();
     void setProperty(ControlModel& m, const Operation& op);
     void getProperty(ControlModel& m, const Operation& op);
     void callMethod(ControlModel& m, const Operation& op);
@@ -230,7 +241,7 @@ private:
 
 Run::Run(const StressOptions& options) : options_(options) {
     bkhost::HostOptions hostOptions;
-    hostOptions.freshCopy = true;  // a cache of host routines and repeat times of its own
+    hostOptions.freshCopy = options.freshCopy;  // a cache of host routines and repeat times of its own
     hostOptions.withheld = options.withheld;
     host_.reset(new Host(hostOptions));
     tolerated_ = toleratedProblems(options.withheld);
@@ -254,7 +265,15 @@ Run::Run(const StressOptions& options) : options_(options) {
         const bool withAction = role != receiverWithoutAction;
         receivers_.push_back(host_->makeReceiver("receiver" + std::to_string(role), withAction, [this, role] {
             ++performs_[role];
-            if (!notifying_) return;
+            if (!notifying_ || notifying_->gone) return;
+            if (role == receiverClosingNotifier) closeInside(*notifying_, ControlModel::byReceiver);
+            if (role == receiverClosingOther)
+                for (auto& entry : controls_)
+                    if (&entry.second != notifying_ && !entry.second.gone) {
+                        closeInside(entry.second, ControlModel::byReceiver);
+                        break;
+                    }
+            if (notifying_->gone) return;
             if (role == receiverRemovingItself)
                 notifying_->control->callMethod("removeActionNotificationReceiver",
                                                 {receivers_[receiverRemovingItself]});
@@ -264,11 +283,24 @@ Run::Run(const StressOptions& options) : options_(options) {
                 notifying_->control->callMethod("removeActionNotificationReceiver", {receivers_[receiverPlainToo]});
         }));
     }
-    // Sizes: ordinary, none, wider than any face, one pixel, negative, tall and narrow.
-    const int32_t sizes[pictureCount][2] = {{16, 16}, {0, 0}, {300, 5}, {1, 1}, {-4, 7}, {3, 200}};
-    for (int i = 0; i < pictureCount; ++i)
-        pictures_.push_back(
-            host_->makePicture(sizes[i][0], sizes[i][1], bkhost::colorRef(10 * i, 200, 30), 0x1000u * i + 7));
+    // Sizes: ordinary, none, wider than any face, one pixel, negative, tall and narrow, larger
+    // than any canvas; then sizes the pixels do not have: far beyond int16 with a 16 x 16 block,
+    // the largest int32 with 4 pixels, 16 more than 65536 (16 when cut to 16 bits) with two rows.
+    const struct {
+        int32_t width, height, pixelCount;  // pixelCount -1: width x height
+    } sizes[pictureCount] = {{16, 16, -1}, {0, 0, -1},  {300, 5, -1},          {1, 1, -1},
+                             {-4, 7, -1},  {3, 200, -1}, {640, 480, -1},        {30000, 20000, 256},
+                             {INT32_MAX, INT32_MAX, 4},  {65552, 65552, 2 * 65552}};
+    for (int i = 0; i < pictureCount; ++i) {
+        const auto& size = sizes[i];
+        const COLORREF fill = bkhost::colorRef(10 * i, 200, 30);
+        const Word word24 = 0x1000u * static_cast<Word>(i) + 7;
+        pictures_.push_back(size.pixelCount < 0 ? host_->makePicture(size.width, size.height, fill, word24)
+                                                : host_->makePicture(size.width, size.height,
+                                                                     std::vector<COLORREF>(
+                                                                         static_cast<size_t>(size.pixelCount), fill),
+                                                                     word24));
+    }
     if (!exactReferences_) {
         // The plug-in's unlocks take references its locks never gave: a reserve keeps the pictures
         // and receivers alive through the run, so the run goes on testing with them.
@@ -303,6 +335,7 @@ void Run::execute(const Operation& op, size_t index) {
     touchedRow_ = op.kind == OpKind::mouseDown ? 0 : op.a;
     if (!options_.injectAllocationFailures || op.kind == OpKind::place) {
         perform(op);
+        sweepClosed();
         checkAfter(afterwards(), rowsTouched);
         return;
     }
@@ -316,9 +349,12 @@ void Run::execute(const Operation& op, size_t index) {
         host_->failAllocationsAfter(-1);
         const bool failed = allocationFailed();
         allowedAllocations_ = -1;
+        const size_t placed = controls_.size();
+        sweepClosed();
         checkAfter(afterwards(), rowsTouched || failed);
         if (failed) checkReferences(true);
-        if (!failed || op.kind == OpKind::destroy) break;
+        // A control closed inside the operation cannot be asked again.
+        if (!failed || op.kind == OpKind::destroy || controls_.size() != placed) break;
     }
 }
 
@@ -453,9 +489,13 @@ void Run::perform(const Operation& op) {
         case OpKind::setHandler: {
             bkhost::EventHandler handler;
             handler.result = op.word;
-            if (op.c) {
+            if (op.c == 1) {
                 Control* control = m->control;
                 handler.during = [this, control] { moveRecord(*control); };
+            }
+            if (op.c == 2 || op.c == 3) {
+                const int closing = op.c == 2 ? m->id : op.d;
+                handler.during = [this, closing] { closeInside(closing, ControlModel::byHandler); };
             }
             m->control->setHandler(op.name, handler);
             m->handlers[op.name] = op.word;
@@ -480,6 +520,18 @@ void Run::perform(const Operation& op) {
         case OpKind::setCanvasClip: m->control->setCanvasClip(op.a, op.b, op.c, op.d); break;
         case OpKind::clearCanvasClip: m->control->clearCanvasClip(); break;
         case OpKind::hostDefault: hostDefault(op); break;
+        case OpKind::failGdi: {
+            static const struct {
+                const char* name;
+                bkhost::GdiKind kind;
+            } kinds[] = {{"pen", bkhost::GdiKind::pen},
+                         {"brush", bkhost::GdiKind::brush},
+                         {"font", bkhost::GdiKind::font},
+                         {"region", bkhost::GdiKind::region}};
+            for (const auto& k : kinds)
+                if (op.name == k.name) host_->failGdiCreations(k.kind, op.a, op.b != 0);
+            break;
+        }
     }
 }
 
@@ -504,6 +556,35 @@ void Run::place(const Operation& op) {
 }
 
 void Run::destroy(ControlModel& m) {
+    dropHeld(m);
+    host_->destroy(m.control);
+    controls_.erase(m.id);
+}
+
+void Run::closeInside(ControlModel& m, ControlModel::Closer by) {
+    if (m.gone) return;
+    m.gone = true;
+    m.closedBy = by;
+    host_->destroy(m.control);
+}
+
+void Run::closeInside(int id, ControlModel::Closer by) {
+    auto it = controls_.find(id);
+    if (it != controls_.end()) closeInside(it->second, by);
+}
+
+void Run::sweepClosed() {
+    for (auto it = controls_.begin(); it != controls_.end();)
+        if (it->second.gone) {
+            dropHeld(it->second);
+            it = controls_.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+// The references and description locks the plug-in lets go of when it destructs the control.
+void Run::dropHeld(ControlModel& m) {
     if (m.is("BevelButton")) {
         drop(m.caption);
         drop(m.font);
@@ -518,8 +599,6 @@ void Run::destroy(ControlModel& m) {
         --descriptionLocks_[m.image];
         drop(m.image);
     }
-    host_->destroy(m.control);
-    controls_.erase(m.id);
 }
 
 void Run::setProperty(ControlModel& m, const Operation& op) {
@@ -762,10 +841,12 @@ void Run::mouseDown(ControlModel& m, const Operation& op) {
             raise(m, upper ? "Up" : "Down");
             m.pressedPart = upper ? 1 : 2;
             expected = true;
+            if (m.gone) expected = std::nullopt;  // the handler closed it: either answer is sound
         }
     } else if (m.is("Placard") || m.is("PopupArrow") || m.is("ImageWell")) {
         const std::optional<uint32_t> result = raise(m, "MouseDown");
         expected = result && (*result & 0xFFu) != 0;
+        if (m.gone) expected = std::nullopt;  // the handler's answer, or none: either is sound
     }
     if (expected && answer != *expected)
         fail("behaviour", "mouseDown of " + m.control->label() + " answered " + (answer ? "true" : "false"));
@@ -782,6 +863,7 @@ void Run::bevelMenu(ControlModel& m, const Operation& op) {
     const int16_t menuValue = m.menuValue;
     menuOwner_ = &m;
     menuLoopAction_ = provided("GetControlHWND") ? op.c : 0;  // no window: the menu never opens
+    menuLoopOther_ = op.d;
     bkp_scriptNextPopupMenu(op.word, &Run::menuLoop, this);
     // Without a window the menu cannot open: TrackPopupMenu fails, as a dismissal.
     if (provided("GetControlHWND")) chosen = static_cast<int32_t>(op.word);
@@ -800,9 +882,11 @@ void Run::bevelMenu(ControlModel& m, const Operation& op) {
             POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
             ClientToScreen(m.control->window(), &anchor);
             std::string wrong;
-            if (menu->x != anchor.x || menu->y != anchor.y)
+            // Closed inside the loop, the control has neither bounds nor a window to compare with.
+            if (!m.gone && (menu->x != anchor.x || menu->y != anchor.y))
                 wrong += "the menu opened at " + std::to_string(menu->x) + "," + std::to_string(menu->y) + "; ";
-            if (menu->owner != m.control->window()) wrong += "the menu's owner is not the control's window; ";
+            if (!m.gone && menu->owner != m.control->window())
+                wrong += "the menu's owner is not the control's window; ";
             if (menu->itemCount != static_cast<int>(rows.size()))
                 wrong += std::to_string(menu->itemCount) + " items for " + std::to_string(rows.size()) + " rows; ";
             for (int i = 0; wrong.empty() && i < menu->itemCount; ++i) {
@@ -820,6 +904,7 @@ void Run::bevelMenu(ControlModel& m, const Operation& op) {
         }
     }
 #endif
+    if (m.gone) return;  // closed inside the menu loop: no choice, no Action
     m.pressed = false;
     if (chosen >= firstMenuItemId) {
         m.menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
@@ -840,6 +925,9 @@ void Run::menuLoop(void* context) {
         for (const Row& row : m->rows) run->drop(row.text);
         m->rows.clear();
     }
+    if (run->menuLoopAction_ == 4) run->closeInside(*m, ControlModel::byMenuLoop);
+    if (run->menuLoopAction_ == 5 && run->menuLoopOther_ != m->id)
+        run->closeInside(run->menuLoopOther_, ControlModel::byMenuLoop);
 }
 #endif
 
@@ -880,7 +968,8 @@ void Run::mouseUp(ControlModel& m, const Operation& op) {
         if (m.buttonType == 1) m.value = m.value ? 0 : 1;
         if (m.buttonType == 2) m.value = 1;
         raise(m, "Action");
-        notifyReceivers(m);
+        // A handler that closes the button ends the press; a receiver that does ends the walk.
+        if (m.closedBy != ControlModel::byHandler) notifyReceivers(m);
     } else if (m.is("DisclosureTriangle")) {
         if (!enabledSeen(m) || !m.pressed) return;
         m.value = m.value == 0 ? 1 : 0;
@@ -943,6 +1032,7 @@ void Run::notifyReceivers(ControlModel& m) {
             ++added;
             hold(receivers_[receiverPlain]);
         }
+        if (role == receiverClosingNotifier) break;  // the button is gone: the walk ends there
     }
     std::vector<int> after(static_cast<size_t>(added), receiverPlain);
     for (const Node& node : nodes)

@@ -33,6 +33,10 @@ struct StressOptions {
     // Every operation runs with the first, second, ... heap allocation failing in turn, until it
     // runs without a failure; after each failed attempt nothing may have changed.
     bool injectAllocationFailures = false;
+    // Each run loads its own copy of the plug-in; off, it shares the copy loaded in the process,
+    // whose library-wide state the caller puts back between runs (the fuzzer cannot follow code
+    // that is unloaded again).
+    bool freshCopy = true;
 };
 
 struct Failure {

@@ -16,6 +16,7 @@ struct Shadow {
     int left, top, right, bottom;
     int rows = 0;       // a guess: the count if every row operation succeeds
     bool huge = false;  // bounds that make a large canvas: put back soon, they are slow to draw
+    bool mayClose = false;  // an event, receiver or menu loop may have closed it: forgotten soon
 };
 
 const int32_t extremeIntegers[] = {0,           1,           2,          3,     4,      5,      6,       7,
@@ -26,17 +27,18 @@ const uint32_t booleanWords[] = {0, 1, 2, 0x80, 0xFF, 0x100, 0x101, 0xFFFFFFFFu,
 
 class Generator {
 public:
-    Generator(const Catalogue& catalogue, uint64_t seed, const GeneratorOptions& options)
-        : catalogue_(catalogue), rng_(seed), options_(options) {}
+    Generator(const Catalogue& catalogue, const Rng& rng, const GeneratorOptions& options)
+        : catalogue_(catalogue), rng_(rng), options_(options) {}
 
+    // At most `count` operations; from bytes, as many as they make up to that.
     std::vector<Operation> run(size_t count) {
         // The first operation fixes the clock, so a run never depends on the real one.
         Operation clock;
         clock.kind = OpKind::setClock;
         clock.word = rng_.chance(20) ? 0xFFFFFFFFu - static_cast<uint32_t>(rng_.below(20000)) : rng_.word();
         ops_.push_back(clock);
-        while (ops_.size() < count) step();
-        ops_.resize(count);
+        while (ops_.size() < count && !rng_.exhausted()) step();
+        if (ops_.size() > count) ops_.resize(count);
         return ops_;
     }
 
@@ -166,9 +168,19 @@ private:
             continueGesture();
             return;
         }
+        for (size_t i = 0; i < live_.size(); ++i)
+            if (live_[i].mayClose && rng_.chance(8)) {
+                emit(OpKind::destroy, live_[i].id);  // skipped when it is already gone
+                live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
         const int r = rng_.below(1000);
         if (catalogue_.classes.empty() || r < 30) {
             hostStep();
+            return;
+        }
+        if (options_.gdiFailures && r < 42) {
+            gdiFailure();
             return;
         }
         const int wanted = static_cast<int>(live_.size()) < 3 ? 150 : 70;  // keep a few controls placed
@@ -196,6 +208,24 @@ private:
         op.name = cls.name;
         op.a = b.left, op.b = b.top, op.c = b.right, op.d = b.bottom;
         live_.push_back({static_cast<int>(ops_.size() - 1), &cls, b.left, b.top, b.right, b.bottom, 0, b.huge});
+    }
+
+    // The k-th creation of one kind fails, or every one from the k-th on, until the kind is
+    // let succeed again.
+    void gdiFailure() {
+        static const char* const kinds[] = {"pen", "brush", "font", "region"};
+        Operation& op = emit(OpKind::failGdi);
+        op.name = rng_.pick(kinds);
+        op.a = rng_.chance(35) ? 0 : rng_.chance(60) ? rng_.between(1, 4) : rng_.between(5, 40);
+        op.b = rng_.chance(40);
+    }
+
+    // Another control of the generator's picture, -1 when there is none.
+    int otherThan(const Shadow& s) {
+        std::vector<int> others;
+        for (const Shadow& o : live_)
+            if (o.id != s.id) others.push_back(o.id);
+        return others.empty() ? -1 : rng_.pick(others);
     }
 
     void hostStep() {
@@ -289,7 +319,13 @@ private:
             case press: {
                 Operation& op = emit(OpKind::mouseDown, s.id);
                 point(s, op);
-                op.c = rng_.chance(60) ? 0 : rng_.between(1, 3);
+                op.c = rng_.chance(60) ? 0 : rng_.between(1, options_.closingInsideEvents ? 5 : 3);
+                if (op.c == 4) s.mayClose = true;
+                if (op.c == 5) {
+                    op.d = otherThan(s);
+                    if (op.d < 0) op.c = 0;
+                    for (Shadow& o : live_) o.mayClose = o.mayClose || o.id == op.d;
+                }
                 // The menu's answer: dismissed, a row, a row beyond the list, an identifier below the first.
                 const int m = rng_.below(10);
                 op.word = m < 3   ? 0u
@@ -313,7 +349,14 @@ private:
                     op.name = e.name;
                     static const uint32_t answers[] = {0, 1, 0x100, 0x101, 0xFFFFFF00u, 0xFFFFFFFFu, 2};
                     op.word = rng_.pick(answers);
-                    op.c = rng_.chance(15);
+                    const int r = rng_.below(100);
+                    op.c = r < 15 ? 1 : !options_.closingInsideEvents ? 0 : r < 25 ? 2 : r < 30 ? 3 : 0;
+                    if (op.c == 2) s.mayClose = true;
+                    if (op.c == 3) {
+                        op.d = otherThan(s);
+                        if (op.d < 0) op.c = 0;
+                        for (Shadow& o : live_) o.mayClose = o.mayClose || o.id == op.d;
+                    }
                 } else {
                     emit(OpKind::removeHandler, s.id).name = e.name;
                 }
@@ -448,9 +491,12 @@ private:
             }
         } else if (m.name == "addActionNotificationReceiver" || m.name == "removeActionNotificationReceiver") {
             if (options_.reentrantReceivers)
-                op.object = rng_.below(receiverCount);
+                op.object = rng_.below(options_.closingInsideEvents ? receiverCount : receiverClosingNotifier);
             else  // of the receivers that change the list, only the one that removes another allocates nothing
                 op.object = rng_.chance(20) ? receiverRemovingOther : rng_.below(receiverRemovingItself);
+            if (op.object == receiverClosingNotifier) s.mayClose = true;
+            if (op.object == receiverClosingOther)
+                for (Shadow& o : live_) o.mayClose = o.mayClose || o.id != s.id;
         } else {
             op.a = integer();
             op.b = integer();
@@ -462,7 +508,12 @@ private:
 
 std::vector<Operation> generateOperations(const Catalogue& catalogue, uint64_t seed, size_t count,
                                           const GeneratorOptions& options) {
-    return Generator(catalogue, seed, options).run(count);
+    return Generator(catalogue, Rng(seed), options).run(count);
+}
+
+std::vector<Operation> decodeOperations(const Catalogue& catalogue, const uint8_t* bytes, size_t size,
+                                        size_t largestCount, const GeneratorOptions& options) {
+    return Generator(catalogue, Rng(bytes, size), options).run(largestCount);
 }
 
 }  // namespace bkstress

@@ -21,13 +21,19 @@ enum ReceiverRole {
     receiverRemovingItself = 3,  // PerformAction removes this receiver from the notifying button
     receiverAddingPlain = 4,     // PerformAction registers receiverPlain with the notifying button
     receiverRemovingOther = 5,   // PerformAction removes receiverPlainToo from the notifying button
+    receiverClosingNotifier = 6, // PerformAction closes the notifying button
+    receiverClosingOther = 7,    // PerformAction closes the oldest other control still placed
     receiverCount
 };
-constexpr int pictureCount = 6;
+// Pictures 0 to 5 are small or odd; 6 is larger than any canvas it meets; 7 to 9 describe sizes
+// their pixels do not have (the host paints the pixels there are).
+constexpr int pictureCount = 10;
 
 struct GeneratorOptions {
     int liveLimit = 6;               // controls placed at the same time
-    bool reentrantReceivers = true;  // receivers 3 to 5, which change the list while it is walked
+    bool reentrantReceivers = true;  // receivers 3 to 7, which change the list while it is walked
+    bool closingInsideEvents = true;  // handlers, receivers and menu loops that close a control
+    bool gdiFailures = true;          // pen, brush, font and region creations that fail
     bool hugeStrings = true;         // 64 KiB strings now and then
     // Font sizes (TextSize, the host's default size) beyond this are folded into it; 0: any int32.
     int32_t largestFontSize = 0;
@@ -35,5 +41,10 @@ struct GeneratorOptions {
 
 std::vector<Operation> generateOperations(const Catalogue& catalogue, uint64_t seed, size_t count,
                                           const GeneratorOptions& options = {});
+
+// The operations the generator makes when each of its choices is read from the next bytes
+// instead of drawn from a seed (the fuzzer's input): at most largestCount of them.
+std::vector<Operation> decodeOperations(const Catalogue& catalogue, const uint8_t* bytes, size_t size,
+                                        size_t largestCount, const GeneratorOptions& options = {});
 
 }  // namespace bkstress

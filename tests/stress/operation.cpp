@@ -103,7 +103,9 @@ std::string describe(const Operation& op, size_t index) {
                    (op.c == 1   ? ", redraw inside the menu loop"
                     : op.c == 2 ? ", record moved inside the menu loop"
                     : op.c == 3 ? ", DeleteAllRows inside the menu loop"
-                                : "");
+                    : op.c == 4 ? ", the button closed inside the menu loop"
+                    : op.c == 5 ? ", @" + n(op.d) + " closed inside the menu loop"
+                                : std::string());
         case OpKind::mouseDrag: return s + "mouseDrag " + target + " (" + n(op.a) + ", " + n(op.b) + ")";
         case OpKind::mouseUp: return s + "mouseUp " + target + " (" + n(op.a) + ", " + n(op.b) + ")";
         case OpKind::idle: return s + "idle " + target;
@@ -126,7 +128,10 @@ std::string describe(const Operation& op, size_t index) {
         case OpKind::assignList: return s + "List(" + n(op.a) + ") " + target + " = " + describe(op.text);
         case OpKind::setHandler:
             return s + "handler " + op.name + " " + target + " answering " + hex(op.word) +
-                   (op.c ? ", moving the record" : "");
+                   (op.c == 1   ? ", moving the record"
+                    : op.c == 2 ? ", closing its control"
+                    : op.c == 3 ? ", closing @" + n(op.d)
+                                : std::string());
         case OpKind::removeHandler: return s + "no handler " + op.name + " " + target;
         case OpKind::setClock: return s + "clock = " + std::to_string(op.word) + " ms";
         case OpKind::advanceClock: return s + "clock += " + std::to_string(op.word) + " ms";
@@ -138,6 +143,10 @@ std::string describe(const Operation& op, size_t index) {
         case OpKind::hostDefault:
             return s + "host default " + op.name + " = " +
                    (op.text.kind != TextArgument::none ? describe(op.text) : hex(op.word)) + (op.a ? " (absent)" : "");
+        case OpKind::failGdi:
+            if (op.a == 0) return s + "every " + op.name + " creation succeeds";
+            return s + (op.b ? "every " + op.name + " creation from the " : "the ") + n(op.a) + "th " +
+                   (op.b ? "on fails" : op.name + " creation fails");
     }
     return s + "?";
 }

@@ -41,7 +41,8 @@ enum class OpKind : uint8_t {
     setVisible,  // word = GetControlVisible's answer
     redraw,      // a = with graphics; b = the secondary slot
     mouseDown,   // a, b = x, y; word = the menu item the scripted menu returns; c = what happens inside the
-                 // menu loop: 0 nothing, 1 the host redraws, 2 the host moves the record, 3 DeleteAllRows
+                 // menu loop: 0 nothing, 1 the host redraws, 2 the host moves the record, 3 DeleteAllRows,
+                 // 4 BASIC code closes the button, 5 it closes the control placed by operation d
     mouseDrag,   // a, b = x, y
     mouseUp,     // a, b = x, y
     idle,
@@ -50,8 +51,9 @@ enum class OpKind : uint8_t {
     getProperty,    // name = property
     callMethod,     // name = method; a, b = integer arguments; text; object = receiver
     assignList,     // a = row; text
-    setHandler,     // name = event; word = the handler's 32-bit result; c = 1: the host moves the record
-                    // while the handler runs
+    setHandler,     // name = event; word = the handler's 32-bit result; c = what the handler does besides:
+                    // 0 nothing, 1 the host moves the record, 2 it closes its own control, 3 it closes the
+                    // control placed by operation d
     removeHandler,  // name = event
     setClock,       // word = milliseconds
     advanceClock,   // word = milliseconds
@@ -59,6 +61,8 @@ enum class OpKind : uint8_t {
     setCanvasClip,  // a, b, c, d = left, top, right, bottom in bounds coordinates
     clearCanvasClip,
     hostDefault,  // name = "font", "caption", "fontSize", "charset", "background", "constant"; text; word; a
+    failGdi,      // name = "pen", "brush", "font", "region": from now on the a-th creation of that kind fails
+                  // (a = 0: none), with b = 1 every one from the a-th on
 };
 
 struct Operation {

@@ -3,6 +3,8 @@
 // report or a hang is a failure of its case and not the end of the test program.
 #include <limits.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/stress/generator.h"
@@ -54,6 +56,36 @@ public:
         op.c = movingTheRecord;
         return *this;
     }
+    // A handler that closes the control placed by operation `closing` (its own or another).
+    Log& handlerClosing(int at, const char* event, int closing) {
+        Operation& op = add(OpKind::setHandler, at);
+        op.name = event;
+        op.c = closing == at ? 2 : 3;
+        op.d = closing;
+        return *this;
+    }
+    Log& receiver(int at, int role) {
+        Operation& op = add(OpKind::callMethod, at);
+        op.name = "addActionNotificationReceiver";
+        op.object = role;
+        return *this;
+    }
+    Log& addRow(int at) {
+        Operation& op = add(OpKind::callMethod, at);
+        op.name = "AddRow";
+        op.text.kind = TextArgument::word;
+        return *this;
+    }
+    // A press on a button with a menu: the menu answers `item`; inside its loop BASIC code closes
+    // the control placed by operation `closing`.
+    Log& menuPress(int at, uint32_t item, int closing) {
+        Operation& op = add(OpKind::mouseDown, at);
+        op.a = 5, op.b = 5;
+        op.word = item;
+        op.c = closing == at ? 4 : 5;
+        op.d = closing;
+        return *this;
+    }
     Log& mouse(OpKind kind, int at, int x, int y) {
         Operation& op = add(kind, at);
         op.a = x, op.b = y;
@@ -61,6 +93,17 @@ public:
     }
     Log& redraw(int at) {
         add(OpKind::redraw, at).a = 1;
+        return *this;
+    }
+    Log& clip(int at, int left, int top, int right, int bottom) {
+        Operation& op = add(OpKind::setCanvasClip, at);
+        op.a = left, op.b = top, op.c = right, op.d = bottom;
+        return *this;
+    }
+    Log& failGdi(const char* kind, int k, bool fromThereOn) {
+        Operation& op = add(OpKind::failGdi, -1);
+        op.name = kind;
+        op.a = k, op.b = fromThereOn;
         return *this;
     }
     const std::vector<Operation>& ops() const { return ops_; }
@@ -185,6 +228,143 @@ INSTANTIATE_TEST_SUITE_P(Extremes, StandInFontSizes, ::testing::Values(100000, I
                              if (info.param == INT_MIN) return std::string("INT_MIN");
                              if (info.param == INT_MAX) return std::string("INT_MAX");
                              return "TextSize_" + std::to_string(info.param);
+                         });
+
+// BASIC code may close a control from inside any of its events, a receiver's PerformAction or
+// the modal loop of its menu: the plug-in must not touch the destructed record (the host frees
+// it) nor the receiver nodes destruct freed, and must raise nothing more for it.
+struct Closing {
+    const char* name;
+    std::function<void(Log&)> build;
+};
+
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
+
+class ClosedInsideItsOwnCallback : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(ClosedInsideItsOwnCallback, NothingTouchedAfterwards) {
+    Log log;
+    GetParam().build(log);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+// Presses inside a control placed at (0, 0) by operation 0, or at (40, 30) by operation 1.
+void press(Log& log, int at, int x, int y) {
+    log.mouse(OpKind::mouseDown, at, x, y).mouse(OpKind::mouseUp, at, x, y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedInsideItsOwnCallback,
+    ::testing::Values(
+        Closing{"button_action_handler_with_receivers",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlain).receiver(0, receiverPlainToo);
+                    l.handlerClosing(0, "Action", 0);
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"receiver_closes_the_button_mid_walk",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlain);
+                    l.receiver(0, receiverClosingNotifier).receiver(0, receiverPlainToo);
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"receiver_closes_another_control",
+                [](Log& l) {
+                    l.place("Placard", 40, 30, 100, 60).place("BevelButton", 0, 0, 60, 22);
+                    l.receiver(1, receiverClosingOther).receiver(1, receiverPlain);
+                    press(l, 1, 5, 5);
+                }},
+        Closing{"menu_loop_closes_the_button_with_a_row_chosen",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).set(0, "HasMenu", 1).addRow(0).addRow(0);
+                    l.handler(0, "Action", false).receiver(0, receiverPlain).menuPress(0, 1001, 0);
+                }},
+        Closing{"menu_loop_closes_another_control",
+                [](Log& l) {
+                    l.place("ImageWell", 40, 30, 100, 60).place("BevelButton", 0, 0, 60, 22);
+                    l.setPicture(0, "Image", 0).set(1, "HasMenu", 2).addRow(1).handler(1, "Action", false);
+                    l.menuPress(1, 1000, 0).redraw(1);
+                }},
+        Closing{"little_arrows_up_handler", [](Log& l) {
+                    l.place("LittleArrows", 0, 0, 13, 23).handlerClosing(0, "Up", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"little_arrows_down_handler", [](Log& l) {
+                    l.place("LittleArrows", 0, 0, 13, 23).handlerClosing(0, "Down", 0);
+                    press(l, 0, 3, 15);
+                }},
+        Closing{"disclosure_triangle_action_handler", [](Log& l) {
+                    l.place("DisclosureTriangle", 0, 0, 13, 13).handlerClosing(0, "Action", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"placard_mouse_down_handler", [](Log& l) {
+                    l.place("Placard", 0, 0, 60, 22).handlerClosing(0, "MouseDown", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"image_well_mouse_up_handler", [](Log& l) {
+                    l.place("ImageWell", 0, 0, 60, 60).setPicture(0, "Image", 0).handlerClosing(0, "MouseUp", 0);
+                    press(l, 0, 3, 3);
+                }},
+        Closing{"popup_arrow_mouse_drag_handler", [](Log& l) {
+                    l.place("PopupArrow", 0, 0, 20, 20).handlerClosing(0, "MouseDrag", 0);
+                    l.mouse(OpKind::mouseDown, 0, 3, 3).mouse(OpKind::mouseDrag, 0, 4, 4);
+                    l.mouse(OpKind::mouseUp, 0, 4, 4);
+                }},
+        Closing{"button_action_handler_closes_another_button", [](Log& l) {
+                    l.place("BevelButton", 40, 30, 100, 52).place("BevelButton", 0, 0, 60, 22);
+                    l.receiver(0, receiverPlain).receiver(1, receiverPlain).handlerClosing(1, "Action", 0);
+                    press(l, 1, 5, 5);
+                    press(l, 1, 5, 5);
+                }}),
+    [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
+
+// A pen, brush, font or region that cannot be made, once or from then on, while every class
+// draws its looks: the stress run found the bevel button selecting the NULL font of a failed
+// CreateFontA and handing the device context back with it. The driver's checks see a NULL
+// selected, an object deleted while selected, a leak, or a device context not as it came.
+struct GdiFailure {
+    const char* kind;
+    int k;
+    bool fromThereOn;
+};
+
+void PrintTo(const GdiFailure& g, std::ostream* os) { *os << g.kind << " " << g.k << (g.fromThereOn ? " on" : ""); }
+
+class GdiCreationFailing : public ::testing::TestWithParam<GdiFailure> {};
+
+TEST_P(GdiCreationFailing, EveryClassDrawsAndHandsTheDeviceContextBack) {
+    const GdiFailure& g = GetParam();
+    Log log;
+    log.place("BevelButton", 12, 25, 72, 47).set(0, "HasMenu", 0).setPicture(0, "Icon", 0);
+    log.place("ImageWell", -20, 30, 40, 90).setPicture(3, "Image", 6);
+    log.place("Placard", 0, 0, 60, 22).place("Separator", 0, 0, 60, 4).place("LittleArrows", 3, 4, 16, 27);
+    log.place("DisclosureTriangle", 0, 0, 13, 13).place("PopupArrow", 0, 0, 20, 20).place("ChasingArrows", 0, 0, 16, 16);
+    // The host's device contexts come with a clip region of their own, which a pass that saves
+    // and restores the clip must give back.
+    log.clip(0, 13, 26, 70, 46).clip(3, -18, 32, 30, 80);
+    log.failGdi(g.kind, g.k, g.fromThereOn);
+    for (int at : {0, 3, 5, 6, 7, 8, 9, 10}) log.redraw(at);  // every place operation
+    log.mouse(OpKind::mouseDown, 0, 14, 30).mouse(OpKind::mouseDrag, 0, 15, 31);  // the pressed looks
+    log.mouse(OpKind::mouseDown, 7, 5, 5).mouse(OpKind::mouseUp, 7, 5, 5);
+    log.mouse(OpKind::mouseDown, 7, 5, 20).mouse(OpKind::mouseDown, 8, 3, 3);
+    log.mouse(OpKind::mouseUp, 0, 15, 31).mouse(OpKind::mouseUp, 8, 3, 3);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+std::vector<GdiFailure> gdiFailures() {
+    std::vector<GdiFailure> cases;
+    for (const char* kind : {"pen", "brush", "font", "region"})
+        for (int k : {1, 2, 4})
+            for (bool on : {false, true}) cases.push_back({kind, k, on});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndModes, GdiCreationFailing, ::testing::ValuesIn(gdiFailures()),
+                         [](const ::testing::TestParamInfo<GdiFailure>& info) {
+                             return std::string(info.param.kind) + "_" + std::to_string(info.param.k) +
+                                    (info.param.fromThereOn ? "_on" : "_only");
                          });
 
 }  // namespace
