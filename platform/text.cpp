@@ -91,9 +91,13 @@ void drawRun(const Surface& s, const Metrics& m, int64_t x, int64_t y, const cha
                 pixelOf(dc.bkColour));
     const uint32_t ink = pixelOf(dc.textColour);
     const int bold = m.bold ? 1 : 0;
-    // The cell rows that fall on the surface; none when the line is above or below it.
-    const int firstRow = static_cast<int>(std::max<int64_t>(m.internalLeading, s.bounds.top - y));
-    const int endRow = static_cast<int>(std::min<int64_t>(m.height, s.bounds.bottom - y));
+    // The cell rows that fall on the surface; none when the line is above or below it. Both
+    // are kept within the cell before they become int: a line far above or below the surface
+    // puts the surface's edges billions of rows away.
+    const int firstRow = static_cast<int>(
+        std::min<int64_t>(m.height, std::max<int64_t>(m.internalLeading, s.bounds.top - y)));
+    const int endRow = static_cast<int>(
+        std::max<int64_t>(m.internalLeading, std::min<int64_t>(m.height, s.bounds.bottom - y)));
     const bool rowsVisible = firstRow < endRow;
     // Italic leans right above the baseline: the top visible row shifts most, the bottom least.
     const int mostShear = m.italic && rowsVisible ? floorDiv(m.ascent - 1 - firstRow, 3) : 0;

@@ -340,6 +340,9 @@ TEST_F(Text, TextNearTheInt32LimitsIsPlacedWithoutWrapping) {
     SetBkMode(canvas.dc(), OPAQUE);
     TextOutA(canvas.dc(), INT_MAX - 3, 2, "WWW", 3);
     TextOutA(canvas.dc(), INT_MIN, INT_MIN, "WWW", 3);
+    TextOutA(canvas.dc(), 2, INT_MIN, "WWW", 3);  // above the canvas, but across it
+    TextOutA(canvas.dc(), 2, INT_MIN + 5, "WWW", 3);
+    TextOutA(canvas.dc(), 2, INT_MAX - 5, "WWW", 3);  // below it
     TextOutA(canvas.dc(), -static_cast<int>(size.cx) - 1, INT_MAX, "Hi", 2);
     SetTextAlign(canvas.dc(), TA_RIGHT | TA_BOTTOM);
     TextOutA(canvas.dc(), INT_MIN + 1, INT_MIN + 1, "WWW", 3);
