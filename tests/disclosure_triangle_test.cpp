@@ -32,19 +32,78 @@ std::vector<std::string> wholeCanvas(std::vector<std::string> rows) {
     return rows;
 }
 
-// Outlined in the canvas's own black pen; 'f' face, 'h' highlight, 's' shadow.
+// The triangle's looks, one picture row per line, from the bounds' top-left corner:
+//   '#' black (the canvas's own pen)   'f' COLOR_BTNFACE   'h' COLOR_BTNHIGHLIGHT
+//   's' COLOR_BTNSHADOW                 'r' red (a pen the test selects)   '.' left unpainted
+// Raised when at rest, flat in shadow when pressed or disabled.
+// clang-format off
 const std::vector<std::string> rightRaised = {
-    "..#", "..##", "..#h#", "..#hf#", "..#hff#", "..#hffs#", "..#hfs#", "..#hs#", "..#h#", "..##", "..#"};
+    "..#.....",
+    "..##....",
+    "..#h#...",
+    "..#hf#..",
+    "..#hff#.",
+    "..#hffs#",
+    "..#hfs#.",
+    "..#hs#..",
+    "..#h#...",
+    "..##....",
+    "..#....."};
 const std::vector<std::string> rightFlat = {
-    "..#", "..##", "..#s#", "..#ss#", "..#sss#", "..#ssss#", "..#sss#", "..#ss#", "..#s#", "..##", "..#"};
-const std::vector<std::string> leftRaised = {".......#", "......##", ".....#h#", "....#fh#", "...#ffh#", "..#sffh#",
-                                             "...#sfh#", "....#sh#", ".....#s#", "......##", ".......#"};
-const std::vector<std::string> leftFlat = {".......#", "......##", ".....#s#", "....#ss#", "...#sss#", "..#ssss#",
-                                           "...#sss#", "....#ss#", ".....#s#", "......##", ".......#"};
-const std::vector<std::string> downRaised = {"", "", "###########", ".#hhhhhhs#", "..#ffffs#", "...#ffs#", "....#f#",
-                                             ".....#"};
-const std::vector<std::string> downFlat = {"", "", "###########", ".#sssssss#", "..#sssss#", "...#sss#", "....#s#",
-                                           ".....#"};
+    "..#.....",
+    "..##....",
+    "..#s#...",
+    "..#ss#..",
+    "..#sss#.",
+    "..#ssss#",
+    "..#sss#.",
+    "..#ss#..",
+    "..#s#...",
+    "..##....",
+    "..#....."};
+const std::vector<std::string> leftRaised = {
+    ".......#",
+    "......##",
+    ".....#h#",
+    "....#fh#",
+    "...#ffh#",
+    "..#sffh#",
+    "...#sfh#",
+    "....#sh#",
+    ".....#s#",
+    "......##",
+    ".......#"};
+const std::vector<std::string> leftFlat = {
+    ".......#",
+    "......##",
+    ".....#s#",
+    "....#ss#",
+    "...#sss#",
+    "..#ssss#",
+    "...#sss#",
+    "....#ss#",
+    ".....#s#",
+    "......##",
+    ".......#"};
+const std::vector<std::string> downRaised = {
+    "...........",
+    "...........",
+    "###########",
+    ".#hhhhhhs#.",
+    "..#ffffs#..",
+    "...#ffs#...",
+    "....#f#....",
+    ".....#....."};
+const std::vector<std::string> downFlat = {
+    "...........",
+    "...........",
+    "###########",
+    ".#sssssss#.",
+    "..#sssss#..",
+    "...#sss#...",
+    "....#s#....",
+    ".....#....."};
+// clang-format on
 
 // The look and tracking tables run at the usual place, at the window's corner and at a negative
 // origin: the triangle hangs from the bounds' top-left corner, and the press test compares
@@ -134,7 +193,19 @@ TEST_F(DisclosureTriangleTest, OutlineUsesTheDeviceContextsPen) {
     SelectObject(dc, previousBrush);
     SelectObject(dc, previousPen);
     DeleteObject(redPen);
-    EXPECT_TRUE(looks(triangle, {"", "", "rrrrrrrrrrr", ".rhhhhhhsr", "..rffffsr", "...rffsr", "....rfr", ".....r"}));
+    // The red pen draws the outline; the fill stays the triangle's own.
+    // clang-format off
+    const std::vector<std::string> redOutline = {
+        "...........",
+        "...........",
+        "rrrrrrrrrrr",
+        ".rhhhhhhsr.",
+        "..rffffsr..",
+        "...rffsr...",
+        "....rfr....",
+        ".....r....."};
+    // clang-format on
+    EXPECT_TRUE(looks(triangle, redOutline));
 }
 
 // One mouse callback of a tracking scenario and what must hold after it.

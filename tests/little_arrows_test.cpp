@@ -41,34 +41,137 @@ std::vector<std::string> wholeCanvas(std::vector<std::string> rows) {
     return rows;
 }
 
-// Drawn with the canvas's own black pen; 'h' highlight, 's' shadow, 'f' face.
+// The stepper's looks, one picture row per line, from the bounds' top-left corner:
+//   '#' black (the canvas's own pen, the arrows' fill)   'h' COLOR_BTNHIGHLIGHT
+//   'f' COLOR_BTNFACE                                     's' COLOR_BTNSHADOW
+//   'd' the dark grey stock brush                         'l' the light grey stock brush
+//   'r' red (a pen the test selects)                      '.' left unpainted
+// Rows 0-11 are the upper half (row 11 its divider), rows 12-22 the lower half.
+// clang-format off
 const std::vector<std::string> atRest = {
-    "#############", "#hhhhhhhhhhf#", "#hfffffffffs#", "#hfffffffffs#", "#hffff#ffffs#", "#hfff###fffs#",
-    "#hff#####ffs#", "#hf#######fs#", "#hfffffffffs#", "#hfffffffffs#", "#fssssssssss#", "#############",
-    "#hhhhhhhhhff#", "#hffffffffff#", "#hfffffffffs#", "#hf#######fs#", "#hff#####ffs#", "#hfff###fffs#",
-    "#hffff#ffffs#", "#hfffffffffs#", "#hfffffffffs#", "#fssssssssss#", "#############"};
+    "#############",
+    "#hhhhhhhhhhf#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#hffff#ffffs#",
+    "#hfff###fffs#",
+    "#hff#####ffs#",
+    "#hf#######fs#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#fssssssssss#",
+    "#############",
+    "#hhhhhhhhhff#",
+    "#hffffffffff#",
+    "#hfffffffffs#",
+    "#hf#######fs#",
+    "#hff#####ffs#",
+    "#hfff###fffs#",
+    "#hffff#ffffs#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#fssssssssss#",
+    "#############"};
 const std::vector<std::string> upperPressed = {
-    "#############", "#ssssssssssf#", "#sffffffffff#", "#sffffffffff#", "#sffffffffff#", "#sfffff#ffff#",
-    "#sffff###fff#", "#sfff#####ff#", "#sff#######f#", "#sffffffffff#", "#fffffffffff#", "#############",
-    "#hhhhhhhhhff#", "#hffffffffff#", "#hfffffffffs#", "#hf#######fs#", "#hff#####ffs#", "#hfff###fffs#",
-    "#hffff#ffffs#", "#hfffffffffs#", "#hfffffffffs#", "#fssssssssss#", "#############"};
+    "#############",
+    "#ssssssssssf#",
+    "#sffffffffff#",
+    "#sffffffffff#",
+    "#sffffffffff#",
+    "#sfffff#ffff#",
+    "#sffff###fff#",
+    "#sfff#####ff#",
+    "#sff#######f#",
+    "#sffffffffff#",
+    "#fffffffffff#",
+    "#############",
+    "#hhhhhhhhhff#",
+    "#hffffffffff#",
+    "#hfffffffffs#",
+    "#hf#######fs#",
+    "#hff#####ffs#",
+    "#hfff###fffs#",
+    "#hffff#ffffs#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#fssssssssss#",
+    "#############"};
 const std::vector<std::string> lowerPressed = {
-    "#############", "#hhhhhhhhhhf#", "#hfffffffffs#", "#hfffffffffs#", "#hffff#ffffs#", "#hfff###fffs#",
-    "#hff#####ffs#", "#hf#######fs#", "#hfffffffffs#", "#hfffffffffs#", "#fssssssssss#", "#############",
-    "#sssssssssff#", "#sffffffffff#", "#sffffffffff#", "#sffffffffff#", "#sff#######f#", "#sfff#####ff#",
-    "#sffff###fff#", "#sfffff#ffff#", "#sffffffffff#", "#fffffffffff#", "#############"};
-// Dark grey frame, flat halves, light grey arrows; the divider keeps the device context's pen.
+    "#############",
+    "#hhhhhhhhhhf#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#hffff#ffffs#",
+    "#hfff###fffs#",
+    "#hff#####ffs#",
+    "#hf#######fs#",
+    "#hfffffffffs#",
+    "#hfffffffffs#",
+    "#fssssssssss#",
+    "#############",
+    "#sssssssssff#",
+    "#sffffffffff#",
+    "#sffffffffff#",
+    "#sffffffffff#",
+    "#sff#######f#",
+    "#sfff#####ff#",
+    "#sffff###fff#",
+    "#sfffff#ffff#",
+    "#sffffffffff#",
+    "#fffffffffff#",
+    "#############"};
+// Disabled: dark grey frame, flat halves, light grey arrows; the divider keeps the device
+// context's pen.
 const std::vector<std::string> disabledAtRest = {
-    "ddddddddddddd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "dfffff#fffffd", "dffff#l#ffffd",
-    "dfff#lll#fffd", "dff#######ffd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "############d",
-    "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "dff#######ffd", "dfff#lll#fffd", "dffff#l#ffffd",
-    "dfffff#fffffd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "ddddddddddddd"};
+    "ddddddddddddd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffff#fffffd",
+    "dffff#l#ffffd",
+    "dfff#lll#fffd",
+    "dff#######ffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "############d",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dff#######ffd",
+    "dfff#lll#fffd",
+    "dffff#l#ffffd",
+    "dfffff#fffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "ddddddddddddd"};
 // The pressed arrow is shifted in the disabled look too; the bevel stays flat.
 const std::vector<std::string> disabledUpperPart = {
-    "ddddddddddddd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "dffffff#ffffd",
-    "dfffff#l#fffd", "dffff#lll#ffd", "dfff#######fd", "dfffffffffffd", "dfffffffffffd", "############d",
-    "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "dff#######ffd", "dfff#lll#fffd", "dffff#l#ffffd",
-    "dfffff#fffffd", "dfffffffffffd", "dfffffffffffd", "dfffffffffffd", "ddddddddddddd"};
+    "ddddddddddddd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dffffff#ffffd",
+    "dfffff#l#fffd",
+    "dffff#lll#ffd",
+    "dfff#######fd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "############d",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dff#######ffd",
+    "dfff#lll#fffd",
+    "dffff#l#ffffd",
+    "dfffff#fffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "dfffffffffffd",
+    "ddddddddddddd"};
+// clang-format on
 
 class LittleArrowsTest : public HostTest {
 protected:
@@ -173,11 +276,34 @@ TEST_F(LittleArrowsTest, DividerAndArrowOutlinesUseTheDeviceContextsPen) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), redPen);
     SelectObject(dc, previousPen);
     DeleteObject(redPen);
-    EXPECT_TRUE(looks(stepper, {"#############", "#hhhhhhhhhhf#", "#hfffffffffs#", "#hfffffffffs#", "#hffffrffffs#",
-                                "#hfffr#rfffs#", "#hffr###rffs#", "#hfrrrrrrrfs#", "#hfffffffffs#", "#hfffffffffs#",
-                                "#fssssssssss#", "rrrrrrrrrrrr#", "#hhhhhhhhhff#", "#hffffffffff#", "#hfffffffffs#",
-                                "#hfrrrrrrrfs#", "#hffr###rffs#", "#hfffr#rfffs#", "#hffffrffffs#", "#hfffffffffs#",
-                                "#hfffffffffs#", "#fssssssssss#", "#############"}));
+    // The red pen draws the divider and the arrows' outlines; the fill stays black.
+    // clang-format off
+    const std::vector<std::string> redOutlines = {
+        "#############",
+        "#hhhhhhhhhhf#",
+        "#hfffffffffs#",
+        "#hfffffffffs#",
+        "#hffffrffffs#",
+        "#hfffr#rfffs#",
+        "#hffr###rffs#",
+        "#hfrrrrrrrfs#",
+        "#hfffffffffs#",
+        "#hfffffffffs#",
+        "#fssssssssss#",
+        "rrrrrrrrrrrr#",
+        "#hhhhhhhhhff#",
+        "#hffffffffff#",
+        "#hfffffffffs#",
+        "#hfrrrrrrrfs#",
+        "#hffr###rffs#",
+        "#hfffr#rfffs#",
+        "#hffffrffffs#",
+        "#hfffffffffs#",
+        "#hfffffffffs#",
+        "#fssssssssss#",
+        "#############"};
+    // clang-format on
+    EXPECT_TRUE(looks(stepper, redOutlines));
 }
 
 // ---- the press ---------------------------------------------------------------------------------

@@ -29,17 +29,65 @@ struct FacingCase {
     std::vector<std::string> glyph;
 };
 
-// Each facing with a black one-pixel pen (the canvas's own) and the black fill.
+// Each facing with a black one-pixel pen (the canvas's own) and the black fill, one picture row
+// per line from the bounds' top-left corner: '#' black, 'r' red (a pen the test selects),
+// '.' left unpainted.
+// clang-format off
 const FacingCase facingCases[] = {
-    {0, {"#", "##", "###", "####", "#####", "####", "###", "##", "#"}},                  // right, 5 x 9
-    {1, {"....#", "...##", "..###", ".####", "#####", ".####", "..###", "...##", "....#"}},  // left, 5 x 9
-    {2, {"....#", "...###", "..#####", ".#######", "#########"}},                          // up, 9 x 5
-    {3, {"#########", ".#######", "..#####", "...###", "....#"}},                          // down, 9 x 5
-    {4, {"#", "##", "###", "##", "#"}},                                                    // right, small, 3 x 5
-    {5, {"..#", ".##", "###", ".##", "..#"}},                                              // left, small, 3 x 5
-    {6, {"..#", ".###", "#####"}},                                                         // up, small, 5 x 3
-    {7, {"#####", ".###", "..#"}},                                                         // down, small, 5 x 3
+    // right, 5 x 9
+    {0, {"#....",
+         "##...",
+         "###..",
+         "####.",
+         "#####",
+         "####.",
+         "###..",
+         "##...",
+         "#...."}},
+    // left, 5 x 9
+    {1, {"....#",
+         "...##",
+         "..###",
+         ".####",
+         "#####",
+         ".####",
+         "..###",
+         "...##",
+         "....#"}},
+    // up, 9 x 5
+    {2, {"....#....",
+         "...###...",
+         "..#####..",
+         ".#######.",
+         "#########"}},
+    // down, 9 x 5
+    {3, {"#########",
+         ".#######.",
+         "..#####..",
+         "...###...",
+         "....#...."}},
+    // right, small, 3 x 5
+    {4, {"#..",
+         "##.",
+         "###",
+         "##.",
+         "#.."}},
+    // left, small, 3 x 5
+    {5, {"..#",
+         ".##",
+         "###",
+         ".##",
+         "..#"}},
+    // up, small, 5 x 3
+    {6, {"..#..",
+         ".###.",
+         "#####"}},
+    // down, small, 5 x 3
+    {7, {"#####",
+         ".###.",
+         "..#.."}},
 };
+// clang-format on
 
 class PopupArrowTest : public HostTest {
 protected:
@@ -106,9 +154,20 @@ TEST_F(PopupArrowTest, OutlineUsesTheDeviceContextsPen) {
     SelectObject(arrow->canvasDC(), previousBrush);
     SelectObject(arrow->canvasDC(), previousPen);
     DeleteObject(redPen);
-    EXPECT_TRUE(matchPixels(*arrow, 0, 0,
-                            wholeCanvas({"r", "rr", "r#r", "r##r", "r###r", "r##r", "r#r", "rr", "r"}, 10, 10),
-                            glyphLegend));
+    // The red pen draws the outline; the fill stays black.
+    // clang-format off
+    const std::vector<std::string> redOutline = {
+        "r....",
+        "rr...",
+        "r#r..",
+        "r##r.",
+        "r###r",
+        "r##r.",
+        "r#r..",
+        "rr...",
+        "r...."};
+    // clang-format on
+    EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas(redOutline, 10, 10), glyphLegend));
 }
 
 TEST_F(PopupArrowTest, MouseDownAsksTheBasicHandlerAndReturnsItsAnswer) {
