@@ -29,6 +29,7 @@ namespace {
 
 using bkhost::Control;
 using bkhost::Host;
+using bkhost::ProblemKind;
 using bkhost::Rect16;
 using bkhost::Word;
 
@@ -112,19 +113,15 @@ const char* mappedFace(const std::string& name) {
 
 // Problems the host records that follow from the routines it withholds, not from the plug-in:
 // without a lock routine the plug-in's unlocks release what it never locked, and so on.
-std::vector<std::string> toleratedProblems(const std::set<std::string>& withheld) {
-    std::vector<std::string> tolerated;
+std::set<ProblemKind> toleratedProblems(const std::set<std::string>& withheld) {
+    std::set<ProblemKind> tolerated;
     for (const char* lock : {"KOVALockString", "KOVAUnlockString", "KOVALockObject", "KOVAUnlockObject"})
-        if (withheld.count(lock)) {
-            tolerated.push_back("after its last reference was released");
-            tolerated.push_back("which holds no reference any more");
-            tolerated.push_back("which is no live object");
-        }
-    if (withheld.count("KOVAUnlockObject")) tolerated.push_back("from KOVAGetControlGraphics not released");
-    if (withheld.count("lockPictureDescription")) {
-        tolerated.push_back("which is not the picture's size");
-        tolerated.push_back("without a description lock");
-    }
+        if (withheld.count(lock))
+            tolerated.insert(
+                {ProblemKind::useAfterRelease, ProblemKind::releaseWithoutReference, ProblemKind::retainOfDeadObject});
+    if (withheld.count("KOVAUnlockObject")) tolerated.insert(ProblemKind::graphicsNotReleased);
+    if (withheld.count("lockPictureDescription"))
+        tolerated.insert({ProblemKind::pictureSizeMismatch, ProblemKind::unlockWithoutLock});
     return tolerated;
 }
 
@@ -143,7 +140,7 @@ public:
 private:
     StressOptions options_;
     std::unique_ptr<Host> host_;
-    std::vector<std::string> tolerated_;
+    std::set<ProblemKind> tolerated_;
     bool exactReferences_;
     std::set<std::string> registered_;
     std::map<int, ControlModel> controls_;  // by place operation
@@ -1064,11 +1061,10 @@ void Run::checkAfter(ControlModel* m, bool rowsTouched) {
 
 void Run::checkProblems() {
     std::string found;
-    for (const std::string& problem : host_->problems()) {
-        bool tolerated = false;
-        for (const std::string& t : tolerated_) tolerated = tolerated || problem.find(t) != std::string::npos;
-        if (!tolerated && found.size() < 2000) found += (found.empty() ? "" : "\n    ") + problem;
-    }
+    const std::vector<std::string>& problems = host_->problems();
+    const std::vector<ProblemKind>& kinds = host_->problemKinds();
+    for (size_t i = 0; i < problems.size(); ++i)
+        if (!tolerated_.count(kinds[i]) && found.size() < 2000) found += (found.empty() ? "" : "\n    ") + problems[i];
     host_->clearProblems();
     if (!found.empty()) fail("problem", found);
 }
