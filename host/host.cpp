@@ -114,7 +114,8 @@ PropertyRef Host::property(const std::string& className, const std::string& prop
     auto it = s_->definitionByName.find(className);
     const PropertyEntry* p = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].property(propertyName);
     if (!p) {
-        s_->problem(ProblemKind::testMisuse, "a test resolved the property " + propertyName + " of " + className + ", which has none of that name");
+        s_->problem(ProblemKind::testMisuse, "a test resolved the property " + propertyName + " of " + className +
+                                                 ", which has none of that name");
         return PropertyRef{0, className, propertyName, {}};
     }
     return PropertyRef{it->second, className, propertyName, *p};
@@ -124,7 +125,8 @@ MethodRef Host::method(const std::string& className, const std::string& methodNa
     auto it = s_->definitionByName.find(className);
     const MethodEntry* m = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].method(methodName);
     if (!m) {
-        s_->problem(ProblemKind::testMisuse, "a test resolved the method " + methodName + " of " + className + ", which has none of that name");
+        s_->problem(ProblemKind::testMisuse,
+                    "a test resolved the method " + methodName + " of " + className + ", which has none of that name");
         return MethodRef{0, className, methodName, {}};
     }
     return MethodRef{it->second, className, methodName, *m};
@@ -133,7 +135,8 @@ MethodRef Host::method(const std::string& className, const std::string& methodNa
 void Host::setDataOffset(const std::string& className, int32_t offset) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end() || offset < 0 || offset > maxDataOffset) {
-        s_->problem(ProblemKind::testMisuse, "setDataOffset(" + className + ", " + std::to_string(offset) + ") is not possible");
+        s_->problem(ProblemKind::testMisuse,
+                    "setDataOffset(" + className + ", " + std::to_string(offset) + ") is not possible");
         return;
     }
     detail::writeWordAt(it->second, 60, static_cast<Word>(offset));
@@ -181,8 +184,9 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     }
     const ClassInfo info = readClassInfo(it->second);
     if (info.dataSize < 0 || info.dataSize > (1 << 20) || info.dataOffset < 0 || info.dataOffset > maxDataOffset) {
-        s_->problem(ProblemKind::registration, className + " has dataSize " + std::to_string(info.dataSize) + " and dataOffset " +
-                    std::to_string(info.dataOffset) + ", which the host cannot place");
+        s_->problem(ProblemKind::registration, className + " has dataSize " + std::to_string(info.dataSize) +
+                                                   " and dataOffset " + std::to_string(info.dataOffset) +
+                                                   ", which the host cannot place");
         return nullptr;
     }
     std::unique_ptr<Control> control(new Control());
@@ -298,13 +302,16 @@ bool Host::released(Word object) const {
 
 void Host::retain(Word object) {
     HostObject* o = s_->objects.find(object);
-    if (!o || !s_->objects.retain(*o)) s_->problem(ProblemKind::retainOfDeadObject, "a test retained " + s_->label(object) + ", which is no live object");
+    if (!o || !s_->objects.retain(*o))
+        s_->problem(ProblemKind::retainOfDeadObject,
+                    "a test retained " + s_->label(object) + ", which is no live object");
 }
 
 void Host::release(Word object) {
     HostObject* o = s_->objects.find(object);
     if (!o || !s_->objects.release(*o))
-        s_->problem(ProblemKind::releaseWithoutReference, "a test released " + s_->label(object) + ", which holds no reference any more");
+        s_->problem(ProblemKind::releaseWithoutReference,
+                    "a test released " + s_->label(object) + ", which holds no reference any more");
 }
 
 int32_t Host::outstandingGraphics() const { return s_->outstandingPluginGraphics(); }

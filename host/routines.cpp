@@ -39,7 +39,8 @@ uint32_t runEvent(size_t index, Word instance, va_list args) {
     if (!c) return 0;
     auto it = c->handlers.find(event.name);
     if (c->definition != event.definition || it == c->handlers.end()) {
-        h->problem(ProblemKind::missingCallback, "the " + event.name + " handler was called for " + c->label + ", which has no such handler");
+        h->problem(ProblemKind::missingCallback,
+                   "the " + event.name + " handler was called for " + c->label + ", which has no such handler");
         return 0;
     }
     ++it->second.calls;
@@ -74,7 +75,8 @@ void BKH_CDECL performAction(Word receiver) {
     h->record(CallKind::receiver, "PerformAction", [&] { return h->label(receiver); });
     HostObject* r = h->objectFor(receiver, ObjectKind::receiver, "PerformAction");
     if (!r) return;
-    if (!r->hasPerformAction) h->problem(ProblemKind::missingCallback, "PerformAction called on receiver " + r->label + ", which has none");
+    if (!r->hasPerformAction)
+        h->problem(ProblemKind::missingCallback, "PerformAction called on receiver " + r->label + ", which has none");
     const std::function<void()> during = r->during;
     if (during) {
         h->codeStack.push_back(0);
@@ -151,8 +153,8 @@ Word BKH_CDECL KOVABuildString(const char* bytes, int32_t length) {
         return quote(shown.c_str()) + ", " + std::to_string(length);
     });
     if (length < 0 || (!bytes && length > 0)) {
-        h->problem(ProblemKind::badArgument, "KOVABuildString given " + std::string(bytes ? "" : "no bytes and ") + "length " +
-                   std::to_string(length));
+        h->problem(ProblemKind::badArgument, "KOVABuildString given " + std::string(bytes ? "" : "no bytes and ") +
+                                                 "length " + std::to_string(length));
         return 0;
     }
     return h->objects.makeString(bytes ? bytes : "", static_cast<size_t>(length)).handle();
@@ -165,18 +167,22 @@ void lockOrUnlock(const char* routine, Word handle, bool lock, bool stringRoutin
     if (!handle) return;
     HostObject* o = h->objects.find(handle);
     if (!o) {
-        h->problem(ProblemKind::badArgument, std::string(routine) + " given " + h->label(handle) + ", which is no host object");
+        h->problem(ProblemKind::badArgument,
+                   std::string(routine) + " given " + h->label(handle) + ", which is no host object");
         return;
     }
     if (stringRoutine != (o->kind == ObjectKind::string)) {
-        h->problem(ProblemKind::badArgument, std::string(routine) + " given " + o->label + (stringRoutine ? ", which is not a string" : ", a string"));
+        h->problem(ProblemKind::badArgument, std::string(routine) + " given " + o->label +
+                                                 (stringRoutine ? ", which is not a string" : ", a string"));
     }
     if (o->released) {
-        h->problem(ProblemKind::useAfterRelease, std::string(routine) + " given " + o->label + " after its last reference was released");
+        h->problem(ProblemKind::useAfterRelease,
+                   std::string(routine) + " given " + o->label + " after its last reference was released");
         return;
     }
     if (!lock && o->kind == ObjectKind::graphics && !o->fromPlugin) {
-        h->problem(ProblemKind::badArgument, "KOVAUnlockObject of " + o->label + ", which the host passed to a redraw and still owns");
+        h->problem(ProblemKind::badArgument,
+                   "KOVAUnlockObject of " + o->label + ", which the host passed to a redraw and still owns");
         return;
     }
     if (lock)
@@ -226,7 +232,8 @@ void BKH_CDECL unlockPictureDescription(Word picture) {
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "unlockPictureDescription");
     if (!p) return;
     if (p->words[4] == 0) {
-        h->problem(ProblemKind::unlockWithoutLock, "unlockPictureDescription of " + p->label + " without a description lock");
+        h->problem(ProblemKind::unlockWithoutLock,
+                   "unlockPictureDescription of " + p->label + " without a description lock");
         return;
     }
     --p->words[4];
@@ -248,8 +255,10 @@ void BKH_CDECL drawPicturePrimitive(HDC dc, Word picture, const Rect16* destinat
     const int16_t drawnWidth = static_cast<int16_t>(destination->right - destination->left);
     const int16_t drawnHeight = static_cast<int16_t>(destination->bottom - destination->top);
     if (drawnWidth != static_cast<int16_t>(width) || drawnHeight != static_cast<int16_t>(height))
-        h->problem(ProblemKind::pictureSizeMismatch, "drawPicturePrimitive of " + p->label + " (" + std::to_string(width) + " x " + std::to_string(height) +
-                   ") at " + rect16Text(destination) + ", which is not the picture's size");
+        h->problem(ProblemKind::pictureSizeMismatch, "drawPicturePrimitive of " + p->label + " (" +
+                                                         std::to_string(width) + " x " + std::to_string(height) +
+                                                         ") at " + rect16Text(destination) +
+                                                         ", which is not the picture's size");
     if (!dc) return;
     if (!h->isCanvasDC(dc)) {
         h->problem(ProblemKind::badArgument, "drawPicturePrimitive given a device context that is no control's canvas");
@@ -270,8 +279,8 @@ void* BKH_CDECL GetEventInstance(Word instance, int32_t eventId) {
     ControlState* c = h->controlFor(instance, "GetEventInstance");
     if (!c) return nullptr;
     if (index == h->events.size() || h->events[index].definition != c->definition) {
-        h->problem(ProblemKind::badArgument, "GetEventInstance for " + c->label + " with event id " + std::to_string(eventId) +
-                   ", which is no event of its class");
+        h->problem(ProblemKind::badArgument, "GetEventInstance for " + c->label + " with event id " +
+                                                 std::to_string(eventId) + ", which is no event of its class");
         return nullptr;
     }
     return c->handlers.count(eventName) ? eventTrampoline(index) : nullptr;
@@ -304,7 +313,9 @@ uint32_t BKH_CDECL controlEnabledGetter(Word instance, int32_t param) {
     h->record(CallKind::hostRoutine, "controlEnabledGetter", [&] { return h->label(instance) + ", " + std::to_string(param); });
     ControlState* c = h->controlFor(instance, "controlEnabledGetter");
     if (!c) return 0;
-    if (param != 0) h->problem(ProblemKind::badArgument, "controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
+    if (param != 0)
+        h->problem(ProblemKind::badArgument,
+                   "controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
     bool enabled = c->enabled;
     if (!c->nextEnabledAnswers.empty()) {
         enabled = c->nextEnabledAnswers.front();
@@ -421,7 +432,8 @@ void* BKH_CDECL resolverEntry(const char* name) {
     h->resolverLog.push_back(name ? name : "(null)");
     void* address = hostRoutine(name);
     if (!address) {
-        h->problem(ProblemKind::unknownRoutine, std::string("the resolver was asked for ") + quote(name) + ", which is no host routine");
+        h->problem(ProblemKind::unknownRoutine,
+                   std::string("the resolver was asked for ") + quote(name) + ", which is no host routine");
         return nullptr;
     }
     return h->withheld.count(name) ? nullptr : address;
