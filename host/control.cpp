@@ -30,11 +30,13 @@ unsigned char* Control::dataAt(int32_t offset) {
     if (s_->destroyed || !s_->buffer.data()) {
         // The record is quarantined or released: the test gets bytes of its own instead.
         static unsigned char scratch[1 << 16];
-        s_->host->problem(s_->label + ": a test reads the record after destroying the control");
+        s_->host->problem(ProblemKind::testMisuse,
+                          s_->label + ": a test reads the record after destroying the control");
         memset(scratch, detail::destroyedBytePattern, sizeof scratch);
         return scratch;
     }
-    if (offset < 0 || offset > s_->dataSize) s_->host->problem(s_->label + ": a test reads the record outside its bytes");
+    if (offset < 0 || offset > s_->dataSize)
+        s_->host->problem(ProblemKind::testMisuse, s_->label + ": a test reads the record outside its bytes");
     return s_->record() + offset;
 }
 int32_t Control::dataOffset() const { return s_->dataOffset; }
@@ -109,11 +111,14 @@ namespace {
 template <typename Fn>
 Fn usableSlot(ControlState& c, int slot) {
     if (c.destroyed) {
-        c.host->problem(std::string("a test called ") + detail::slotName(slot) + " of " + c.label + " after destroying it");
+        c.host->problem(ProblemKind::testMisuse, std::string("a test called ") + detail::slotName(slot) + " of " +
+                                                     c.label + " after destroying it");
         return nullptr;
     }
     Fn fn = detail::slotRoutine<Fn>(c, slot);
-    if (!fn) c.host->problem(std::string("a test called ") + detail::slotName(slot) + " of " + c.label + ", which has none");
+    if (!fn)
+        c.host->problem(ProblemKind::testMisuse,
+                        std::string("a test called ") + detail::slotName(slot) + " of " + c.label + ", which has none");
     return fn;
 }
 
@@ -165,7 +170,8 @@ void Control::redrawSecondary(bool withGraphics) { callRedraw(*s_, slotRedrawSec
 void Control::callSlot(int slot) {
     if (slot < 0 || slot >= 25 || slot == slotRedraw || slot == slotRedrawSecondary ||
         (slot >= slotMouseDown && slot <= slotMouseUp)) {
-        s_->host->problem("callSlot(" + std::to_string(slot) + ") is not a slot called with the instance only");
+        s_->host->problem(ProblemKind::testMisuse,
+                          "callSlot(" + std::to_string(slot) + ") is not a slot called with the instance only");
         return;
     }
     auto fn = usableSlot<detail::InstanceSlot>(*s_, slot);
@@ -181,33 +187,36 @@ namespace {
 // The problems of the calls below, out of their way: a call that goes through builds no text.
 __attribute__((noinline, cold)) void refuseProperty(const ControlState& c, const char* verb, const PropertyEntry* p,
                                                     const std::string& name) {
-    c.host->problem("a test " + std::string(verb) + " " + name + " of " + c.label +
-                    (p ? " after destroying it" : ", which has no such property"));
+    c.host->problem(ProblemKind::testMisuse, "a test " + std::string(verb) + " " + name + " of " + c.label +
+                                                 (p ? " after destroying it" : ", which has no such property"));
 }
 
 __attribute__((noinline, cold)) void refuseField(const ControlState& c, const PropertyEntry& p, const std::string& name) {
-    c.host->problem(c.label + "'s property " + name + " of type " + p.type + " at param " + std::to_string(p.param) +
-                    " does not fit its record");
+    c.host->problem(ProblemKind::testMisuse, c.label + "'s property " + name + " of type " + p.type + " at param " +
+                                                 std::to_string(p.param) + " does not fit its record");
 }
 
 __attribute__((noinline, cold)) Word refuseCall(const ControlState& c, const MethodEntry* m, const std::string& name,
                                                 size_t count) {
-    c.host->problem("a test called " + name + " of " + c.label + " with " + std::to_string(count) + " argument(s)" +
-                    (m ? ", declared as " + m->declaration : ", which has no such method"));
+    c.host->problem(ProblemKind::testMisuse,
+                    "a test called " + name + " of " + c.label + " with " + std::to_string(count) + " argument(s)" +
+                        (m ? ", declared as " + m->declaration : ", which has no such method"));
     return 0;
 }
 
 __attribute__((noinline, cold)) void refuseAssignment(const ControlState& c, const MethodEntry* m, const std::string& name) {
-    c.host->problem("a test assigned to " + name + " of " + c.label +
-                    (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
-                       : ", which has no such method"));
+    c.host->problem(ProblemKind::testMisuse,
+                    "a test assigned to " + name + " of " + c.label +
+                        (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
+                           : ", which has no such method"));
 }
 
 // A reference used on a control of another class than it was resolved for, or an empty one.
 template <typename Ref>
 __attribute__((noinline, cold)) void refuseReference(const ControlState& c, const char* verb, const Ref& ref) {
-    c.host->problem("a test " + std::string(verb) + " " + ref.name + " of " + c.label +
-                    (ref ? " through a reference resolved for " + ref.className : " through a reference that did not resolve"));
+    c.host->problem(ProblemKind::testMisuse, "a test " + std::string(verb) + " " + ref.name + " of " + c.label +
+                                                 (ref ? " through a reference resolved for " + ref.className
+                                                      : " through a reference that did not resolve"));
 }
 
 bool fieldFits(const ControlState& c, const PropertyEntry& p) {

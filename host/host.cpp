@@ -56,14 +56,14 @@ Host::Host(HostOptions options) : s_(new HostState(std::move(options))) {
     const std::string path =
         s_->options.pluginPath.empty() ? detail::PluginLibrary::defaultPath() : s_->options.pluginPath;
     if (!s_->library.load(path, s_->options.freshCopy, s_->loadError)) {
-        s_->problem("the plug-in could not be loaded: " + s_->loadError);
+        s_->problem(ProblemKind::hostSetup, "the plug-in could not be loaded: " + s_->loadError);
         return;
     }
     detail::installPluginImportHooks(*s_);
     auto entry = reinterpret_cast<detail::PluginMain>(s_->library.symbol("KOVAPluginMain"));
     if (!entry) {
         s_->loadError = "the plug-in has no export KOVAPluginMain";
-        s_->problem(s_->loadError);
+        s_->problem(ProblemKind::hostSetup, s_->loadError);
         s_->library.unload();
         return;
     }
@@ -104,7 +104,7 @@ std::vector<std::string> Host::registeredClassNames() const {
 ClassInfo Host::classInfo(const std::string& className) const {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end()) {
-        s_->problem("no class " + className + " was registered");
+        s_->problem(ProblemKind::testMisuse, "no class " + className + " was registered");
         return ClassInfo{};
     }
     return readClassInfo(it->second);
@@ -114,7 +114,8 @@ PropertyRef Host::property(const std::string& className, const std::string& prop
     auto it = s_->definitionByName.find(className);
     const PropertyEntry* p = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].property(propertyName);
     if (!p) {
-        s_->problem("a test resolved the property " + propertyName + " of " + className + ", which has none of that name");
+        s_->problem(ProblemKind::testMisuse, "a test resolved the property " + propertyName + " of " + className +
+                                                 ", which has none of that name");
         return PropertyRef{0, className, propertyName, {}};
     }
     return PropertyRef{it->second, className, propertyName, *p};
@@ -124,7 +125,8 @@ MethodRef Host::method(const std::string& className, const std::string& methodNa
     auto it = s_->definitionByName.find(className);
     const MethodEntry* m = it == s_->definitionByName.end() ? nullptr : s_->lookups[it->second].method(methodName);
     if (!m) {
-        s_->problem("a test resolved the method " + methodName + " of " + className + ", which has none of that name");
+        s_->problem(ProblemKind::testMisuse,
+                    "a test resolved the method " + methodName + " of " + className + ", which has none of that name");
         return MethodRef{0, className, methodName, {}};
     }
     return MethodRef{it->second, className, methodName, *m};
@@ -133,7 +135,8 @@ MethodRef Host::method(const std::string& className, const std::string& methodNa
 void Host::setDataOffset(const std::string& className, int32_t offset) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end() || offset < 0 || offset > maxDataOffset) {
-        s_->problem("setDataOffset(" + className + ", " + std::to_string(offset) + ") is not possible");
+        s_->problem(ProblemKind::testMisuse,
+                    "setDataOffset(" + className + ", " + std::to_string(offset) + ") is not possible");
         return;
     }
     detail::writeWordAt(it->second, 60, static_cast<Word>(offset));
@@ -150,7 +153,7 @@ void Host::setDataOffset(const std::string& className, int32_t offset) {
 void Host::renumberEvents(const std::string& className) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end()) {
-        s_->problem("renumberEvents(" + className + "): no such class was registered");
+        s_->problem(ProblemKind::testMisuse, "renumberEvents(" + className + "): no such class was registered");
         return;
     }
     const ClassInfo info = readClassInfo(it->second);
@@ -176,13 +179,14 @@ Control* Host::place(const std::string& className, Rect16 b) { return place(clas
 Control* Host::place(const std::string& className, int left, int top, int right, int bottom) {
     auto it = s_->definitionByName.find(className);
     if (it == s_->definitionByName.end()) {
-        s_->problem("a test placed a " + className + ", but no such class was registered");
+        s_->problem(ProblemKind::testMisuse, "a test placed a " + className + ", but no such class was registered");
         return nullptr;
     }
     const ClassInfo info = readClassInfo(it->second);
     if (info.dataSize < 0 || info.dataSize > (1 << 20) || info.dataOffset < 0 || info.dataOffset > maxDataOffset) {
-        s_->problem(className + " has dataSize " + std::to_string(info.dataSize) + " and dataOffset " +
-                    std::to_string(info.dataOffset) + ", which the host cannot place");
+        s_->problem(ProblemKind::registration, className + " has dataSize " + std::to_string(info.dataSize) +
+                                                   " and dataOffset " + std::to_string(info.dataOffset) +
+                                                   ", which the host cannot place");
         return nullptr;
     }
     std::unique_ptr<Control> control(new Control());
@@ -197,7 +201,7 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     c.dataSize = info.dataSize;
     c.buffer.allocate(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));
     if (!c.buffer.data()) {
-        s_->problem("the host has no memory left for a " + className);
+        s_->problem(ProblemKind::hostSetup, "the host has no memory left for a " + className);
         return nullptr;
     }
     c.instanceWord = static_cast<Word>(reinterpret_cast<uintptr_t>(c.buffer.data()));
@@ -220,7 +224,7 @@ void Host::destroy(Control* control) {
     if (!control) return;
     ControlState& c = *control->s_;
     if (c.destroyed) {
-        s_->problem("a test destroyed " + c.label + " twice");
+        s_->problem(ProblemKind::testMisuse, "a test destroyed " + c.label + " twice");
         return;
     }
     if (auto destruct = detail::slotRoutine<detail::InstanceSlot>(c, slotDestruct)) {
@@ -252,7 +256,7 @@ Word Host::makeString(const std::string& text, const std::string& tail) {
 std::string Host::text(Word string) const {
     const HostObject* o = s_->objects.find(string);
     if (!o || o->kind != ObjectKind::string) {
-        s_->problem("a test read the text of " + s_->label(string) + ", which is no string");
+        s_->problem(ProblemKind::testMisuse, "a test read the text of " + s_->label(string) + ", which is no string");
         return std::string();
     }
     const char* storage = static_cast<const char*>(detail::pointerOf(o->words[1]));
@@ -298,13 +302,16 @@ bool Host::released(Word object) const {
 
 void Host::retain(Word object) {
     HostObject* o = s_->objects.find(object);
-    if (!o || !s_->objects.retain(*o)) s_->problem("a test retained " + s_->label(object) + ", which is no live object");
+    if (!o || !s_->objects.retain(*o))
+        s_->problem(ProblemKind::retainOfDeadObject,
+                    "a test retained " + s_->label(object) + ", which is no live object");
 }
 
 void Host::release(Word object) {
     HostObject* o = s_->objects.find(object);
     if (!o || !s_->objects.release(*o))
-        s_->problem("a test released " + s_->label(object) + ", which holds no reference any more");
+        s_->problem(ProblemKind::releaseWithoutReference,
+                    "a test released " + s_->label(object) + ", which holds no reference any more");
 }
 
 int32_t Host::outstandingGraphics() const { return s_->outstandingPluginGraphics(); }
@@ -343,8 +350,15 @@ const std::vector<std::string>& Host::problems() const {
     s_->reportQuarantineTouches(nullptr);
     return s_->problems;
 }
-void Host::clearProblems() { s_->problems.clear(); }
-void Host::addProblem(const std::string& problem) { s_->problem(problem); }
+const std::vector<ProblemKind>& Host::problemKinds() const {
+    s_->reportQuarantineTouches(nullptr);
+    return s_->problemKinds;
+}
+void Host::clearProblems() {
+    s_->problems.clear();
+    s_->problemKinds.clear();
+}
+void Host::addProblem(const std::string& problem, ProblemKind kind) { s_->problem(kind, problem); }
 detail::HostState& Host::state() { return *s_; }
 
 }  // namespace bkhost

@@ -9,7 +9,7 @@
 // Everything the plug-in does wrong that a real host would notice (a released string used, a
 // guard byte behind an instance record overwritten, a device context handed back with another
 // pen, a graphics context not released, an unknown routine name asked for) is recorded in
-// problems(); tests check that list.
+// problems(), each with its ProblemKind in problemKinds(); tests check that list.
 #pragma once
 
 #include <stdint.h>
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/problem.h"
 #include "host/records_view.h"
 #include "host/system_colours.h"
 #include "platform/win32.h"
@@ -396,8 +397,10 @@ public:
     const std::vector<CallRecord>& log() const;
     void clearLog();
     const std::vector<std::string>& problems() const;
+    // The kind of each problem, in the same order as problems().
+    const std::vector<ProblemKind>& problemKinds() const;
     void clearProblems();
-    void addProblem(const std::string& problem);
+    void addProblem(const std::string& problem, ProblemKind kind = ProblemKind::reportedByTest);
 
     detail::HostState& state();
 

@@ -33,7 +33,8 @@ void HostState::record(CallKind kind, const char* name, std::string args) {
     if (log.size() < maxLogEntries) {
         log.push_back({kind, name, std::move(args)});
     } else if (log.size() == maxLogEntries) {
-        problem("the call log reached " + std::to_string(maxLogEntries) + " entries; later calls are not recorded");
+        problem(ProblemKind::hostSetup,
+                "the call log reached " + std::to_string(maxLogEntries) + " entries; later calls are not recorded");
         log.push_back({kind, "(log full)", ""});
     }
 }
@@ -58,7 +59,7 @@ Canvas& ControlState::ensureCanvas() {
     if (!canvas) {
         HostDrawing drawing(*host);
         canvas = std::make_shared<Canvas>(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-        if (!canvas->valid()) host->problem("the host could not make a canvas for " + label);
+        if (!canvas->valid()) host->problem(ProblemKind::hostSetup, "the host could not make a canvas for " + label);
         if (canvasClip)
             canvas->setClip(RECT{canvasClip->left - bounds.left, canvasClip->top - bounds.top,
                                  canvasClip->right - bounds.left, canvasClip->bottom - bounds.top});
@@ -81,11 +82,13 @@ ControlState* HostState::controlFor(Word instance, const char* routine) {
     if (lastControl && lastControl->instance() == instance && !lastControl->destroyed) return lastControl;
     auto it = controlByInstance.find(instance);
     if (it == controlByInstance.end()) {
-        problem(std::string(routine) + " given " + label(instance) + ", which is no control instance");
+        problem(ProblemKind::badArgument,
+                std::string(routine) + " given " + label(instance) + ", which is no control instance");
         return nullptr;
     }
     if (it->second->destroyed) {
-        problem(std::string(routine) + " for " + it->second->label + " after it was destroyed");
+        problem(ProblemKind::badArgument,
+                std::string(routine) + " for " + it->second->label + " after it was destroyed");
         return nullptr;
     }
     lastControl = it->second;
@@ -97,16 +100,17 @@ HostObject* HostState::objectFor(Word handle, ObjectKind kind, const char* routi
     const char* wanted = kindNames[static_cast<int>(kind)];
     HostObject* o = objects.find(handle);
     if (!o) {
-        problem(std::string(routine) + " given " + label(handle) + " instead of a " + wanted);
+        problem(ProblemKind::badArgument, std::string(routine) + " given " + label(handle) + " instead of a " + wanted);
         return nullptr;
     }
     if (o->kind != kind) {
-        problem(std::string(routine) + " given " + o->label + ", a " + kindNames[static_cast<int>(o->kind)] +
-                ", instead of a " + wanted);
+        problem(ProblemKind::badArgument, std::string(routine) + " given " + o->label + ", a " +
+                                              kindNames[static_cast<int>(o->kind)] + ", instead of a " + wanted);
         return nullptr;
     }
     if (o->released) {
-        problem(std::string(routine) + " given " + o->label + " after its last reference was released");
+        problem(ProblemKind::useAfterRelease,
+                std::string(routine) + " given " + o->label + " after its last reference was released");
         return nullptr;
     }
     return o;
@@ -123,7 +127,8 @@ int32_t HostState::outstandingPluginGraphics() const { return objects.outstandin
 
 void HostState::onRegisterControl(Word definition) {
     for (Word known : definitions)
-        if (known == definition) problem("the class at " + hexWord(definition) + " registered twice");
+        if (known == definition)
+            problem(ProblemKind::registration, "the class at " + hexWord(definition) + " registered twice");
     definitions.push_back(definition);
     const ClassInfo info = readClassInfo(definition);
     auto chosen = options.dataOffsets.find(info.name);
@@ -131,7 +136,7 @@ void HostState::onRegisterControl(Word definition) {
     writeWordAt(definition, 60, static_cast<Word>(offset));
     for (const EventInfo& e : info.events) {
         if (events.size() >= maxRegisteredEvents) {
-            problem("more events registered than the host has handler trampolines for");
+            problem(ProblemKind::registration, "more events registered than the host has handler trampolines for");
             break;
         }
         const int32_t id = nextEventId++;
@@ -148,9 +153,10 @@ void HostState::checkAfterCallback(const CallbackName& what) {
         if (c.destroyed) continue;
         const int32_t damaged = c.damagedByte();
         if (damaged >= 0) {
-            problem("after " + what.text() + ": the bytes around the record of " + c.label + " were overwritten at instance+" +
-                    std::to_string(damaged) + " (record at +" + std::to_string(c.dataOffset) + ", " +
-                    std::to_string(c.dataSize) + " bytes)");
+            problem(ProblemKind::recordOverrun, "after " + what.text() + ": the bytes around the record of " + c.label +
+                                                    " were overwritten at instance+" + std::to_string(damaged) +
+                                                    " (record at +" + std::to_string(c.dataOffset) + ", " +
+                                                    std::to_string(c.dataSize) + " bytes)");
             c.fillAroundRecord();
         }
     }
@@ -182,10 +188,12 @@ void HostState::reportQuarantineTouches(const CallbackName* during) {
             if (c->buffer.contains(addresses[i]))
                 whose = c->label + " at instance+" +
                         std::to_string(static_cast<long>(addresses[i] - reinterpret_cast<uintptr_t>(c->buffer.data())));
-        problem((during ? "during " + during->text() + ", " : std::string()) + "the plug-in touched the record of " + whose +
-                " after it was destroyed");
+        problem(ProblemKind::destroyedRecordTouched, (during ? "during " + during->text() + ", " : std::string()) +
+                                                         "the plug-in touched the record of " + whose +
+                                                         " after it was destroyed");
     }
-    if (count > 16) problem(std::to_string(count - 16) + " more touches of destroyed records");
+    if (count > 16)
+        problem(ProblemKind::destroyedRecordTouched, std::to_string(count - 16) + " more touches of destroyed records");
 }
 
 // ---- CallbackScope -----------------------------------------------------------------------------
@@ -216,12 +224,14 @@ void CallbackScope::checkAfter() {
             if (noted.first == c.canvas) expected = &noted.second;
         const std::string changes = describeChanges(*expected, c.canvas->state());
         if (!changes.empty())
-            h_.problem("after " + what_.text() + ": the canvas of " + c.label + " was handed back changed: " + changes);
+            h_.problem(ProblemKind::canvasChanged,
+                       "after " + what_.text() + ": the canvas of " + c.label + " was handed back changed: " + changes);
     }
     const int32_t graphicsAfter = h_.outstandingPluginGraphics();
     if (graphicsAfter > before->graphics)
-        h_.problem("after " + what_.text() + ": " + std::to_string(graphicsAfter - before->graphics) +
-                   " graphics context(s) from KOVAGetControlGraphics not released");
+        h_.problem(ProblemKind::graphicsNotReleased,
+                   "after " + what_.text() + ": " + std::to_string(graphicsAfter - before->graphics) +
+                       " graphics context(s) from KOVAGetControlGraphics not released");
     h_.checkAfterCallback(what_);
 }
 }  // namespace detail

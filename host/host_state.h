@@ -150,6 +150,7 @@ struct HostState {
 
     std::vector<CallRecord> log;
     std::vector<std::string> problems;
+    std::vector<ProblemKind> problemKinds;  // problemKinds[i] is the kind of problems[i]
     int callbackDepth = 0;
     int hostDrawing = 0;  // while > 0 the host's own GDI calls are not logged
     // Whose code runs: true for the plug-in (a callback), false for a test's code run inside a
@@ -163,7 +164,10 @@ struct HostState {
     static HostState* current();
     static void setCurrent(HostState* state);
 
-    void problem(const std::string& text) { problems.push_back(text); }
+    void problem(ProblemKind kind, const std::string& text) {
+        problems.push_back(text);
+        problemKinds.push_back(kind);
+    }
     bool recording() const { return options.recordCalls; }
     void record(CallKind kind, const char* name, std::string args);
     // The same, with the argument text made by makeArgs() only when calls are recorded.

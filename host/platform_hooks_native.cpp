@@ -75,7 +75,8 @@ void platformBeforeCallback(HostState&) { bkp_strictnessMark(); }
 void platformAfterCallback(HostState& h, const CallbackName& what) {
     if (bkp_strictnessClean()) return;
     const bkp_StrictnessReport report = bkp_strictnessReport();
-    h.problem("after " + what.text() + ", the stand-in reports: " + (report.description ? report.description : "findings"));
+    h.problem(ProblemKind::strictness, "after " + what.text() + ", the stand-in reports: " +
+                                           (report.description ? report.description : "findings"));
 }
 
 HWND platformControlWindow(ControlState& c) {

@@ -32,7 +32,7 @@ LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
     if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
-        h->problem("the plug-in freed a heap block it had not allocated");
+        h->problem(ProblemKind::heapMisuse, "the plug-in freed a heap block it had not allocated");
     return HeapFree(heap, flags, block);
 }
 

@@ -39,7 +39,8 @@ uint32_t runEvent(size_t index, Word instance, va_list args) {
     if (!c) return 0;
     auto it = c->handlers.find(event.name);
     if (c->definition != event.definition || it == c->handlers.end()) {
-        h->problem("the " + event.name + " handler was called for " + c->label + ", which has no such handler");
+        h->problem(ProblemKind::missingCallback,
+                   "the " + event.name + " handler was called for " + c->label + ", which has no such handler");
         return 0;
     }
     ++it->second.calls;
@@ -74,7 +75,8 @@ void BKH_CDECL performAction(Word receiver) {
     h->record(CallKind::receiver, "PerformAction", [&] { return h->label(receiver); });
     HostObject* r = h->objectFor(receiver, ObjectKind::receiver, "PerformAction");
     if (!r) return;
-    if (!r->hasPerformAction) h->problem("PerformAction called on receiver " + r->label + ", which has none");
+    if (!r->hasPerformAction)
+        h->problem(ProblemKind::missingCallback, "PerformAction called on receiver " + r->label + ", which has none");
     const std::function<void()> during = r->during;
     if (during) {
         h->codeStack.push_back(0);
@@ -92,7 +94,7 @@ void BKH_CDECL PluginRegisterControl(const void* definition) {
         return definition ? stringAt(wordAt(wordOf(definition), 4)).value_or("(null)") : "null";
     });
     if (!definition) {
-        h->problem("PluginRegisterControl given a null definition");
+        h->problem(ProblemKind::badArgument, "PluginRegisterControl given a null definition");
         return;
     }
     h->onRegisterControl(wordOf(definition));
@@ -151,8 +153,8 @@ Word BKH_CDECL KOVABuildString(const char* bytes, int32_t length) {
         return quote(shown.c_str()) + ", " + std::to_string(length);
     });
     if (length < 0 || (!bytes && length > 0)) {
-        h->problem("KOVABuildString given " + std::string(bytes ? "" : "no bytes and ") + "length " +
-                   std::to_string(length));
+        h->problem(ProblemKind::badArgument, "KOVABuildString given " + std::string(bytes ? "" : "no bytes and ") +
+                                                 "length " + std::to_string(length));
         return 0;
     }
     return h->objects.makeString(bytes ? bytes : "", static_cast<size_t>(length)).handle();
@@ -165,18 +167,22 @@ void lockOrUnlock(const char* routine, Word handle, bool lock, bool stringRoutin
     if (!handle) return;
     HostObject* o = h->objects.find(handle);
     if (!o) {
-        h->problem(std::string(routine) + " given " + h->label(handle) + ", which is no host object");
+        h->problem(ProblemKind::badArgument,
+                   std::string(routine) + " given " + h->label(handle) + ", which is no host object");
         return;
     }
     if (stringRoutine != (o->kind == ObjectKind::string)) {
-        h->problem(std::string(routine) + " given " + o->label + (stringRoutine ? ", which is not a string" : ", a string"));
+        h->problem(ProblemKind::badArgument, std::string(routine) + " given " + o->label +
+                                                 (stringRoutine ? ", which is not a string" : ", a string"));
     }
     if (o->released) {
-        h->problem(std::string(routine) + " given " + o->label + " after its last reference was released");
+        h->problem(ProblemKind::useAfterRelease,
+                   std::string(routine) + " given " + o->label + " after its last reference was released");
         return;
     }
     if (!lock && o->kind == ObjectKind::graphics && !o->fromPlugin) {
-        h->problem("KOVAUnlockObject of " + o->label + ", which the host passed to a redraw and still owns");
+        h->problem(ProblemKind::badArgument,
+                   "KOVAUnlockObject of " + o->label + ", which the host passed to a redraw and still owns");
         return;
     }
     if (lock)
@@ -209,7 +215,7 @@ void BKH_CDECL lockPictureDescription(Word picture, Word* description) {
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "lockPictureDescription");
     if (!p) return;
     if (!description) {
-        h->problem("lockPictureDescription given no description record for " + p->label);
+        h->problem(ProblemKind::badArgument, "lockPictureDescription given no description record for " + p->label);
         return;
     }
     description[0] = pictureMagic;  // words 0 and 1 are the host's
@@ -226,7 +232,8 @@ void BKH_CDECL unlockPictureDescription(Word picture) {
     HostObject* p = h->objectFor(picture, ObjectKind::picture, "unlockPictureDescription");
     if (!p) return;
     if (p->words[4] == 0) {
-        h->problem("unlockPictureDescription of " + p->label + " without a description lock");
+        h->problem(ProblemKind::unlockWithoutLock,
+                   "unlockPictureDescription of " + p->label + " without a description lock");
         return;
     }
     --p->words[4];
@@ -248,11 +255,13 @@ void BKH_CDECL drawPicturePrimitive(HDC dc, Word picture, const Rect16* destinat
     const int16_t drawnWidth = static_cast<int16_t>(destination->right - destination->left);
     const int16_t drawnHeight = static_cast<int16_t>(destination->bottom - destination->top);
     if (drawnWidth != static_cast<int16_t>(width) || drawnHeight != static_cast<int16_t>(height))
-        h->problem("drawPicturePrimitive of " + p->label + " (" + std::to_string(width) + " x " + std::to_string(height) +
-                   ") at " + rect16Text(destination) + ", which is not the picture's size");
+        h->problem(ProblemKind::pictureSizeMismatch, "drawPicturePrimitive of " + p->label + " (" +
+                                                         std::to_string(width) + " x " + std::to_string(height) +
+                                                         ") at " + rect16Text(destination) +
+                                                         ", which is not the picture's size");
     if (!dc) return;
     if (!h->isCanvasDC(dc)) {
-        h->problem("drawPicturePrimitive given a device context that is no control's canvas");
+        h->problem(ProblemKind::badArgument, "drawPicturePrimitive given a device context that is no control's canvas");
         return;
     }
     HostDrawing drawing(*h);
@@ -270,8 +279,8 @@ void* BKH_CDECL GetEventInstance(Word instance, int32_t eventId) {
     ControlState* c = h->controlFor(instance, "GetEventInstance");
     if (!c) return nullptr;
     if (index == h->events.size() || h->events[index].definition != c->definition) {
-        h->problem("GetEventInstance for " + c->label + " with event id " + std::to_string(eventId) +
-                   ", which is no event of its class");
+        h->problem(ProblemKind::badArgument, "GetEventInstance for " + c->label + " with event id " +
+                                                 std::to_string(eventId) + ", which is no event of its class");
         return nullptr;
     }
     return c->handlers.count(eventName) ? eventTrampoline(index) : nullptr;
@@ -284,7 +293,7 @@ void BKH_CDECL GetControlBounds(Word instance, Rect16* bounds) {
     ControlState* c = h->controlFor(instance, "GetControlBounds");
     if (!c) return;
     if (!bounds) {
-        h->problem("GetControlBounds given no Rect16 for " + c->label);
+        h->problem(ProblemKind::badArgument, "GetControlBounds given no Rect16 for " + c->label);
         return;
     }
     *bounds = c->bounds;
@@ -304,7 +313,9 @@ uint32_t BKH_CDECL controlEnabledGetter(Word instance, int32_t param) {
     h->record(CallKind::hostRoutine, "controlEnabledGetter", [&] { return h->label(instance) + ", " + std::to_string(param); });
     ControlState* c = h->controlFor(instance, "controlEnabledGetter");
     if (!c) return 0;
-    if (param != 0) h->problem("controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
+    if (param != 0)
+        h->problem(ProblemKind::badArgument,
+                   "controlEnabledGetter for " + c->label + " with " + std::to_string(param) + " instead of 0");
     bool enabled = c->enabled;
     if (!c->nextEnabledAnswers.empty()) {
         enabled = c->nextEnabledAnswers.front();
@@ -362,7 +373,7 @@ void BKH_CDECL KOVASetSpecialBackground(Word instance, COLORREF* colour) {
     ControlState* c = h->controlFor(instance, "KOVASetSpecialBackground");
     if (!c) return;
     if (!colour) {
-        h->problem("KOVASetSpecialBackground given no colour variable for " + c->label);
+        h->problem(ProblemKind::badArgument, "KOVASetSpecialBackground given no colour variable for " + c->label);
         return;
     }
     if (h->specialBackground) *colour = *h->specialBackground;
@@ -421,7 +432,8 @@ void* BKH_CDECL resolverEntry(const char* name) {
     h->resolverLog.push_back(name ? name : "(null)");
     void* address = hostRoutine(name);
     if (!address) {
-        h->problem(std::string("the resolver was asked for ") + quote(name) + ", which is no host routine");
+        h->problem(ProblemKind::unknownRoutine,
+                   std::string("the resolver was asked for ") + quote(name) + ", which is no host routine");
         return nullptr;
     }
     return h->withheld.count(name) ? nullptr : address;

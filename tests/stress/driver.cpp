@@ -1,22 +1,18 @@
-// The driver: a Host, the host objects every run starts with, a model of each placed control,
-// and the checks after each operation.
+// The driver loop: a Host, the host objects every run starts with, the operations acted on the
+// host, and the checks after each operation. What each class does is its model's (model_*.cpp).
 //
-//   1. The model ........... what the plug-in holds and does, per control
-//   2. The run ............. making the Host and its objects; the failure in hand
-//   3. Operations .......... one routine per kind: act on the host, then update the model
-//   4. Class behaviour ..... the mouse callbacks of each class as the model predicts them
-//   5. Checks .............. problems, GDI, references, rows, heap, events
+//   1. The run ............. making the Host and its objects; the failure in hand
+//   2. Operations .......... one routine per kind: act on the host, then update the model
+//   3. Mouse and idle ...... the callbacks, with the answers the class models predict
+//   4. Checks .............. problems, GDI, references, rows, heap, events
 #include "tests/stress/driver.h"
 
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
-#include <memory>
-
-#include "host/host.h"
-#include "tests/stress/generator.h"
+#include "tests/stress/class_model.h"
+#include "tests/stress/run.h"
 
 #if defined(_WIN32)
 #include "host/testing/gdi_counting.h"
@@ -27,217 +23,27 @@
 namespace bkstress {
 namespace {
 
-using bkhost::Control;
-using bkhost::Host;
-using bkhost::Rect16;
-using bkhost::Word;
-
-// A full reference check (every string of the run, every live host string) after this many
-// operations; the objects an operation touched are checked after each one.
-constexpr size_t fullCheckSpacing = 25;
-constexpr int32_t firstMenuItemId = 1000;
-// The references a run keeps on each of its pictures and receivers.
-constexpr int32_t poolReferences = 1;
-// Where a BevelButton record keeps its caption and its font name. The strings construct, slot 15
-// and the TextFont setter get from the host are found there (TextFont's param says 40 as well).
-constexpr int32_t captionField = 4;
-constexpr int32_t textFontField = 40;
-
-// =============================================================================================
-// 1. The model
-// =============================================================================================
-
-struct Row {
-    bool separator;
-    Word text;  // the handle the row holds, 0 for none
-};
-
-struct ControlModel {
-    int id = -1;
-    Control* control = nullptr;
-    const ClassEntry* cls = nullptr;
-    bool enabled = true;
-    uint32_t visible = 1;                      // GetControlVisible's answer; any non-zero value is visible
-    std::map<std::string, uint32_t> handlers;  // event -> the handler's result
-    std::map<std::string, int> calls;          // event -> handler calls the host should have counted
-    int invalidations = 0;
-    bool invalidationsKnown = true;  // false once a routine the model does not know ran
-    std::optional<std::string> accelerator;
-    // BevelButton
-    Word caption = 0, font = 0, icon = 0;
-    std::vector<Row> rows;
-    std::vector<int> receivers;  // receiver roles, newest first
-    int16_t menuValue = 0;
-    int32_t hasMenu = 0, buttonType = 0;
-    // BevelButton and DisclosureTriangle
-    uint8_t value = 0;
-    bool pressed = false;
-    // LittleArrows
-    int pressedPart = 0;
-    uint32_t pressTime = 0;
-    // ImageWell
-    Word image = 0;
-    // Closed by BASIC code inside an event, a receiver or a menu loop of this operation: the
-    // model stops following what the plug-in would have done next, and lets go of the control
-    // once the operation is over.
-    bool gone = false;
-    enum Closer { notClosed, byHandler, byReceiver, byMenuLoop } closedBy = notClosed;
-
-    bool is(const char* name) const { return cls->name == name; }
-};
-
-bool cutInside(const Rect16& r, int32_t x, int32_t y) {
-    // pointInRect16: the point cut to 16 bits, compared as signed 16-bit values.
-    const int16_t h = static_cast<int16_t>(x), v = static_cast<int16_t>(y);
-    return r.left <= h && h < r.right && r.top <= v && v < r.bottom;
-}
-
-bool inside(const Rect16& r, int32_t x, int32_t y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
-
-// The font names the TextFont setter replaces by a Windows face.
-const char* mappedFace(const std::string& name) {
-    static const struct {
-        const char* name;
-        const char* face;
-    } mappings[] = {{"system", "MS Sans Serif"}, {"application", "MS Sans Serif"}, {"geneva", "MS Sans Serif"},
-                    {"courier", "Courier New"},  {"times", "Times New Roman"},     {"helvetica", "Arial"},
-                    {"osaka", "MS UI Gothic"}};
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    for (const auto& m : mappings)
-        if (folded == m.name) return m.face;
-    return nullptr;
-}
+using bkhost::ProblemKind;
 
 // Problems the host records that follow from the routines it withholds, not from the plug-in:
 // without a lock routine the plug-in's unlocks release what it never locked, and so on.
-std::vector<std::string> toleratedProblems(const std::set<std::string>& withheld) {
-    std::vector<std::string> tolerated;
+std::set<ProblemKind> toleratedProblems(const std::set<std::string>& withheld) {
+    std::set<ProblemKind> tolerated;
     for (const char* lock : {"KOVALockString", "KOVAUnlockString", "KOVALockObject", "KOVAUnlockObject"})
-        if (withheld.count(lock)) {
-            tolerated.push_back("after its last reference was released");
-            tolerated.push_back("which holds no reference any more");
-            tolerated.push_back("which is no live object");
-        }
-    if (withheld.count("KOVAUnlockObject")) tolerated.push_back("from KOVAGetControlGraphics not released");
-    if (withheld.count("lockPictureDescription")) {
-        tolerated.push_back("which is not the picture's size");
-        tolerated.push_back("without a description lock");
-    }
+        if (withheld.count(lock))
+            tolerated.insert(
+                {ProblemKind::useAfterRelease, ProblemKind::releaseWithoutReference, ProblemKind::retainOfDeadObject});
+    if (withheld.count("KOVAUnlockObject")) tolerated.insert(ProblemKind::graphicsNotReleased);
+    if (withheld.count("lockPictureDescription"))
+        tolerated.insert({ProblemKind::pictureSizeMismatch, ProblemKind::unlockWithoutLock});
     return tolerated;
 }
 
+}  // namespace
+
 // =============================================================================================
-// 2. The run
+// 1. The run
 // =============================================================================================
-
-class Run {
-public:
-    explicit Run(const StressOptions& options);
-    ~Run();
-    void execute(const Operation& op, size_t index);
-    void finish(size_t index);
-    const std::optional<Failure>& failure() const { return failure_; }
-
-private:
-    StressOptions options_;
-    std::unique_ptr<Host> host_;
-    std::vector<std::string> tolerated_;
-    bool exactReferences_;
-    std::set<std::string> registered_;
-    std::map<int, ControlModel> controls_;  // by place operation
-    std::vector<Word> receivers_, pictures_;
-    int performs_[receiverCount] = {};
-    int expectedPerforms_[receiverCount] = {};
-    int extraPlainPerforms_ = 0;          // receiverPlain nodes added during walks, which may or may not be notified
-    std::map<Word, int32_t> pluginRefs_;  // references the plug-in should hold, by handle
-    std::map<Word, int32_t> descriptionLocks_;
-    std::set<Word> dirty_;
-    std::vector<Word> strings_;  // every string of the run, made by the driver or adopted
-    std::optional<std::string> defaultFont_ = std::string("Arial"), defaultCaption_ = std::string("Untitled");
-    uint32_t clock_ = 0;
-    uint32_t lastUpRepeat_ = 0, lastDownRepeat_ = 0;
-    size_t index_ = 0;
-    size_t sinceFullCheck_ = 0;
-    std::optional<Failure> failure_;
-    ControlModel* notifying_ = nullptr;  // the button whose receivers are being notified
-    ControlModel* menuOwner_ = nullptr;  // the button whose menu is open
-    int menuLoopAction_ = 0;             // what happens inside its loop (Operation::c of the press)
-    int menuLoopOther_ = -1;             // the control it closes (Operation::d)
-    int32_t touchedRow_ = 0;             // the row index the operation names
-    int32_t allowedAllocations_ = -1;
-    int32_t allocationsBefore_ = 0;
-
-    bool provided(const char* routine) const { return !options_.withheld.count(routine); }
-    void fail(const char* check, const std::string& message) {
-        if (!failure_) failure_ = Failure{index_, check, message};
-    }
-    ControlModel* target(const Operation& op);
-    bool allocationFailed() const {
-        return allowedAllocations_ >= 0 && host_->allocationCount() - allocationsBefore_ > allowedAllocations_;
-    }
-
-    // Host objects.
-    Word makeString(const TextArgument& argument);
-    void releaseTemporary(Word string);
-    void releaseReturned(Word string, bool throughRoutine);
-    Word adoptString(Word handle, const std::optional<std::string>& expected, const char* what);
-    void hold(Word handle);
-    void drop(Word handle);
-    std::string visibleText(Word string) const;
-    std::string label(Word handle) const;
-
-    // Operations.
-    void perform(const Operation& op);
-    void place(const Operation& op);
-    void destroy(ControlModel& m);
-    // BASIC code inside a callback closes the control: the host destructs it at once.
-    void closeInside(ControlModel& m, ControlModel::Closer by);
-    void closeInside(int id, ControlModel::Closer by);
-    void dropHeld(ControlModel& m);
-    void sweepClosed();
-    void setProperty(ControlModel& m, const Operation& op);
-    void getProperty(ControlModel& m, const Operation& op);
-    void callMethod(ControlModel& m, const Operation& op);
-    void assignList(ControlModel& m, const Operation& op);
-    void hostDefault(const Operation& op);
-    void invalidated(ControlModel& m) {
-        if (provided("KOVAInvalidateControl")) ++m.invalidations;
-    }
-
-    // Class behaviour.
-    bool enabledSeen(const ControlModel& m) const { return !provided("controlEnabledGetter") || m.enabled; }
-    Rect16 boundsSeen(const ControlModel& m) const {
-        // Every control presets an empty rectangle for a host that cannot report bounds.
-        return provided("GetControlBounds") ? m.control->bounds() : Rect16{0, 0, 0, 0};
-    }
-    std::optional<uint32_t> raise(ControlModel& m, const std::string& event);
-    void mouseDown(ControlModel& m, const Operation& op);
-    void mouseDrag(ControlModel& m, const Operation& op);
-    void mouseUp(ControlModel& m, const Operation& op);
-    void bevelMenu(ControlModel& m, const Operation& op);
-    void notifyReceivers(ControlModel& m);
-    void idle(ControlModel& m);
-#if !defined(_WIN32)
-    static void menuLoop(void* context);
-#endif
-    // The host moves the control's record (and those of its class) by 8 bytes, while the plug-in is
-    // inside a call: what the plug-in wrote through a pointer from before lands in the host's bytes.
-    void moveRecord(Control& control) {
-        host_->setDataOffset(control.className(), (control.dataOffset() + 8) % (bkhost::maxDataOffset + 4));
-    }
-
-    // Checks.
-    // rowsTouched: the operation may have changed the rows of m, which are then read back.
-    void checkAfter(ControlModel* m, bool rowsTouched);
-    void checkProblems();
-    void checkGdi();
-    void checkReferences(bool full);
-    void checkRows(ControlModel& m, std::optional<int32_t> around = std::nullopt);
-    void checkBehaviour(ControlModel& m);
-    void checkHeap();
-};
 
 Run::Run(const StressOptions& options) : options_(options) {
     bkhost::HostOptions hostOptions;
@@ -288,18 +94,25 @@ Run::Run(const StressOptions& options) : options_(options) {
     // the largest int32 with 4 pixels, 16 more than 65536 (16 when cut to 16 bits) with two rows.
     const struct {
         int32_t width, height, pixelCount;  // pixelCount -1: width x height
-    } sizes[pictureCount] = {{16, 16, -1}, {0, 0, -1},  {300, 5, -1},          {1, 1, -1},
-                             {-4, 7, -1},  {3, 200, -1}, {640, 480, -1},        {30000, 20000, 256},
-                             {INT32_MAX, INT32_MAX, 4},  {65552, 65552, 2 * 65552}};
+    } sizes[pictureCount] = {{16, 16, -1},
+                             {0, 0, -1},
+                             {300, 5, -1},
+                             {1, 1, -1},
+                             {-4, 7, -1},
+                             {3, 200, -1},
+                             {640, 480, -1},
+                             {30000, 20000, 256},
+                             {INT32_MAX, INT32_MAX, 4},
+                             {65552, 65552, 2 * 65552}};
     for (int i = 0; i < pictureCount; ++i) {
         const auto& size = sizes[i];
         const COLORREF fill = bkhost::colorRef(10 * i, 200, 30);
         const Word word24 = 0x1000u * static_cast<Word>(i) + 7;
-        pictures_.push_back(size.pixelCount < 0 ? host_->makePicture(size.width, size.height, fill, word24)
-                                                : host_->makePicture(size.width, size.height,
-                                                                     std::vector<COLORREF>(
-                                                                         static_cast<size_t>(size.pixelCount), fill),
-                                                                     word24));
+        pictures_.push_back(size.pixelCount < 0
+                                ? host_->makePicture(size.width, size.height, fill, word24)
+                                : host_->makePicture(size.width, size.height,
+                                                     std::vector<COLORREF>(static_cast<size_t>(size.pixelCount), fill),
+                                                     word24));
     }
     if (!exactReferences_) {
         // The plug-in's unlocks take references its locks never gave: a reserve keeps the pictures
@@ -359,7 +172,7 @@ void Run::execute(const Operation& op, size_t index) {
 }
 
 // =============================================================================================
-// 3. Operations
+// 2. Operations
 // =============================================================================================
 
 Word Run::makeString(const TextArgument& argument) {
@@ -474,13 +287,7 @@ void Run::perform(const Operation& op) {
         case OpKind::callSlot:
             if (!m->control->hasSlot(op.a)) break;
             m->control->callSlot(op.a);
-            if (m->is("BevelButton") && op.a == 14) invalidated(*m);
-            if (m->is("BevelButton") && op.a == 15) {
-                drop(m->font);
-                m->font = adoptString(m->control->readWord(textFontField),
-                                      provided("PluginDefaultControlFont") ? defaultFont_ : std::nullopt,
-                                      "TextFont after slot 15");
-            }
+            m->model->slotCalled(*this, *m, op.a);
             break;
         case OpKind::setProperty: setProperty(*m, op); break;
         case OpKind::getProperty: getProperty(*m, op); break;
@@ -543,16 +350,9 @@ void Run::place(const Operation& op) {
     if (!model.cls) return;
     model.control = host_->place(op.name, op.a, op.b, op.c, op.d);
     if (!model.control) return fail("problem", "the host could not place a " + op.name);
+    model.model = &classModel(op.name);
     ControlModel& m = controls_[model.id] = model;
-    if (m.is("BevelButton")) {
-        // construct stores the host's defaults as they come, with the reference they carry.
-        m.caption = adoptString(m.control->readWord(captionField),
-                                provided("PluginDefaultControlCaption") ? defaultCaption_ : std::nullopt,
-                                "the new button's caption");
-        m.font = adoptString(m.control->readWord(textFontField),
-                             provided("PluginDefaultControlFont") ? defaultFont_ : std::nullopt,
-                             "the new button's TextFont");
-    }
+    m.model->placed(*this, m);
 }
 
 void Run::destroy(ControlModel& m) {
@@ -584,22 +384,7 @@ void Run::sweepClosed() {
 }
 
 // The references and description locks the plug-in lets go of when it destructs the control.
-void Run::dropHeld(ControlModel& m) {
-    if (m.is("BevelButton")) {
-        drop(m.caption);
-        drop(m.font);
-        for (const Row& row : m.rows) drop(row.text);
-        if (m.icon) {
-            --descriptionLocks_[m.icon];
-            drop(m.icon);
-        }
-        for (int role : m.receivers) drop(receivers_[static_cast<size_t>(role)]);
-    }
-    if (m.is("ImageWell") && m.image) {
-        --descriptionLocks_[m.image];
-        drop(m.image);
-    }
-}
+void Run::dropHeld(ControlModel& m) { m.model->dropHeld(*this, m); }
 
 void Run::setProperty(ControlModel& m, const Operation& op) {
     const PropertyEntry* p = nullptr;
@@ -620,68 +405,7 @@ void Run::setProperty(ControlModel& m, const Operation& op) {
     }
     m.control->setProperty(op.name, value);
 
-    const std::string& name = op.name;
-    if (m.is("BevelButton")) {
-        if (name == "Caption") {
-            hold(value);
-            drop(m.caption);
-            m.caption = value;
-            invalidated(m);
-            // Without every lock routine a caption may already be released, and the host takes no
-            // accelerator from a released string.
-            if (provided("KOVASetAccelerator") && exactReferences_)
-                m.accelerator = value ? host_->text(value) : std::string();
-        } else if (name == "Icon") {
-            hold(value);
-            if (m.icon) {
-                --descriptionLocks_[m.icon];
-                drop(m.icon);
-            }
-            m.icon = value;
-            if (value) ++descriptionLocks_[value];
-            invalidated(m);
-        } else if (name == "TextFont") {
-            Word stored = value;
-            if (const char* face = mappedFace(visibleText(value))) {
-                stored = adoptString(m.control->readWord(textFontField),
-                                     provided("KOVABuildString") ? std::optional<std::string>(face) : std::nullopt,
-                                     "the mapped TextFont");
-            } else {
-                hold(value);
-            }
-            drop(m.font);
-            m.font = stored;
-            invalidated(m);
-        } else if (name == "Value") {
-            m.value = static_cast<uint8_t>(value);
-            invalidated(m);
-        } else if (name == "MenuValue") {
-            m.menuValue = static_cast<int16_t>(value & 0xFFFFu);
-        } else if (name == "HasMenu") {
-            m.hasMenu = static_cast<int32_t>(value);
-        } else if (name == "ButtonType") {
-            m.buttonType = static_cast<int32_t>(value);
-        } else if (name == "CaptionAlign" || name == "CaptionPlacement" || name == "CaptionDelta" ||
-                   name == "IconAlign" || name == "IconDX" || name == "IconDY") {
-            invalidated(m);
-        } else if (p->setter) {
-            m.invalidationsKnown = false;
-        }
-    } else if (m.is("DisclosureTriangle") && name == "Value") {
-        m.value = static_cast<uint8_t>(value);
-        invalidated(m);
-    } else if (m.is("ImageWell") && name == "Image") {
-        hold(value);
-        if (m.image) {
-            --descriptionLocks_[m.image];
-            drop(m.image);
-        }
-        m.image = value;
-        if (value) ++descriptionLocks_[value];
-        invalidated(m);
-    } else if (p->setter) {
-        m.invalidationsKnown = false;
-    }
+    if (!m.model->propertySet(*this, m, op.name, value) && p->setter) m.invalidationsKnown = false;
     if (p->isString()) {
         if (op.text.kind == TextArgument::current)
             releaseReturned(value, returnedThroughRoutine);
@@ -696,89 +420,16 @@ void Run::getProperty(ControlModel& m, const Operation& op) {
         if (candidate.name == op.name) p = &candidate;
     if (!p) return;
     const Word value = m.control->getProperty(op.name);
-    std::optional<Word> expected;
-    if (m.is("BevelButton")) {
-        if (op.name == "Caption") expected = m.caption;
-        if (op.name == "TextFont") expected = m.font;
-        if (op.name == "Icon") expected = m.icon;
-        if (op.name == "Value") expected = m.value;
-        if (op.name == "MenuValue") expected = static_cast<Word>(static_cast<int32_t>(m.menuValue));
-    }
-    if (m.is("DisclosureTriangle") && op.name == "Value") expected = m.value;
-    if (m.is("ImageWell") && op.name == "Image") expected = m.image;
+    const std::optional<Word> expected = m.model->propertyRead(m, op.name);
     if (expected && value != *expected)
         fail("behaviour", op.name + " of " + m.control->label() + " reads " + std::to_string(value) + ", expected " +
                               std::to_string(*expected));
     if (p->isString()) releaseReturned(value, p->getter);
 }
 
-void Run::callMethod(ControlModel& m, const Operation& op) {
-    if (!m.is("BevelButton")) return;  // the methods below are the bevel button's
-    const std::string& name = op.name;
-    if (name == "DeleteAllRows") {
-        m.control->callMethod(name);
-        for (const Row& row : m.rows) drop(row.text);
-        m.rows.clear();
-    } else if (name == "AddRow" || name == "InsertRow") {
-        const Word text = makeString(op.text);
-        if (name == "AddRow")
-            m.control->callMethod(name, {text});
-        else
-            m.control->callMethod(name, {static_cast<Word>(op.a), text});
-        if (!allocationFailed()) {
-            hold(text);
-            const size_t at = name == "AddRow" || op.a > static_cast<int32_t>(m.rows.size())
-                                  ? m.rows.size()
-                                  : static_cast<size_t>(op.a < 0 ? 0 : op.a);
-            m.rows.insert(m.rows.begin() + static_cast<std::ptrdiff_t>(at), Row{false, text});
-        }
-        releaseTemporary(text);
-    } else if (name == "AddSeparator") {
-        m.control->callMethod(name);
-        if (!allocationFailed()) m.rows.push_back(Row{true, 0});
-    } else if (name == "RemoveRow") {
-        m.control->callMethod(name, {static_cast<Word>(op.a)});
-        if (op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size())) {
-            drop(m.rows[static_cast<size_t>(op.a)].text);
-            m.rows.erase(m.rows.begin() + op.a);
-        }
-    } else if (name == "List") {
-        const Word text = m.control->callMethod(name, {static_cast<Word>(op.a)});
-        const bool inRange = op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size());
-        const Word expected = inRange ? m.rows[static_cast<size_t>(op.a)].text : 0;
-        if (text != expected)
-            fail("rows", "List(" + std::to_string(op.a) + ") of " + m.control->label() + " returned " +
-                             std::to_string(text) + ", expected " + std::to_string(expected));
-        releaseReturned(text, true);
-    } else if (name == "addActionNotificationReceiver" && op.object >= 0 && op.object < receiverCount) {
-        m.control->callMethod(name, {receivers_[static_cast<size_t>(op.object)]});
-        if (!allocationFailed()) {
-            hold(receivers_[static_cast<size_t>(op.object)]);
-            m.receivers.insert(m.receivers.begin(), op.object);
-        }
-    } else if (name == "removeActionNotificationReceiver" && op.object >= 0 && op.object < receiverCount) {
-        m.control->callMethod(name, {receivers_[static_cast<size_t>(op.object)]});
-        for (auto it = m.receivers.begin(); it != m.receivers.end(); ++it)
-            if (*it == op.object) {
-                drop(receivers_[static_cast<size_t>(op.object)]);
-                m.receivers.erase(it);
-                break;
-            }
-    }
-}
+void Run::callMethod(ControlModel& m, const Operation& op) { m.model->callMethod(*this, m, op); }
 
-void Run::assignList(ControlModel& m, const Operation& op) {
-    if (!m.is("BevelButton")) return;
-    const Word text = makeString(op.text);
-    m.control->assignMethod("List", {static_cast<Word>(op.a)}, text);
-    if (op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size())) {
-        Row& row = m.rows[static_cast<size_t>(op.a)];
-        hold(text);
-        drop(row.text);
-        row.text = text;  // a separator row stays a separator
-    }
-    releaseTemporary(text);
-}
+void Run::assignList(ControlModel& m, const Operation& op) { m.model->assignList(*this, m, op); }
 
 void Run::hostDefault(const Operation& op) {
     std::optional<std::string> text;
@@ -802,7 +453,7 @@ void Run::hostDefault(const Operation& op) {
 }
 
 // =============================================================================================
-// 4. Class behaviour
+// 3. Mouse and idle
 // =============================================================================================
 
 // The handler's result when the plug-in's GetEventInstance finds one, counted as the host counts it.
@@ -816,233 +467,36 @@ std::optional<uint32_t> Run::raise(ControlModel& m, const std::string& event) {
 
 void Run::mouseDown(ControlModel& m, const Operation& op) {
     const int32_t x = op.a, y = op.b;
-    if (m.is("BevelButton") && enabledSeen(m) && m.hasMenu != 0) return bevelMenu(m, op);
+    if (m.model->runsPress(*this, m, op)) return;
     const bool answer = m.control->mouseDown(x, y);
-    std::optional<bool> expected;
     const Rect16 b = boundsSeen(m);
-    if (m.is("BevelButton")) {
-        if (enabledSeen(m)) m.pressed = true;
-        expected = true;
-    } else if (m.is("DisclosureTriangle")) {
-        if (!enabledSeen(m)) {
-            expected = true;
-        } else if (!cutInside(b, x, y)) {
-            expected = false;
-        } else {
-            m.pressed = true;
-            expected = true;
-        }
-    } else if (m.is("LittleArrows")) {
-        if (!enabledSeen(m) || x >= b.left + 13 || y >= b.top + 23) {
-            expected = false;
-        } else {
-            m.pressTime = clock_ >> 4;
-            const bool upper = y < b.top + 12;
-            raise(m, upper ? "Up" : "Down");
-            m.pressedPart = upper ? 1 : 2;
-            expected = true;
-            if (m.gone) expected = std::nullopt;  // the handler closed it: either answer is sound
-        }
-    } else if (m.is("Placard") || m.is("PopupArrow") || m.is("ImageWell")) {
-        const std::optional<uint32_t> result = raise(m, "MouseDown");
-        expected = result && (*result & 0xFFu) != 0;
-        if (m.gone) expected = std::nullopt;  // the handler's answer, or none: either is sound
-    }
+    const std::optional<bool> expected = m.model->mouseDown(*this, m, x, y, b);
     if (expected && answer != *expected)
         fail("behaviour", "mouseDown of " + m.control->label() + " answered " + (answer ? "true" : "false"));
 }
-
-void Run::bevelMenu(ControlModel& m, const Operation& op) {
-    int32_t chosen = 0;
-#if !defined(_WIN32)
-    const int tracksBefore = bkp_lastTrackedMenu()->trackCount;
-    // The rows as the menu is built from them, before anything inside its loop changes them.
-    const std::vector<Row> rows = m.rows;
-    std::vector<std::string> texts;
-    for (const Row& row : rows) texts.push_back(row.separator ? std::string() : visibleText(row.text).substr(0, 63));
-    const int16_t menuValue = m.menuValue;
-    menuOwner_ = &m;
-    menuLoopAction_ = provided("GetControlHWND") ? op.c : 0;  // no window: the menu never opens
-    menuLoopOther_ = op.d;
-    bkp_scriptNextPopupMenu(op.word, &Run::menuLoop, this);
-    // Without a window the menu cannot open: TrackPopupMenu fails, as a dismissal.
-    if (provided("GetControlHWND")) chosen = static_cast<int32_t>(op.word);
-#endif
-    const bool answer = m.control->mouseDown(op.a, op.b);
-    if (answer) fail("behaviour", "mouseDown of " + m.control->label() + " answered true after its menu");
-#if !defined(_WIN32)
-    menuOwner_ = nullptr;
-    bkp_scriptNextPopupMenu(0, nullptr, nullptr);  // a script the plug-in did not use must not linger
-    const bkp_TrackedMenuRecord* menu = bkp_lastTrackedMenu();
-    if (provided("GetControlHWND")) {
-        if (menu->trackCount != tracksBefore + 1) {
-            fail("menu", m.control->label() + " did not run its popup menu once");
-        } else {
-            const Rect16 b = boundsSeen(m);
-            POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
-            ClientToScreen(m.control->window(), &anchor);
-            std::string wrong;
-            // Closed inside the loop, the control has neither bounds nor a window to compare with.
-            if (!m.gone && (menu->x != anchor.x || menu->y != anchor.y))
-                wrong += "the menu opened at " + std::to_string(menu->x) + "," + std::to_string(menu->y) + "; ";
-            if (!m.gone && menu->owner != m.control->window())
-                wrong += "the menu's owner is not the control's window; ";
-            if (menu->itemCount != static_cast<int>(rows.size()))
-                wrong += std::to_string(menu->itemCount) + " items for " + std::to_string(rows.size()) + " rows; ";
-            for (int i = 0; wrong.empty() && i < menu->itemCount; ++i) {
-                const bkp_MenuItemRecord& item = menu->items[i];
-                const Row& row = rows[static_cast<size_t>(i)];
-                const std::string& text = texts[static_cast<size_t>(i)];
-                const bool checked = !row.separator && i == menuValue;
-                if (item.id != static_cast<UINT_PTR>(firstMenuItemId + i) ||
-                    ((item.flags & MF_SEPARATOR) != 0) != row.separator ||
-                    ((item.flags & MF_CHECKED) != 0) != checked || (!row.separator && text != item.text))
-                    wrong += "item " + std::to_string(i) + " is \"" + item.text + "\" id " + std::to_string(item.id) +
-                             " flags " + std::to_string(item.flags) + "; ";
-            }
-            if (!wrong.empty()) fail("menu", m.control->label() + ": " + wrong);
-        }
-    }
-#endif
-    if (m.gone) return;  // closed inside the menu loop: no choice, no Action
-    m.pressed = false;
-    if (chosen >= firstMenuItemId) {
-        m.menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
-        raise(m, "Action");
-    }
-}
-
-#if !defined(_WIN32)
-// While the menu is open the host may repaint, move the record, or run BASIC code.
-void Run::menuLoop(void* context) {
-    Run* run = static_cast<Run*>(context);
-    ControlModel* m = run->menuOwner_;
-    if (!m) return;
-    if (run->menuLoopAction_ == 1) m->control->redraw(true);
-    if (run->menuLoopAction_ == 2) run->moveRecord(*m->control);
-    if (run->menuLoopAction_ == 3) {
-        m->control->callMethod("DeleteAllRows");
-        for (const Row& row : m->rows) run->drop(row.text);
-        m->rows.clear();
-    }
-    if (run->menuLoopAction_ == 4) run->closeInside(*m, ControlModel::byMenuLoop);
-    if (run->menuLoopAction_ == 5 && run->menuLoopOther_ != m->id)
-        run->closeInside(run->menuLoopOther_, ControlModel::byMenuLoop);
-}
-#endif
 
 void Run::mouseDrag(ControlModel& m, const Operation& op) {
     const int32_t x = op.a, y = op.b;
     m.control->mouseDrag(x, y);
     const Rect16 b = boundsSeen(m);
-    if (m.is("BevelButton")) {
-        if (m.hasMenu == 0 && enabledSeen(m)) m.pressed = inside(b, x, y);
-    } else if (m.is("DisclosureTriangle")) {
-        if (enabledSeen(m)) m.pressed = inside(b, x, y);
-    } else if (m.is("LittleArrows")) {
-        const int32_t left = b.left, top = b.top;
-        const bool inBox = left <= x && x < left + 13 && top <= y && y < top + 23;
-        const int part = y < top + 12 ? 1 : 2;
-        if (inBox && part == m.pressedPart &&
-            static_cast<int32_t>(clock_ >> 4) > static_cast<int32_t>(m.pressTime + 25)) {
-            uint32_t& last = part == 1 ? lastUpRepeat_ : lastDownRepeat_;
-            if (clock_ > last + 15u) {
-                last = clock_;
-                raise(m, part == 1 ? "Up" : "Down");
-            }
-        }
-    } else if (m.is("Placard") || m.is("PopupArrow") || m.is("ImageWell")) {
-        raise(m, "MouseDrag");
-    }
+    m.model->mouseDrag(*this, m, x, y, b);
 }
 
 void Run::mouseUp(ControlModel& m, const Operation& op) {
-    if (m.is("BevelButton")) notifying_ = &m;
+    m.model->beforeMouseUp(*this, m);
     m.control->mouseUp(op.a, op.b);
     notifying_ = nullptr;
-    if (m.is("BevelButton")) {
-        if (!enabledSeen(m)) return;
-        if (m.hasMenu != 0) m.pressed = false;
-        if (!m.pressed) return;
-        m.pressed = false;
-        if (m.buttonType == 1) m.value = m.value ? 0 : 1;
-        if (m.buttonType == 2) m.value = 1;
-        raise(m, "Action");
-        // A handler that closes the button ends the press; a receiver that does ends the walk.
-        if (m.closedBy != ControlModel::byHandler) notifyReceivers(m);
-    } else if (m.is("DisclosureTriangle")) {
-        if (!enabledSeen(m) || !m.pressed) return;
-        m.value = m.value == 0 ? 1 : 0;
-        m.pressed = false;
-        invalidated(m);
-        raise(m, "Action");
-    } else if (m.is("LittleArrows")) {
-        m.pressedPart = 0;
-    } else if (m.is("Placard") || m.is("PopupArrow") || m.is("ImageWell")) {
-        raise(m, "MouseUp");
-    }
+    m.model->mouseUp(*this, m);
 }
 
-// A visible ChasingArrows steps and draws itself at once, with graphics of its own; a hidden one
-// (GetControlVisible 0, or withheld) stands still.
 void Run::idle(ControlModel& m) {
     host_->clearLog();
     m.control->idle();
-    if (!m.is("ChasingArrows")) return;
-    int obtained = 0;
-    for (const bkhost::CallRecord& call : host_->log()) obtained += call.name == "KOVAGetControlGraphics";
-    const int expected = provided("GetControlVisible") && m.visible != 0 ? 1 : 0;
-    if (provided("KOVAGetControlGraphics") && obtained != expected)
-        fail("behaviour", "idle of " + m.control->label() + " with visible " + std::to_string(m.visible) +
-                              " obtained graphics " + std::to_string(obtained) + " time(s), expected " +
-                              std::to_string(expected));
-}
-
-// The walk over the receivers registered when it began, newest first. A receiver is notified
-// when it is still registered at its turn. Removing one unregisters the first registered node of
-// that object from the head: for receiverRemovingItself that is always its own node (the nodes
-// before it were walked and removed their own); for receiverRemovingOther it may be a node
-// already walked or one still to come, which is then skipped. Nodes that receiverAddingPlain
-// puts at the head lie behind the walk; whether it notifies them is the plug-in's choice, so
-// receiverPlain's count gets a range.
-void Run::notifyReceivers(ControlModel& m) {
-    if (!provided("GetInterfaceRoutine")) return;
-    struct Node {
-        int role;
-        bool registered;
-    };
-    std::vector<Node> nodes;
-    for (int role : m.receivers) nodes.push_back({role, true});
-    auto unregisterFirst = [&](int role) {
-        for (Node& node : nodes)
-            if (node.registered && node.role == role) {
-                node.registered = false;
-                drop(receivers_[static_cast<size_t>(role)]);
-                return;
-            }
-    };
-    int added = 0;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].registered) continue;
-        const int role = nodes[i].role;
-        if (role != receiverWithoutAction) ++expectedPerforms_[role];
-        if (role == receiverRemovingItself) unregisterFirst(receiverRemovingItself);
-        if (role == receiverRemovingOther) unregisterFirst(receiverPlainToo);
-        if (role == receiverAddingPlain) {
-            ++added;
-            hold(receivers_[receiverPlain]);
-        }
-        if (role == receiverClosingNotifier) break;  // the button is gone: the walk ends there
-    }
-    std::vector<int> after(static_cast<size_t>(added), receiverPlain);
-    for (const Node& node : nodes)
-        if (node.registered) after.push_back(node.role);
-    extraPlainPerforms_ += added;
-    m.receivers = after;
+    m.model->idle(*this, m);
 }
 
 // =============================================================================================
-// 5. Checks
+// 4. Checks
 // =============================================================================================
 
 void Run::checkAfter(ControlModel* m, bool rowsTouched) {
@@ -1050,13 +504,13 @@ void Run::checkAfter(ControlModel* m, bool rowsTouched) {
     checkGdi();
     if (m && !m->control->destroyed()) {
         checkBehaviour(*m);
-        if (rowsTouched && m->is("BevelButton")) checkRows(*m, touchedRow_);
+        if (rowsTouched && m->model->hasRows()) checkRows(*m, touchedRow_);
     }
     checkHeap();
     const bool full = ++sinceFullCheck_ >= fullCheckSpacing;
     if (full)
         for (auto& entry : controls_)
-            if (entry.second.is("BevelButton")) checkRows(entry.second);
+            if (entry.second.model->hasRows()) checkRows(entry.second);
     checkReferences(full);
     host_->clearLog();
     host_->clearResolverLog();
@@ -1064,11 +518,10 @@ void Run::checkAfter(ControlModel* m, bool rowsTouched) {
 
 void Run::checkProblems() {
     std::string found;
-    for (const std::string& problem : host_->problems()) {
-        bool tolerated = false;
-        for (const std::string& t : tolerated_) tolerated = tolerated || problem.find(t) != std::string::npos;
-        if (!tolerated && found.size() < 2000) found += (found.empty() ? "" : "\n    ") + problem;
-    }
+    const std::vector<std::string>& problems = host_->problems();
+    const std::vector<ProblemKind>& kinds = host_->problemKinds();
+    for (size_t i = 0; i < problems.size(); ++i)
+        if (!tolerated_.count(kinds[i]) && found.size() < 2000) found += (found.empty() ? "" : "\n    ") + problems[i];
     host_->clearProblems();
     if (!found.empty()) fail("problem", found);
 }
@@ -1163,7 +616,7 @@ void Run::checkBehaviour(ControlModel& m) {
         wrong += "accelerator \"" + m.control->accelerator().value_or("(none)") + "\", expected \"" + *m.accelerator +
                  "\"; ";
     const PropertyEntry* value = m.cls->property("Value");
-    if ((m.is("BevelButton") || m.is("DisclosureTriangle")) && value && !value->getter) {
+    if (m.model->storesValue() && value && !value->getter) {
         const uint8_t stored = m.control->readByte(value->param);  // as the host reads it itself
         if (stored != m.value)
             wrong += "Value reads " + std::to_string(stored) + ", the model says " + std::to_string(m.value) + "; ";
@@ -1202,8 +655,6 @@ void Run::finish(size_t index) {
     if (provided("KOVAUnlockObject") && host_->outstandingGraphics() != 0)
         fail("problem", std::to_string(host_->outstandingGraphics()) + " graphics context(s) never released");
 }
-
-}  // namespace
 
 std::optional<Failure> runOperations(const std::vector<Operation>& ops, const StressOptions& options,
                                      const std::vector<bool>& keep, const ProgressHook& progress) {

@@ -1,0 +1,44 @@
+// LittleArrows: a press in the upper (Up) or lower (Down) half of its 13 x 23 box raises that
+// event, and held on the same part past the delay repeats it at the repeat spacing.
+#include "tests/stress/class_model.h"
+
+namespace bkstress {
+namespace {
+
+class LittleArrowsModel : public ClassModel {
+public:
+    std::optional<bool> mouseDown(Run& run, ControlModel& m, int32_t x, int32_t y, const Rect16& b) const override {
+        if (!run.enabledSeen(m) || x >= b.left + 13 || y >= b.top + 23) return false;
+        m.pressTime = run.clock_ >> 4;
+        const bool upper = y < b.top + 12;
+        run.raise(m, upper ? "Up" : "Down");
+        m.pressedPart = upper ? 1 : 2;
+        if (m.gone) return std::nullopt;  // the handler closed it: either answer is sound
+        return true;
+    }
+
+    void mouseDrag(Run& run, ControlModel& m, int32_t x, int32_t y, const Rect16& b) const override {
+        const int32_t left = b.left, top = b.top;
+        const bool inBox = left <= x && x < left + 13 && top <= y && y < top + 23;
+        const int part = y < top + 12 ? 1 : 2;
+        if (inBox && part == m.pressedPart &&
+            static_cast<int32_t>(run.clock_ >> 4) > static_cast<int32_t>(m.pressTime + 25)) {
+            uint32_t& last = part == 1 ? run.lastUpRepeat_ : run.lastDownRepeat_;
+            if (run.clock_ > last + 15u) {
+                last = run.clock_;
+                run.raise(m, part == 1 ? "Up" : "Down");
+            }
+        }
+    }
+
+    void mouseUp(Run&, ControlModel& m) const override { m.pressedPart = 0; }
+};
+
+}  // namespace
+
+const ClassModel& littleArrowsModel() {
+    static const LittleArrowsModel model;
+    return model;
+}
+
+}  // namespace bkstress
