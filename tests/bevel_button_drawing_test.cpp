@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/gdi_arguments.h"
 #include "host/testing/host_testing.h"
 
 namespace {
@@ -36,14 +37,6 @@ struct Colours {
                 {'g', darkGreyStock}, {'i', icon}};
     }
 };
-
-// The picture padded with '.' to cover the whole canvas, the margin behind the right and
-// bottom edges included.
-std::vector<std::string> wholeCanvas(std::vector<std::string> rows, int width, int height) {
-    rows.resize(height + canvasMargin);
-    for (std::string& row : rows) row.resize(width + canvasMargin, '.');
-    return rows;
-}
 
 std::vector<std::string> withFace(std::vector<std::string> rows, char faceChar) {
     for (std::string& row : rows)
@@ -184,95 +177,6 @@ private:
 RECT insetBounds(int width, int height, int inset) { return {inset, inset, width - inset, height - inset}; }
 
 int32_t half(int32_t x) { return x / 2; }
-
-// ---- GDI arguments ---------------------------------------------------------------------------
-
-std::string rectangleText(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
-// What the plug-in hands two GDI routines, in call order: the rectangles of DrawTextA and the
-// colours of CreatePen. Natively they come from the stand-in's call log, under Wine through the
-// library's redirected imports of both routines.
-class GdiArguments {
-public:
-    explicit GdiArguments(Host& host) : host_(host) {
-        rectangles().clear();
-        colours().clear();
-#if defined(_WIN32)
-        originalDrawText() = reinterpret_cast<DrawTextRoutine>(
-            host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
-        originalCreatePen() = reinterpret_cast<CreatePenRoutine>(
-            host.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&recordingCreatePen)));
-#endif
-        host.clearLog();
-    }
-    ~GdiArguments() {
-#if defined(_WIN32)
-        if (originalDrawText())
-            host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(originalDrawText()));
-        if (originalCreatePen())
-            host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(originalCreatePen()));
-        originalDrawText() = nullptr;
-        originalCreatePen() = nullptr;
-#endif
-    }
-    GdiArguments(const GdiArguments&) = delete;
-    GdiArguments& operator=(const GdiArguments&) = delete;
-
-    std::vector<std::string> drawTextRectangles() const {
-#if !defined(_WIN32)
-        rectangles().clear();
-        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
-            // "\"text\", length, (left,top,right,bottom), format"
-            const size_t open = call.args.rfind('('), close = call.args.rfind(')');
-            rectangles().push_back(call.args.substr(open, close - open + 1));
-        }
-#endif
-        return rectangles();
-    }
-    std::vector<COLORREF> penColours() const {
-#if !defined(_WIN32)
-        colours().clear();
-        for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"CreatePen"}))) {
-            // "style, width, 0x00BBGGRR -> pen#n"
-            colours().push_back(static_cast<COLORREF>(strtoul(call.args.c_str() + call.args.find("0x"), nullptr, 16)));
-        }
-#endif
-        return colours();
-    }
-
-private:
-    using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
-    using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
-    static std::vector<std::string>& rectangles() {
-        static std::vector<std::string> taken;
-        return taken;
-    }
-    static std::vector<COLORREF>& colours() {
-        static std::vector<COLORREF> taken;
-        return taken;
-    }
-    static DrawTextRoutine& originalDrawText() {
-        static DrawTextRoutine routine = nullptr;
-        return routine;
-    }
-    static CreatePenRoutine& originalCreatePen() {
-        static CreatePenRoutine routine = nullptr;
-        return routine;
-    }
-    static int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
-        rectangles().push_back(rectangleText(*rect));
-        return originalDrawText()(dc, text, length, rect, format);
-    }
-    static HPEN WINAPI recordingCreatePen(int style, int width, COLORREF colour) {
-        colours().push_back(colour);
-        return originalCreatePen()(style, width, colour);
-    }
-
-    Host& host_;
-};
 
 // ---- the fixture ------------------------------------------------------------------------------
 

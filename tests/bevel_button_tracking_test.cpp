@@ -18,9 +18,6 @@
 
 #include "host/testing/host_testing.h"
 #include "host/testing/menu_script.h"
-#if !defined(_WIN32)
-#include "platform/testing.h"
-#endif
 
 namespace {
 
@@ -33,71 +30,6 @@ constexpr int32_t pressedOffset = 108;
 
 constexpr int boundsLeft = 20, boundsTop = 10, boundsRight = 80, boundsBottom = 32;
 constexpr int insideX = 50, insideY = 20;
-
-// What the plug-in appended to the menus it built since clear(): how many items, and the
-// identifiers of those with a check mark. Natively the stand-in's menu is read back. On Windows
-// the plug-in's AppendMenuA is pointed at a recorder that appends nothing: with tens of
-// thousands of items a real menu under Wine takes many seconds to build, since every append
-// copies the items before it.
-class AppendedItems {
-public:
-    AppendedItems(Host& host, const MenuScript& menus);
-    ~AppendedItems();
-    void clear();
-    int count() const;
-    std::vector<UINT> checked() const;
-
-private:
-    Host& host_;
-    const MenuScript& menus_;
-#if defined(_WIN32)
-    static BOOL WINAPI append(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
-    static AppendedItems* active_;
-    void* previous_ = nullptr;
-    int count_ = 0;
-    std::vector<UINT> checked_;
-#endif
-};
-
-#if defined(_WIN32)
-AppendedItems* AppendedItems::active_ = nullptr;
-
-AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {
-    active_ = this;
-    previous_ = host_.redirectImport("user32.dll", "AppendMenuA", reinterpret_cast<void*>(&AppendedItems::append));
-    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!AppendMenuA";
-}
-
-AppendedItems::~AppendedItems() {
-    if (previous_) host_.redirectImport("user32.dll", "AppendMenuA", previous_);
-    active_ = nullptr;
-}
-
-BOOL WINAPI AppendedItems::append(HMENU, UINT flags, UINT_PTR id, LPCSTR) {
-    if (!active_) return FALSE;
-    ++active_->count_;
-    if (flags & MF_CHECKED) active_->checked_.push_back(static_cast<UINT>(id));
-    return TRUE;
-}
-
-void AppendedItems::clear() {
-    count_ = 0;
-    checked_.clear();
-}
-int AppendedItems::count() const { return count_; }
-std::vector<UINT> AppendedItems::checked() const { return checked_; }
-#else
-AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {}
-AppendedItems::~AppendedItems() = default;
-void AppendedItems::clear() {}  // the stand-in keeps the last menu tracked
-int AppendedItems::count() const { return static_cast<int>(menus_.last().items.size()); }
-std::vector<UINT> AppendedItems::checked() const {
-    std::vector<UINT> out;
-    for (const MenuItem& item : menus_.last().items)
-        if (item.state & MF_CHECKED) out.push_back(item.id);
-    return out;
-}
-#endif
 
 // ---- the fixture ------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using bkhost::Host;
 using bkhost::HostOptions;
 using bkhost::testing::HostTest;
 using bkhost::testing::noProblems;
+using bkhost::testing::pageWritable;
 using bkhost::testing::pixelIs;
 
 const std::vector<std::string> registrationOrder = {
@@ -104,27 +106,6 @@ std::vector<RecordWord> recordWords(const bkhost::ClassInfo& info) {
     table("behaviour", info.behaviourAddress, 25);
     table("bindings", info.bindingsAddress, 3 * info.bindingCount);
     return words;
-}
-
-// Whether the page of an address may be written, asked of the system rather than found out by
-// a fault.
-bool pageWritable(bkhost::Word address) {
-#if defined(_WIN32)
-    MEMORY_BASIC_INFORMATION page = {};
-    if (!VirtualQuery(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), &page, sizeof page)) return false;
-    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    return page.State == MEM_COMMIT && (page.Protect & writable) != 0;
-#else
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        unsigned long start = 0, end = 0;
-        char permissions[5] = {};
-        if (sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, permissions) != 3) continue;
-        if (address >= start && address + 4 <= end) return permissions[1] == 'w';
-    }
-    return false;
-#endif
 }
 
 // The host may write into any of the records it is handed: each word takes another value and

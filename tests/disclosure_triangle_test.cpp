@@ -25,13 +25,6 @@ PixelLegend legend() {
             {'r', colorRef(255, 0, 0)}};
 }
 
-// The picture padded with '.' over the whole 12 x 12 canvas and its margin.
-std::vector<std::string> wholeCanvas(std::vector<std::string> rows) {
-    rows.resize(12 + canvasMargin);
-    for (std::string& row : rows) row.resize(12 + canvasMargin, '.');
-    return rows;
-}
-
 // The triangle's looks, one picture row per line, from the bounds' top-left corner:
 //   '#' black (the canvas's own pen)   'f' COLOR_BTNFACE   'h' COLOR_BTNHIGHLIGHT
 //   's' COLOR_BTNSHADOW                 'r' red (a pen the test selects)   '.' left unpainted
@@ -124,7 +117,7 @@ protected:
         return triangle;
     }
     ::testing::AssertionResult looks(Control* triangle, const std::vector<std::string>& picture) {
-        return matchPixels(*triangle, ox, oy, wholeCanvas(picture), legend());
+        return matchPixels(*triangle, ox, oy, wholeCanvas(picture, 12, 12), legend());
     }
     int graphicsObtained() const {
         return static_cast<int>(filtered(host->log(), CallFilter::names({"KOVAGetControlGraphics"})).size());

@@ -6,24 +6,25 @@
 // host after every callback) and live-object count say the same. Every creation of every look
 // is then made to fail in turn, alone and with every later one of its kind.
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/testing/gdi_ledger.h"
 #include "host/testing/host_testing.h"
-
-#if defined(_WIN32)
-#include "host/testing/gdi_counting.h"
-#else
-#include "platform/testing.h"
-#endif
+#include "host/testing/target.h"
 
 namespace {
 
 using bkhost::Control;
 using bkhost::Host;
 using bkhost::Word;
+using bkhost::testing::gdiLeftBehind;
+using bkhost::testing::gdiTotals;
+using bkhost::testing::liveGdiObjects;
 using bkhost::testing::noProblems;
+using bkhost::testing::watchGdiObjects;
 
 std::string longCaption() {
     std::string text;
@@ -196,23 +197,11 @@ class GdiAccounting : public bkhost::testing::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-#if defined(_WIN32)
-        ASSERT_TRUE(bkhost::gdi::install(*host)) << "the plug-in's GDI imports could not be redirected";
-#else
-        bkp_setCallLogger(nullptr, nullptr);  // nothing here reads the GDI log
-#endif
+        ASSERT_TRUE(watchGdiObjects(*host)) << "the plug-in's GDI imports could not be redirected";
     }
 
     // Empty when the draws since the last call left nothing behind.
-    std::string leftBehind() {
-#if defined(_WIN32)
-        const std::string report = bkhost::gdi::report();
-        bkhost::gdi::clearFindings();
-        return report;
-#else
-        return std::string();                 // the host checks the stand-in's strictness report after every callback
-#endif
-    }
+    std::string leftBehind() { return gdiLeftBehind(); }
 };
 
 TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
@@ -229,11 +218,11 @@ TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
         }
         EXPECT_TRUE(noProblems(*host)) << name;
     }
-#if defined(_WIN32)
     // The wrappers did see the objects: every bevel button pass makes a brush, pens, regions, a font.
-    EXPECT_GT(bkhost::gdi::counting().findings.created, 4 * 24);
-    EXPECT_EQ(bkhost::gdi::counting().findings.created, bkhost::gdi::counting().findings.deleted);
-#endif
+    if (const std::optional<bkhost::testing::GdiTotals> totals = gdiTotals()) {
+        EXPECT_GT(totals->created, 4 * 24);
+        EXPECT_EQ(totals->created, totals->deleted);
+    }
 }
 
 // A look's whole life under one planned failure: placed, set up, drawn every way, destroyed.
@@ -297,11 +286,8 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
 // fresh Host takes over every few thousand passes, since a host's checks grow with every
 // graphics context it ever handed out.
 TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
-#if defined(_WIN32)
-    constexpr int passes = 100000;
-#else
-    constexpr int passes = 10000;             // the host checks the stand-in's strictness after every callback anyway
-#endif
+    // Natively the host checks the stand-in's strictness after every callback anyway.
+    constexpr int passes = bkhost::testing::realGdi ? 100000 : 10000;
     constexpr int batch = 250;  // draws of one look before the next
     constexpr int passesPerHost = 2000;
     const std::vector<Look> looks = registeredLooks(*host);
@@ -313,26 +299,17 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
             ASSERT_TRUE(noProblems(*host));
             host.reset();
             host.reset(new Host(hostOptions()));
-#if defined(_WIN32)
-            ASSERT_TRUE(bkhost::gdi::install(*host, true));
-#else
-            bkp_setCallLogger(nullptr, nullptr);
-#endif
+            ASSERT_TRUE(watchGdiObjects(*host, true));
         }
-#if !defined(_WIN32)
-        const int liveBefore = bkp_liveObjectCount(0);
-#endif
+        const int liveBefore = liveGdiObjects();
         const Look& look = looks[static_cast<size_t>(pass / batch) % looks.size()];
         {
             Placed placed(*host, look);
             for (int i = 0; i < batch && pass < passes; ++i, ++pass) drawEveryWay(*placed.control(), i);
         }
         std::string report = leftBehind();
-#if !defined(_WIN32)
-        if (bkp_liveObjectCount(0) != liveBefore)
-            report +=
-                std::to_string(bkp_liveObjectCount(0) - liveBefore) + " stand-in object(s) more than before the look";
-#endif
+        if (liveGdiObjects() != liveBefore)
+            report += std::to_string(liveGdiObjects() - liveBefore) + " object(s) more than before the look";
         if (!report.empty())
             first = look.cls + " " + look.name + " before pass " + std::to_string(pass) + ": " + report;
         if (!host->problems().empty()) break;
@@ -340,11 +317,10 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     }
     EXPECT_EQ(first, "");
     EXPECT_TRUE(noProblems(*host));
-#if defined(_WIN32)
-    const bkhost::gdi::Findings& f = bkhost::gdi::counting().findings;
-    EXPECT_EQ(f.created, f.deleted);
-    EXPECT_GT(f.created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";
-#endif
+    if (const std::optional<bkhost::testing::GdiTotals> totals = gdiTotals()) {
+        EXPECT_EQ(totals->created, totals->deleted);
+        EXPECT_GT(totals->created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";
+    }
 }
 
 }  // namespace

@@ -34,13 +34,6 @@ PixelLegend legend() {
             {'r', colorRef(255, 0, 0)}};
 }
 
-// The picture padded with '.' over the whole canvas: the bounds beyond the box and the margin.
-std::vector<std::string> wholeCanvas(std::vector<std::string> rows) {
-    rows.resize(B - T + canvasMargin);
-    for (std::string& row : rows) row.resize(R - L + canvasMargin, '.');
-    return rows;
-}
-
 // The stepper's looks, one picture row per line, from the bounds' top-left corner:
 //   '#' black (the canvas's own pen, the arrows' fill)   'h' COLOR_BTNHIGHLIGHT
 //   'f' COLOR_BTNFACE                                     's' COLOR_BTNSHADOW
@@ -209,7 +202,7 @@ protected:
     }
 
     ::testing::AssertionResult looks(Control* stepper, const std::vector<std::string>& picture) {
-        return matchPixels(*stepper, ox, oy, wholeCanvas(picture), legend());
+        return matchPixels(*stepper, ox, oy, wholeCanvas(picture, R - L, B - T), legend());
     }
     int graphicsObtained() const {
         return static_cast<int>(filtered(host->log(), CallFilter::names({"KOVAGetControlGraphics"})).size());

@@ -9,6 +9,7 @@
 #include "host/testing/gdi_tally.h"
 #include "host/testing/host_testing.h"
 #include "host/testing/sketch.h"
+#include "host/testing/target.h"
 
 namespace {
 
@@ -238,9 +239,9 @@ TEST_F(PlacardTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
         expected.push_back({"GetEventInstance", "MouseUp"});
         if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
         EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
-#if !defined(_WIN32)  // the host logs GDI calls natively only
-        EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
-#endif
+        if (hostLogsGdiCalls) {
+            EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+        }
         for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
             EXPECT_EQ(placard->handlerCalls(event), c.handlers ? 1 : 0) << event;
         EXPECT_EQ(placard->readByte(valueOffset), 1);

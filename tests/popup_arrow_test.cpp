@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ using namespace bkhost::testing;
 constexpr COLORREF black = colorRef(0, 0, 0);
 constexpr COLORREF red = colorRef(255, 0, 0);
 const PixelLegend glyphLegend = {{'#', black}, {'r', red}};
-
-// The picture padded with '.' to cover the whole canvas of a control of the given size, the
-// margin behind its right and bottom edges included.
-std::vector<std::string> wholeCanvas(std::vector<std::string> rows, int width, int height) {
-    rows.resize(height + canvasMargin);
-    for (std::string& row : rows) row.resize(width + canvasMargin, '.');
-    return rows;
-}
 
 struct FacingCase {
     int32_t facing;
@@ -134,9 +127,9 @@ TEST_F(PopupArrowTest, FacingOutsideTheTableDrawsNothing) {
         host->clearLog();
         arrow->redraw();
         EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas({}, 10, 10), glyphLegend));
-#if !defined(_WIN32)  // the host logs GDI calls natively only
-        EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
-#endif
+        if (hostLogsGdiCalls) {
+            EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
+        }
         host->destroy(arrow);
     }
 }

@@ -82,6 +82,45 @@ TrackedMenu MenuScript::last() const {
 }
 #endif
 
+#if defined(_WIN32)
+AppendedItems* AppendedItems::active_ = nullptr;
+
+AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {
+    active_ = this;
+    previous_ = host_.redirectImport("user32.dll", "AppendMenuA", reinterpret_cast<void*>(&AppendedItems::append));
+    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!AppendMenuA";
+}
+
+AppendedItems::~AppendedItems() {
+    if (previous_) host_.redirectImport("user32.dll", "AppendMenuA", previous_);
+    active_ = nullptr;
+}
+
+BOOL WINAPI AppendedItems::append(HMENU, UINT flags, UINT_PTR id, LPCSTR) {
+    if (!active_) return FALSE;
+    ++active_->count_;
+    if (flags & MF_CHECKED) active_->checked_.push_back(static_cast<UINT>(id));
+    return TRUE;
+}
+
+void AppendedItems::clear() {
+    count_ = 0;
+    checked_.clear();
+}
+int AppendedItems::count() const { return count_; }
+std::vector<UINT> AppendedItems::checked() const { return checked_; }
+#else
+AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {}
+AppendedItems::~AppendedItems() = default;
+void AppendedItems::clear() {}  // the stand-in keeps the last menu tracked
+int AppendedItems::count() const { return static_cast<int>(menus_.last().items.size()); }
+std::vector<UINT> AppendedItems::checked() const {
+    std::vector<UINT> out;
+    for (const MenuItem& item : menus_.last().items)
+        if (item.state & MF_CHECKED) out.push_back(item.id);
+    return out;
+}
+#endif
 
 }  // namespace testing
 }  // namespace bkhost

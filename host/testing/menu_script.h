@@ -2,7 +2,7 @@
 // runs a callback of the test while the menu is "open" (the host may destroy the button there)
 // and answers with the identifier the test chose. Natively the stand-in scripts the menu; on
 // Windows the plug-in's import of TrackPopupMenu is pointed at a stand-in of the test's, which
-// reads the real menu the plug-in built.
+// reads the real menu the plug-in built. Beside it, what the plug-in appended to its menus.
 #pragma once
 
 #include <functional>
@@ -48,6 +48,31 @@ private:
 #else
     static void runDuring(void* context);
     int baseline_ = 0;
+#endif
+};
+
+// What the plug-in appended to the menus it built since clear(): how many items, and the
+// identifiers of those with a check mark. Natively the stand-in's menu is read back. On Windows
+// the plug-in's AppendMenuA is pointed at a recorder that appends nothing: with tens of
+// thousands of items a real menu under Wine takes many seconds to build, since every append
+// copies the items before it.
+class AppendedItems {
+public:
+    AppendedItems(Host& host, const MenuScript& menus);
+    ~AppendedItems();
+    void clear();
+    int count() const;
+    std::vector<UINT> checked() const;
+
+private:
+    Host& host_;
+    const MenuScript& menus_;
+#if defined(_WIN32)
+    static BOOL WINAPI append(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+    static AppendedItems* active_;
+    void* previous_ = nullptr;
+    int count_ = 0;
+    std::vector<UINT> checked_;
 #endif
 };
 

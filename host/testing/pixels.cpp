@@ -60,6 +60,12 @@ std::string colourName(COLORREF colour) { return bkpixels::colourName(colour, se
         what, 0, 0, 1, 1, [&](int, int) { return expected; }, [&](int, int) { return actual; });
 }
 
+std::vector<std::string> wholeCanvas(std::vector<std::string> rows, int width, int height) {
+    rows.resize(static_cast<size_t>(height + canvasMargin));
+    for (std::string& row : rows) row.resize(static_cast<size_t>(width + canvasMargin), '.');
+    return rows;
+}
+
 std::vector<std::string> pixelPicture(Control& control, int left, int top, int width, int height,
                                       const PixelLegend& legend) {
     std::vector<std::string> rows;

@@ -52,6 +52,10 @@ static_assert(offCanvas == bkpixels::offPicture, "the report names pixels off th
 ::testing::AssertionResult pixelIs(Control& control, int x, int y, COLORREF expected);
 ::testing::AssertionResult colourIs(const std::string& what, COLORREF actual, COLORREF expected);
 
+// The picture padded with '.' over the whole canvas of a control of width x height: the bounds
+// beyond the picture and the margin behind the right and bottom edges.
+std::vector<std::string> wholeCanvas(std::vector<std::string> rows, int width, int height);
+
 // The region as a picture in the legend's characters ('.' sentinel, '?' unknown).
 std::vector<std::string> pixelPicture(Control& control, int left, int top, int width, int height,
                                       const PixelLegend& legend);

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 #include "tests/host/probe_class.h"
 
 namespace {
@@ -385,9 +386,7 @@ TEST_F(ProbeHost, TheRedrawGraphicsBelongToTheHost) {
 // ---- the stand-in's call log and strictness (native) --------------------------------------------
 
 TEST_F(ProbeHost, OnlyThePluginsOwnGdiCallsAreLogged) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "GDI calls are logged by the stand-in, natively";
-#else
+    if (!bkhost::testing::hostLogsGdiCalls) GTEST_SKIP() << "GDI calls are logged by the stand-in, natively";
     Control* c = host.place("Probe");
     probe::hooks.mouseDown = [](Word instance, int32_t x, int32_t y) {
         Word g = hostRoutine<Word(BKH_CDECL*)(Word)>("KOVAGetControlGraphics")(instance);
@@ -414,20 +413,16 @@ TEST_F(ProbeHost, OnlyThePluginsOwnGdiCallsAreLogged) {
                                            {"GetEventInstance"},
                                            {"MouseDown"}}));
     EXPECT_TRUE(noProblems(host));
-#endif
 }
 
 TEST_F(ProbeHost, TheStandInsFindingsAfterACallbackAreProblems) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the strictness report is the stand-in's, natively";
-#else
+    if (!bkhost::testing::hostLogsGdiCalls) GTEST_SKIP() << "the strictness report is the stand-in's, natively";
     Control* c = host.place("Probe");
     HPEN leaked = nullptr;
     probe::hooks.redraw = [&](Word, Word) { leaked = CreatePen(PS_SOLID, 1, 0); };
     c->redraw();
     EXPECT_TRUE(mentions(host, "after redraw of Probe#1, the stand-in reports")) << ::testing::PrintToString(host.problems());
     DeleteObject(leaked);
-#endif
 }
 
 // ---- events -------------------------------------------------------------------------------------

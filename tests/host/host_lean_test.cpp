@@ -13,11 +13,8 @@
 
 #include "host/host.h"
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 #include "tests/host/probe_class.h"
-
-#if !defined(_WIN32)
-#include "platform/testing.h"
-#endif
 
 namespace {
 
@@ -271,12 +268,6 @@ TEST_F(LeanProbe, PicturesPaintAlikeThroughTheRoutineAndForAReference) {
 
 // A picture costs what it paints: the part inside the device context's clip, of the rows it has
 // pixels for, whatever size its description claims. Each pixel lands where the picture puts it.
-#if !defined(_WIN32)
-void countSetPixel(const char* name, const char*, void* count) {
-    if (strcmp(name, "SetPixel") == 0) ++*static_cast<int*>(count);
-}
-#endif
-
 TEST(PicturePainting, LargeOrLyingSizesPaintOnlyWhatTheClipShowsOfTheirPixels) {
     auto patterned = [](int32_t width, int32_t rows) {
         std::vector<COLORREF> pixels;
@@ -300,16 +291,14 @@ TEST(PicturePainting, LargeOrLyingSizesPaintOnlyWhatTheClipShowsOfTheirPixels) {
         const int32_t dataWidth = c.width == INT32_MAX ? 5 : c.width;  // the largest claims 5 pixels in all
         const Word picture = host.makePicture(c.width, c.height, patterned(dataWidth, c.rowsWithPixels));
         bkhost::ReferenceCanvas canvas(10, 20, 30, 30);
-#if !defined(_WIN32)
-        int setPixelCalls = 0;
-        bkp_setCallLogger(&countSetPixel, &setPixelCalls);
-#endif
-        host.paintPicture(canvas.dc(), picture, c.left, c.top);
-#if !defined(_WIN32)
-        bkp_setCallLogger(nullptr, nullptr);
-        const CanvasPixels drawn = canvas.pixels();
-        EXPECT_LE(setPixelCalls, drawn.width * drawn.height);
-#endif
+        {
+            const bkhost::testing::StandInCalls setPixels("SetPixel");
+            host.paintPicture(canvas.dc(), picture, c.left, c.top);
+            const CanvasPixels drawn = canvas.pixels();
+            if (const std::optional<int> calls = setPixels.count()) {
+                EXPECT_LE(*calls, drawn.width * drawn.height);
+            }
+        }
         int wrong = 0, painted = 0;
         for (int y = 10; y < 50; ++y)
             for (int x = 0; x < 50; ++x) {

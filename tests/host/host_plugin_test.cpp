@@ -5,12 +5,14 @@
 
 #include "host/host.h"
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 
 namespace {
 
 using bkhost::Host;
 using bkhost::HostOptions;
 using bkhost::Word;
+using bkhost::testing::pluginImport;
 
 bool fileExists(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
@@ -56,7 +58,6 @@ TEST(PluginLoading, AWithheldRoutineIsAnsweredWithNull) {
     EXPECT_GE(asked, 1);
 }
 
-#if defined(_WIN32)
 int pensMade = 0;
 void* originalCreatePen = nullptr;
 
@@ -64,10 +65,10 @@ HPEN WINAPI countingCreatePen(int style, int width, COLORREF colour) {
     ++pensMade;
     return reinterpret_cast<HPEN(WINAPI*)(int, int, COLORREF)>(originalCreatePen)(style, width, colour);
 }
-#endif
 
 TEST(PluginLoading, RedirectedImportsReceiveTheLibrarysCalls) {
-#if defined(_WIN32)
+    if (!bkhost::testing::importsRedirect)
+        GTEST_SKIP() << "imports are redirected on Windows only; natively the stand-in has hooks";
     Host host;
     ASSERT_TRUE(host.pluginLoaded()) << host.loadError();
     originalCreatePen = host.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&countingCreatePen));
@@ -90,25 +91,6 @@ TEST(PluginLoading, RedirectedImportsReceiveTheLibrarysCalls) {
     EXPECT_NE(clock, reinterpret_cast<void*>(&GetTickCount));
     host.redirectImport("kernel32.dll", "GetTickCount", clock);
     EXPECT_TRUE(bkhost::testing::noProblems(host));
-#else
-    GTEST_SKIP() << "imports are redirected on Windows only; natively the stand-in has hooks";
-#endif
-}
-
-// What the plug-in calls for GetTickCount, HeapAlloc and HeapFree: on Windows the entries of
-// its import table, natively the stand-in's routines.
-template <typename Fn>
-Fn pluginImport(Host& host, const char* function, Fn native) {
-#if defined(_WIN32)
-    void* entry = host.redirectImport("kernel32.dll", function, nullptr);
-    host.redirectImport("kernel32.dll", function, entry);
-    (void)native;
-    return reinterpret_cast<Fn>(entry);
-#else
-    (void)host;
-    (void)function;
-    return native;
-#endif
 }
 
 TEST(PluginImports, ThePluginsClockIsTheHostsAndStartsAtZero) {

@@ -1,0 +1,32 @@
+// What the plug-in hands two GDI routines, in call order: the rectangles of DrawTextA and the
+// colours of CreatePen. Natively they come from the stand-in's call log, under Wine through the
+// library's redirected imports of both routines. One recorder at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace bkhost {
+namespace testing {
+
+std::string rectangleText(const RECT& r);  // "(left,top,right,bottom)"
+
+class GdiArguments {
+public:
+    explicit GdiArguments(Host& host);  // clears the host's log
+    ~GdiArguments();
+    GdiArguments(const GdiArguments&) = delete;
+    GdiArguments& operator=(const GdiArguments&) = delete;
+
+    // Since the recorder was made (natively: since the host's log was last cleared).
+    std::vector<std::string> drawTextRectangles() const;
+    std::vector<COLORREF> penColours() const;
+
+private:
+    Host& host_;
+};
+
+}  // namespace testing
+}  // namespace bkhost
