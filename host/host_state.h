@@ -157,7 +157,6 @@ struct HostState {
     // handler or receiver. GDI calls are logged only while the innermost is the plug-in's.
     std::vector<unsigned char> codeStack;
     bool pluginCodeRuns() const { return hostDrawing == 0 && !codeStack.empty() && codeStack.back(); }
-    bool loggingGdi() const { return pluginCodeRuns(); }
 
     Host* owner = nullptr;  // the facade, for Control::host()
 

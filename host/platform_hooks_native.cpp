@@ -16,7 +16,7 @@ int liveBlocksAtStart = 0;
 
 void logGdiCall(const char* name, const char* args, void* context) {
     HostState* h = static_cast<HostState*>(context);
-    if (h == HostState::current() && h->loggingGdi()) h->record(CallKind::gdi, name, args ? args : "");
+    if (h == HostState::current() && h->pluginCodeRuns()) h->record(CallKind::gdi, name, args ? args : "");
 }
 
 // Only the plug-in's own creations count and fail, not the host's drawing or a test's code.
