@@ -202,7 +202,7 @@ std::string CallbackName::text() const { return std::string(what) + kind + (labe
 
 void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
-    before_ = new Before;
+    before_.emplace();
     before_->graphics = h_.outstandingPluginGraphics();
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
@@ -213,8 +213,8 @@ void CallbackScope::noteBefore() {
 
 // Runs once the callback has returned and the scope's depth is undone.
 void CallbackScope::checkAfter() {
-    const std::unique_ptr<Before> before(before_);
-    before_ = nullptr;
+    const std::optional<Before> before = std::move(before_);
+    before_.reset();
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;

@@ -226,11 +226,11 @@ private:
         std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvases;
     };
     void noteBefore();
-    void checkAfter();  // and deletes before_
+    void checkAfter();
 
     HostState& h_;
     CallbackName what_;
-    Before* before_ = nullptr;
+    std::optional<Before> before_;
 };
 
 // ---- small helpers of the host's files -----------------------------------------------------------
