@@ -42,6 +42,8 @@ constexpr COLORREF colorRef(unsigned r, unsigned g, unsigned b) { return r | (g 
 
 // Every canvas starts filled with this colour; no system colour of Wine or Windows equals it.
 constexpr COLORREF sentinel = colorRef(0x5A, 0x17, 0xC3);
+static_assert(detail::paletteIsDistinct(sentinel),
+              "every system colour differs from the others, the stock brushes' colours and the sentinel");
 // What pixel() answers outside the canvas.
 constexpr COLORREF offCanvas = 0xFFFFFFFFu;
 // A picture pixel of this value is not painted by drawPicturePrimitive.

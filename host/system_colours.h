@@ -20,9 +20,9 @@ constexpr COLORREF distinctSysColour(int index) {
 }
 
 namespace detail {
-constexpr bool paletteIsDistinct() {
-    const COLORREF fixed[] = {0x000000u, 0x404040u, 0x808080u, 0xC0C0C0u, 0xFFFFFFu, 0x555555u,
-                              0xC3175Au /* the sentinel */};
+// The canvases' sentinel is passed in: host.h, which defines it, checks the palette against it.
+constexpr bool paletteIsDistinct(COLORREF sentinel) {
+    const COLORREF fixed[] = {0x000000u, 0x404040u, 0x808080u, 0xC0C0C0u, 0xFFFFFFu, 0x555555u, sentinel};
     for (int i = 0; i < sysColourCount; ++i) {
         for (int j = 0; j < i; ++j)
             if (distinctSysColour(i) == distinctSysColour(j)) return false;
@@ -31,7 +31,6 @@ constexpr bool paletteIsDistinct() {
     }
     return true;
 }
-static_assert(paletteIsDistinct(), "every system colour differs from the others and from the fixed colours");
 }  // namespace detail
 
 }  // namespace bkhost
