@@ -219,11 +219,16 @@ TEST_F(ChasingArrowsTest, HostLeavingTheBackgroundAloneGivesTheFaceColour) {
     EXPECT_TRUE(looks(arrows, framePicture(0), sysColour(COLOR_BTNFACE)));
 }
 
-TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
+// A fresh copy of the library, so it has never resolved the routine the host now withholds.
+HostOptions withoutRoutine(const char* name) {
     HostOptions options;
-    options.freshCopy = true;  // a library that never resolved the routine
-    options.withheld = {"KOVASetSpecialBackground"};
-    Host host(options);
+    options.freshCopy = true;
+    options.withheld = {name};
+    return options;
+}
+
+TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
+    Host host(withoutRoutine("KOVASetSpecialBackground"));
     Control* arrows = host.place("ChasingArrows", L, T, R, B);
     arrows->idle();
     EXPECT_TRUE(matchPixels(*arrows, L, T, framePicture(1), {{'b', sysColour(COLOR_BTNFACE)}, {'#', colorRef(0, 0, 0)}}));
@@ -234,10 +239,7 @@ TEST(ChasingArrowsWithoutBackgroundRoutine, PaintsTheFaceColour) {
 // A host that cannot say whether the control is visible gets the neutral answer, hidden: the
 // frame stands still and nothing is drawn.
 TEST(ChasingArrowsWithoutVisibilityRoutine, StandsStill) {
-    HostOptions options;
-    options.freshCopy = true;  // a library that never resolved the routine
-    options.withheld = {"GetControlVisible"};
-    Host host(options);
+    Host host(withoutRoutine("GetControlVisible"));
     Control* arrows = host.place("ChasingArrows", L, T, R, B);
     host.clearLog();
     for (int i = 0; i < 3; ++i) arrows->idle();

@@ -21,6 +21,7 @@ namespace {
 
 using bktools::GalleryCell;
 using bktools::GalleryRow;
+using bktools::makeFont;
 using bktools::LookComparison;
 
 constexpr int scale = 3;
@@ -35,11 +36,6 @@ const COLORREF textColour = bkhost::colorRef(0, 0, 0);
 const COLORREF changedTextColour = bkhost::colorRef(0xB0, 0x20, 0x20);
 const COLORREF boundsColour = bkhost::colorRef(0xC8, 0xC8, 0xD8);
 const COLORREF markColour = bkhost::colorRef(255, 0, 0);
-
-HFONT makeFont(int pixelHeight, bool bold) {
-    return CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-}
 
 bool capture(const std::string& dll, std::vector<GalleryRow>& rows) {
     bkhost::HostOptions options;

@@ -21,6 +21,7 @@ namespace {
 
 using bktools::GalleryCell;
 using bktools::GalleryRow;
+using bktools::makeFont;
 
 constexpr int pageWidth = 1400;
 constexpr int pageMargin = 20;
@@ -34,11 +35,6 @@ const COLORREF textColour = bkhost::colorRef(0, 0, 0);
 const COLORREF noteColour = bkhost::colorRef(0x70, 0x70, 0x70);
 const COLORREF missingColour = bkhost::colorRef(0xB0, 0x20, 0x20);
 const COLORREF boundsColour = bkhost::colorRef(0xC8, 0xC8, 0xD8);
-
-HFONT makeFont(int pixelHeight, bool bold) {
-    return CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-}
 
 struct Placed {
     const GalleryCell* cell;

@@ -73,6 +73,11 @@ bool Page::savePng(const std::string& path) const {
     return writePng(path, width_, height_, rgb);
 }
 
+HFONT makeFont(int pixelHeight, bool bold) {
+    return CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+}
+
 SIZE textExtent(HFONT font, const std::string& text) {
     SIZE size = {0, 0};
     HDC dc = CreateCompatibleDC(nullptr);

@@ -36,6 +36,9 @@ private:
     uint32_t* bits_ = nullptr;  // 0x00RRGGBB, rows top to bottom
 };
 
+// The gallery's label font (Tahoma), pixelHeight pixels tall.
+HFONT makeFont(int pixelHeight, bool bold);
+
 // Width and height of a text line in a font, measured on a screen-compatible memory DC.
 SIZE textExtent(HFONT font, const std::string& text);
 
