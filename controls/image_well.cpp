@@ -151,15 +151,7 @@ PropertyDefinition imageWellProperties[] = {
      .param = offsetof(ImageWellData, image)},
 };
 
-ControlBehaviour imageWellBehaviour = {
-    .destruct = destruct,
-    .redraw = redraw,
-    .mouseDown = MouseSlots::mouseDown,
-    .mouseDrag = MouseSlots::mouseDrag,
-    .mouseUp = MouseSlots::mouseUp,
-    .slot10 = ignoreInstance,
-    .redrawSecondary = redrawSecondary,
-};
+ControlBehaviour imageWellBehaviour = MouseSlots::behaviour(destruct, redraw, redrawSecondary);
 
 }  // namespace
 

@@ -96,15 +96,7 @@ PropertyDefinition placardProperties[] = {
      .getter = noRoutine, .setter = noRoutine, .param = offsetof(PlacardData, value)},
 };
 
-ControlBehaviour placardBehaviour = {
-    .destruct = destructUnowned,
-    .redraw = redraw,
-    .mouseDown = MouseSlots::mouseDown,
-    .mouseDrag = MouseSlots::mouseDrag,
-    .mouseUp = MouseSlots::mouseUp,
-    .slot10 = ignoreInstance,
-    .redrawSecondary = redrawSecondary,
-};
+ControlBehaviour placardBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
 
 }  // namespace
 

@@ -91,15 +91,7 @@ PropertyDefinition popupArrowProperties[] = {
 // The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
-ControlBehaviour popupArrowBehaviour = {
-    .destruct = destructUnowned,
-    .redraw = redraw,
-    .mouseDown = MouseSlots::mouseDown,
-    .mouseDrag = MouseSlots::mouseDrag,
-    .mouseUp = MouseSlots::mouseUp,
-    .slot10 = ignoreInstance,
-    .redrawSecondary = redrawSecondary,
-};
+ControlBehaviour popupArrowBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
 
 }  // namespace
 

@@ -26,6 +26,19 @@ struct MouseEventSlots {
     static void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
         raiseMouseEvent(instance, &events[2], x, y);
     }
+
+    // The class's behaviour record: these three slots beside its own destruct and redraws.
+    // Each class keeps its own copy, since the host may write into it.
+    static constexpr ControlBehaviour behaviour(ConstructRoutine destruct, RedrawRoutine redraw,
+                                                RedrawRoutine redrawSecondary) {
+        return {.destruct = destruct,
+                .redraw = redraw,
+                .mouseDown = mouseDown,
+                .mouseDrag = mouseDrag,
+                .mouseUp = mouseUp,
+                .slot10 = ignoreInstance,
+                .redrawSecondary = redrawSecondary};
+    }
 };
 
 }  // namespace bk
