@@ -93,6 +93,11 @@ BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
             item.flags = MF_SEPARATOR | MF_GRAYED | MF_DISABLED;
         } else {
             item.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+            // A text that begins with a backspace makes a help item: Wine drops that one backspace.
+            if (*text == '\b') {
+                item.flags |= MF_HELP;
+                ++text;
+            }
             item.text = text;
         }
         m->items.push_back(item);

@@ -430,6 +430,32 @@ TEST_F(BevelButtonMenu, ItemsIdentifiersAndTheCheckMarkOfMenuValue) {
     }
 }
 
+// The rows go to the menu as they are; the system makes a row that begins with a backspace a
+// help item and drops that one backspace. A text longer than the 63 bytes a tracked item keeps
+// reads back cut, on both targets alike.
+TEST_F(BevelButtonMenu, RowTextsAsTheSystemReadsThemBack) {
+    button->callMethod("DeleteAllRows");
+    const std::string longText(300, 'w');
+    for (const std::string& text : {std::string("\bHelp"), std::string("A\bB"), std::string("\b\bC"), longText}) {
+        const Word s = host->makeString(text);
+        button->callMethod("AddRow", {s});
+        host->release(s);
+    }
+    menus->next(0);
+    EXPECT_FALSE(button->mouseDown(insideX, insideY));
+    const TrackedMenu m = menus->last();
+    ASSERT_EQ(m.items.size(), 4u);
+    const struct {
+        std::string text;
+        bool help;
+    } expected[] = {{"Help", true}, {"A\bB", false}, {"\bC", true}, {longText.substr(0, 63), false}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_EQ(m.items[i].text, expected[i].text);
+        EXPECT_EQ((m.items[i].state & MF_HELP) != 0, expected[i].help);
+    }
+}
+
 // MenuValue is a 16-bit number with a sign: stored as 0x8000 it is -32768 and checks no row,
 // where taken without its sign it would check row 32768.
 TEST_F(BevelButtonMenu, CheckMarkTakesMenuValueWithItsSign) {

@@ -39,9 +39,13 @@ BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND ow
     t.owner = owner;
     t.items.clear();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        t.items.push_back({GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i), text});
+        // The whole text, read into room enough for it (Wine leaves a cut text unterminated),
+        // then cut to the 63 bytes the stand-in's record keeps.
+        const int length = GetMenuStringA(menu, static_cast<UINT>(i), nullptr, 0, MF_BYPOSITION);
+        std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        GetMenuStringA(menu, static_cast<UINT>(i), text.data(), static_cast<int>(text.size()), MF_BYPOSITION);
+        t.items.push_back({GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i),
+                           std::string(text.data()).substr(0, 63)});
     }
     const std::function<void()> during = std::move(self->during_);
     const UINT chosen = self->chosen_;
@@ -52,6 +56,7 @@ BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND ow
 }
 
 TrackedMenu MenuScript::last() const { return last_; }
+bool MenuScript::opensFor(HWND) { return true; }
 #else
 MenuScript::MenuScript(Host& host) : host_(host) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
 MenuScript::~MenuScript() = default;
@@ -80,6 +85,8 @@ TrackedMenu MenuScript::last() const {
     for (int i = 0; i < r->itemCount; ++i) t.items.push_back({r->items[i].flags, r->items[i].id, r->items[i].text});
     return t;
 }
+
+bool MenuScript::opensFor(HWND owner) { return owner && IsWindow(owner); }
 #endif
 
 #if defined(_WIN32)

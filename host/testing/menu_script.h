@@ -35,6 +35,10 @@ public:
     // The next TrackPopupMenu runs `during` while the menu is open, then answers `chosen`.
     void next(UINT chosen, std::function<void()> during = {});
     TrackedMenu last() const;
+    // Whether a menu with this owner opens, so that the script runs: the stand-in's
+    // TrackPopupMenu fails without a window to own the menu; on win32 the script stands in for
+    // the whole call and answers whatever the owner.
+    static bool opensFor(HWND owner);
 
 private:
     Host& host_;
