@@ -14,11 +14,7 @@
 #include "tests/stress/class_model.h"
 #include "tests/stress/run.h"
 
-#if defined(_WIN32)
-#include "host/testing/gdi_counting.h"
-#else
-#include "platform/testing.h"
-#endif
+#include "host/testing/gdi_watch.h"
 
 namespace bkstress {
 namespace {
@@ -53,12 +49,9 @@ Run::Run(const StressOptions& options) : options_(options) {
     tolerated_ = toleratedProblems(options.withheld);
     exactReferences_ = provided("KOVALockString") && provided("KOVAUnlockString") && provided("KOVALockObject") &&
                        provided("KOVAUnlockObject");
-#if defined(_WIN32)
-    if (host_->pluginLoaded() && !bkhost::gdi::install(*host_))
+    if (host_->pluginLoaded() && !bkhost::testing::watchGdiObjects(*host_))
         fail("gdi", "the plug-in's GDI imports could not be redirected");
-#else
-    bkp_setCallLogger(nullptr, nullptr);  // the run reads no GDI log, and formatting it costs half the time
-#endif
+    if (host_->pluginLoaded()) menus_.reset(new bkhost::testing::MenuScript(*host_));
     for (const std::string& name : host_->registeredClassNames()) registered_.insert(name);
     const auto& versions = host_->versionDeclarations();
     if (provided("RegisterPluginVersion") != (versions.size() == 1) ||
@@ -527,11 +520,8 @@ void Run::checkProblems() {
 }
 
 void Run::checkGdi() {
-#if defined(_WIN32)
-    const std::string report = bkhost::gdi::report();
-    if (!report.empty()) fail("gdi", report);
-    bkhost::gdi::clearFindings();
-#endif
+    const std::string findings = bkhost::testing::takeGdiFindings();
+    if (!findings.empty()) fail("gdi", findings);
 }
 
 void Run::checkReferences(bool full) {

@@ -3,14 +3,14 @@
 // receivers are notified, and a press with HasMenu that runs its popup menu instead.
 #include <string.h>
 
+#include "host/testing/menu_script.h"
 #include "tests/stress/class_model.h"
-
-#if !defined(_WIN32)
-#include "platform/testing.h"
-#endif
 
 namespace bkstress {
 namespace {
+
+using bkhost::testing::MenuScript;
+using bkhost::testing::TrackedMenu;
 
 // The font names the TextFont setter replaces by a Windows face.
 const char* mappedFace(const std::string& name) {
@@ -33,79 +33,85 @@ void deleteAllRows(Run& run, ControlModel& m) {
     m.rows.clear();
 }
 
-#if !defined(_WIN32)
 // While the menu is open the host may repaint, move the record, or run BASIC code.
-void menuLoop(void* context) {
-    Run* run = static_cast<Run*>(context);
-    ControlModel* m = run->menuOwner_;
+void menuLoop(Run& run) {
+    ControlModel* m = run.menuOwner_;
     if (!m) return;
-    if (run->menuLoopAction_ == 1) m->control->redraw(true);
-    if (run->menuLoopAction_ == 2) run->moveRecord(*m->control);
-    if (run->menuLoopAction_ == 3) {
+    if (run.menuLoopAction_ == 1) m->control->redraw(true);
+    if (run.menuLoopAction_ == 2) run.moveRecord(*m->control);
+    if (run.menuLoopAction_ == 3) {
         m->control->callMethod("DeleteAllRows");
-        deleteAllRows(*run, *m);
+        deleteAllRows(run, *m);
     }
-    if (run->menuLoopAction_ == 4) run->closeInside(*m, ControlModel::byMenuLoop);
-    if (run->menuLoopAction_ == 5 && run->menuLoopOther_ != m->id)
-        run->closeInside(run->menuLoopOther_, ControlModel::byMenuLoop);
+    if (run.menuLoopAction_ == 4) run.closeInside(*m, ControlModel::byMenuLoop);
+    if (run.menuLoopAction_ == 5 && run.menuLoopOther_ != m->id)
+        run.closeInside(run.menuLoopOther_, ControlModel::byMenuLoop);
 }
-#endif
+
+// What is wrong with the menu the plug-in tracked, as the rows and MenuValue stood when it was
+// built; empty when nothing is.
+std::string wrongInMenu(Run& run, const ControlModel& m, const TrackedMenu& menu, HWND owner,
+                        const std::vector<Row>& rows, const std::vector<std::string>& texts, int16_t menuValue) {
+    std::string wrong;
+    // Closed inside the loop, the control has neither bounds nor a window to compare with.
+    if (!m.gone) {
+        const Rect16 b = run.boundsSeen(m);
+        POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
+        ClientToScreen(owner, &anchor);
+        if (menu.x != anchor.x || menu.y != anchor.y)
+            wrong += "the menu opened at " + std::to_string(menu.x) + "," + std::to_string(menu.y) + "; ";
+        if (menu.owner != owner) wrong += "the menu's owner is not the control's window; ";
+    }
+    if (menu.items.size() != rows.size())
+        wrong += std::to_string(menu.items.size()) + " items for " + std::to_string(rows.size()) + " rows; ";
+    for (size_t i = 0; wrong.empty() && i < menu.items.size(); ++i) {
+        const bkhost::testing::MenuItem& item = menu.items[i];
+        const bool checked = !rows[i].separator && static_cast<int>(i) == menuValue;
+        if (item.id != static_cast<UINT>(firstMenuItemId + static_cast<int>(i)) ||
+            ((item.state & MF_SEPARATOR) != 0) != rows[i].separator || ((item.state & MF_CHECKED) != 0) != checked ||
+            (!rows[i].separator && texts[i] != item.text))
+            wrong += "item " + std::to_string(i) + " is \"" + item.text + "\" id " + std::to_string(item.id) +
+                     " flags " + std::to_string(item.state) + "; ";
+    }
+    return wrong;
+}
 
 // A press with HasMenu: mouseDown runs the popup menu built from the rows and answers false; a
 // chosen row becomes MenuValue and raises Action.
 void runMenu(Run& run, ControlModel& m, const Operation& op) {
-    int32_t chosen = 0;
-#if !defined(_WIN32)
-    const int tracksBefore = bkp_lastTrackedMenu()->trackCount;
+    MenuScript& menus = *run.menus_;
+    const int tracksBefore = menus.last().count;
     // The rows as the menu is built from them, before anything inside its loop changes them.
     const std::vector<Row> rows = m.rows;
     std::vector<std::string> texts;
-    for (const Row& row : rows)
-        texts.push_back(row.separator ? std::string() : run.visibleText(row.text).substr(0, 63));
+    for (const Row& row : rows) {
+        // The system drops the backspace that makes a row a help item.
+        std::string text = row.separator ? std::string() : run.visibleText(row.text);
+        if (!text.empty() && text[0] == '\b') text.erase(0, 1);
+        texts.push_back(text.substr(0, 63));
+    }
     const int16_t menuValue = m.menuValue;
-    run.menuOwner_ = &m;
-    run.menuLoopAction_ = run.provided("GetControlHWND") ? op.c : 0;  // no window: the menu never opens
-    run.menuLoopOther_ = op.d;
-    bkp_scriptNextPopupMenu(op.word, &menuLoop, &run);
+    const HWND owner = run.provided("GetControlHWND") ? m.control->window() : nullptr;
     // Without a window the menu cannot open: TrackPopupMenu fails, as a dismissal.
-    if (run.provided("GetControlHWND")) chosen = static_cast<int32_t>(op.word);
-#endif
+    const bool opens = MenuScript::opensFor(owner);
+    run.menuOwner_ = &m;
+    run.menuLoopAction_ = opens ? op.c : 0;
+    run.menuLoopOther_ = op.d;
+    menus.next(op.word, [&run] { menuLoop(run); });
+    const int32_t chosen = opens ? static_cast<int32_t>(op.word) : 0;
     const bool answer = m.control->mouseDown(op.a, op.b);
     if (answer) run.fail("behaviour", "mouseDown of " + m.control->label() + " answered true after its menu");
-#if !defined(_WIN32)
     run.menuOwner_ = nullptr;
-    bkp_scriptNextPopupMenu(0, nullptr, nullptr);  // a script the plug-in did not use must not linger
-    const bkp_TrackedMenuRecord* menu = bkp_lastTrackedMenu();
-    if (run.provided("GetControlHWND")) {
-        if (menu->trackCount != tracksBefore + 1) {
+    menus.next(0);  // a script the plug-in did not use must not linger
+    if (opens) {
+        const TrackedMenu menu = menus.last();
+        if (menu.count != tracksBefore + 1) {
             run.fail("menu", m.control->label() + " did not run its popup menu once");
         } else {
-            const Rect16 b = run.boundsSeen(m);
-            POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
-            ClientToScreen(m.control->window(), &anchor);
-            std::string wrong;
-            // Closed inside the loop, the control has neither bounds nor a window to compare with.
-            if (!m.gone && (menu->x != anchor.x || menu->y != anchor.y))
-                wrong += "the menu opened at " + std::to_string(menu->x) + "," + std::to_string(menu->y) + "; ";
-            if (!m.gone && menu->owner != m.control->window())
-                wrong += "the menu's owner is not the control's window; ";
-            if (menu->itemCount != static_cast<int>(rows.size()))
-                wrong += std::to_string(menu->itemCount) + " items for " + std::to_string(rows.size()) + " rows; ";
-            for (int i = 0; wrong.empty() && i < menu->itemCount; ++i) {
-                const bkp_MenuItemRecord& item = menu->items[i];
-                const Row& row = rows[static_cast<size_t>(i)];
-                const std::string& text = texts[static_cast<size_t>(i)];
-                const bool checked = !row.separator && i == menuValue;
-                if (item.id != static_cast<UINT_PTR>(firstMenuItemId + i) ||
-                    ((item.flags & MF_SEPARATOR) != 0) != row.separator ||
-                    ((item.flags & MF_CHECKED) != 0) != checked || (!row.separator && text != item.text))
-                    wrong += "item " + std::to_string(i) + " is \"" + item.text + "\" id " + std::to_string(item.id) +
-                             " flags " + std::to_string(item.flags) + "; ";
-            }
+            const std::string wrong = wrongInMenu(run, m, menu, owner, rows, texts, menuValue);
             if (!wrong.empty()) run.fail("menu", m.control->label() + ": " + wrong);
         }
     }
-#endif
     if (m.gone) return;  // closed inside the menu loop: no choice, no Action
     m.pressed = false;
     if (chosen >= firstMenuItemId) {

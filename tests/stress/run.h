@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/testing/menu_script.h"
 #include "tests/stress/catalogue.h"
 #include "tests/stress/driver.h"
 #include "tests/stress/generator.h"
@@ -101,6 +102,7 @@ public:
     // The class models read and change the run's state directly.
     StressOptions options_;
     std::unique_ptr<Host> host_;
+    std::unique_ptr<bkhost::testing::MenuScript> menus_;  // the bevel buttons' popup menus, scripted
     std::set<bkhost::ProblemKind> tolerated_;
     bool exactReferences_;
     std::set<std::string> registered_;

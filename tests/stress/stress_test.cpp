@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host.h"
+#include "host/testing/target.h"
 #include "tests/stress/runner.h"
 
 namespace {
@@ -19,10 +20,8 @@ using namespace bkstress;
 // and there are no child processes to spread it over.
 #if defined(BK_STRESS_BUILD_SANITIZED)
 constexpr size_t plainOperations = 200000;
-#elif defined(_WIN32)
-constexpr size_t plainOperations = 20000;
 #else
-constexpr size_t plainOperations = 60000;
+constexpr size_t plainOperations = bkhost::testing::realGdi ? 20000 : 60000;
 #endif
 constexpr size_t withheldOperations = 2000;  // per withheld routine
 constexpr size_t allocationFailureOperations = 6000;
