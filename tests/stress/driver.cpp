@@ -14,7 +14,7 @@
 #include "tests/stress/class_model.h"
 #include "tests/stress/run.h"
 
-#include "host/testing/gdi_watch.h"
+#include "host/testing/gdi_ledger.h"
 
 namespace bkstress {
 namespace {
@@ -520,7 +520,7 @@ void Run::checkProblems() {
 }
 
 void Run::checkGdi() {
-    const std::string findings = bkhost::testing::takeGdiFindings();
+    const std::string findings = bkhost::testing::gdiLeftBehind();
     if (!findings.empty()) fail("gdi", findings);
 }
 
