@@ -1038,6 +1038,7 @@ TEST_F(BevelButtonDrawingTest, GdiCallsOfASunkenPassInOrder) {
         CallFilter::all().except({"SetRect", "InflateRect", "OffsetRect", "GetSysColor", "GetStockObject"});
     EXPECT_TRUE(matchSequence(host->log(), pass, withoutHelpers));
 }
+#endif
 
 TEST_F(BevelButtonDrawingTest, CaptionFontRequest) {
     struct FontCase {
@@ -1062,13 +1063,12 @@ TEST_F(BevelButtonDrawingTest, CaptionFontRequest) {
         button->setProperty("Bold", c.styled);
         button->setProperty("Italic", c.styled);
         button->setProperty("Underline", c.styled);
-        host->clearLog();
+        const GdiArguments arguments(*host);
         button->redraw();
-        EXPECT_TRUE(matchSequence(host->log(), {{"CreateFontA", c.request}}, CallFilter::names({"CreateFontA"})));
+        EXPECT_EQ(arguments.fontRequests(), std::vector<std::string>{c.request});
         host->destroy(button);
     }
 }
-#endif
 
 // The host compares the device context before and after every callback; these passes run over
 // a clip region the host preset, in every look.

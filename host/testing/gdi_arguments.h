@@ -1,5 +1,5 @@
-// What the plug-in hands two GDI routines, in call order: the rectangles of DrawTextA and the
-// colours of CreatePen. Natively they come from the stand-in's call log, under Wine through the
+// What the plug-in hands three GDI routines, in call order: the rectangles of DrawTextA, the
+// colours of CreatePen and the requests of CreateFontA. Natively they come from the stand-in's call log, under Wine through the
 // library's redirected imports of both routines. One recorder at a time.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
     // Since the recorder was made (natively: since the host's log was last cleared).
     std::vector<std::string> drawTextRectangles() const;
     std::vector<COLORREF> penColours() const;
+    // Every argument as the stand-in logs it: "height, width, ..., pitchAndFamily, \"face\"".
+    std::vector<std::string> fontRequests() const;
 
 private:
     Host& host_;
