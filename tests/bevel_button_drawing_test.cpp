@@ -608,7 +608,7 @@ TEST_P(BevelButtonDrawingAt, FontAttributesReachTheCaption) {
 struct MarkerCase {
     std::string caption;
     std::string measured;  // what the layout must measure
-    std::string tail;      // bytes past the caption's length in the host's storage
+    std::string tail = {};  // bytes past the caption's length in the host's storage
 };
 
 TEST_P(BevelButtonDrawingAt, MnemonicMarkersAreLeftOutOfTheLayout) {

@@ -425,7 +425,9 @@ TEST_F(BevelButtonMenu, ItemsIdentifiersAndTheCheckMarkOfMenuValue) {
             EXPECT_EQ(m.items[i].text, texts[i]);
             EXPECT_EQ((m.items[i].state & MF_SEPARATOR) != 0, i == 1);
             EXPECT_EQ((m.items[i].state & MF_CHECKED) != 0, i == c.checked);
-            if (i != 1) EXPECT_EQ(m.items[i].state & (MF_GRAYED | MF_DISABLED), 0u) << "a text row can be chosen";
+            if (i != 1) {
+                EXPECT_EQ(m.items[i].state & (MF_GRAYED | MF_DISABLED), 0u) << "a text row can be chosen";
+            }
         }
     }
 }

@@ -15,47 +15,41 @@ std::string rectangleText(const RECT& r) {
 
 namespace {
 
-std::vector<std::string>& rectangles() {
-    static std::vector<std::string> taken;
-    return taken;
-}
-
-std::vector<COLORREF>& colours() {
-    static std::vector<COLORREF> taken;
-    return taken;
-}
-
-std::vector<std::string>& fonts() {
-    static std::vector<std::string> taken;
-    return taken;
-}
-
-#if defined(_WIN32)
 using DrawTextRoutine = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
 using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
 using CreateFontRoutine = HFONT(WINAPI*)(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                                          DWORD, LPCSTR);
 
-DrawTextRoutine originalDrawText = nullptr;
-CreatePenRoutine originalCreatePen = nullptr;
-CreateFontRoutine originalCreateFont = nullptr;
+// What the one recorder alive saw, and where its wrappers call on to.
+struct Recorded {
+    std::vector<std::string> rectangles;
+    std::vector<COLORREF> colours;
+    std::vector<std::string> fonts;
+    DrawTextRoutine drawText = nullptr;
+    CreatePenRoutine createPen = nullptr;
+    CreateFontRoutine createFont = nullptr;
+};
+
+Recorded& recorded() {
+    static Recorded r;
+    return r;
+}
 
 int WINAPI recordingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
-    rectangles().push_back(rectangleText(*rect));
-    return originalDrawText(dc, text, length, rect, format);
+    recorded().rectangles.push_back(rectangleText(*rect));
+    return recorded().drawText(dc, text, length, rect, format);
 }
 
 HPEN WINAPI recordingCreatePen(int style, int width, COLORREF colour) {
-    colours().push_back(colour);
-    return originalCreatePen(style, width, colour);
+    recorded().colours.push_back(colour);
+    return recorded().createPen(style, width, colour);
 }
 
 // The face as the stand-in's log quotes it: printable ASCII kept, any other byte a '?'.
 std::string quotedFace(LPCSTR face) {
     if (!face) return "NULL";
     std::string out = "\"";
-    for (const char* p = face; *p; ++p)
-        out += (*p >= 32 && *p < 127) ? *p : '?';
+    for (const char* p = face; *p; ++p) out += (*p >= 32 && *p < 127) ? *p : '?';
     return out + "\"";
 }
 
@@ -69,74 +63,55 @@ HFONT WINAPI recordingCreateFontA(int height, int width, int escapement, int ori
              static_cast<unsigned long>(charset), static_cast<unsigned long>(outputPrecision),
              static_cast<unsigned long>(clipPrecision), static_cast<unsigned long>(quality),
              static_cast<unsigned long>(pitchAndFamily));
-    fonts().push_back(numbers + quotedFace(face));
-    return originalCreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
-                              outputPrecision, clipPrecision, quality, pitchAndFamily, face);
+    recorded().fonts.push_back(numbers + quotedFace(face));
+    return recorded().createFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
+                                 outputPrecision, clipPrecision, quality, pitchAndFamily, face);
 }
-#endif
 
 }  // namespace
 
+GdiArguments::GdiArguments(Host& host)
+    : host_(host),
+      drawText_(host, "user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)),
+      createPen_(host, "gdi32.dll", "CreatePen", reinterpret_cast<void*>(&recordingCreatePen)),
+      createFont_(host, "gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&recordingCreateFontA)) {
+    Recorded& r = recorded();
+    r = Recorded();
+    r.drawText = drawText_.previousAs<DrawTextRoutine>();
+    r.createPen = createPen_.previousAs<CreatePenRoutine>();
+    r.createFont = createFont_.previousAs<CreateFontRoutine>();
+    host.clearLog();
+}
+
 #if defined(_WIN32)
-GdiArguments::GdiArguments(Host& host) : host_(host) {
-    rectangles().clear();
-    colours().clear();
-    fonts().clear();
-    originalDrawText = reinterpret_cast<DrawTextRoutine>(
-        host.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(&recordingDrawTextA)));
-    originalCreatePen = reinterpret_cast<CreatePenRoutine>(
-        host.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(&recordingCreatePen)));
-    originalCreateFont = reinterpret_cast<CreateFontRoutine>(
-        host.redirectImport("gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&recordingCreateFontA)));
-    host.clearLog();
-}
-
-GdiArguments::~GdiArguments() {
-    if (originalDrawText) host_.redirectImport("user32.dll", "DrawTextA", reinterpret_cast<void*>(originalDrawText));
-    if (originalCreatePen) host_.redirectImport("gdi32.dll", "CreatePen", reinterpret_cast<void*>(originalCreatePen));
-    if (originalCreateFont)
-        host_.redirectImport("gdi32.dll", "CreateFontA", reinterpret_cast<void*>(originalCreateFont));
-    originalDrawText = nullptr;
-    originalCreatePen = nullptr;
-    originalCreateFont = nullptr;
-}
-
-std::vector<std::string> GdiArguments::drawTextRectangles() const { return rectangles(); }
-std::vector<COLORREF> GdiArguments::penColours() const { return colours(); }
-std::vector<std::string> GdiArguments::fontRequests() const { return fonts(); }
+std::vector<std::string> GdiArguments::drawTextRectangles() const { return recorded().rectangles; }
+std::vector<COLORREF> GdiArguments::penColours() const { return recorded().colours; }
+std::vector<std::string> GdiArguments::fontRequests() const { return recorded().fonts; }
 #else
-GdiArguments::GdiArguments(Host& host) : host_(host) {
-    rectangles().clear();
-    colours().clear();
-    host.clearLog();
-}
-
-GdiArguments::~GdiArguments() = default;
-
 std::vector<std::string> GdiArguments::drawTextRectangles() const {
-    rectangles().clear();
+    std::vector<std::string> out;
     for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"DrawTextA"}))) {
         // "\"text\", length, (left,top,right,bottom), format"
         const size_t open = call.args.rfind('('), close = call.args.rfind(')');
-        rectangles().push_back(call.args.substr(open, close - open + 1));
+        out.push_back(call.args.substr(open, close - open + 1));
     }
-    return rectangles();
+    return out;
 }
 
 std::vector<COLORREF> GdiArguments::penColours() const {
-    colours().clear();
+    std::vector<COLORREF> out;
     for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"CreatePen"}))) {
         // "style, width, 0x00BBGGRR -> pen#n"
-        colours().push_back(static_cast<COLORREF>(strtoul(call.args.c_str() + call.args.find("0x"), nullptr, 16)));
+        out.push_back(static_cast<COLORREF>(strtoul(call.args.c_str() + call.args.find("0x"), nullptr, 16)));
     }
-    return colours();
+    return out;
 }
 
 std::vector<std::string> GdiArguments::fontRequests() const {
-    fonts().clear();
+    std::vector<std::string> out;
     for (const CallRecord& call : filtered(host_.log(), CallFilter::names({"CreateFontA"})))
-        fonts().push_back(call.args.substr(0, call.args.rfind(" -> ")));  // "..., \"face\" -> font#n"
-    return fonts();
+        out.push_back(call.args.substr(0, call.args.rfind(" -> ")));  // "..., \"face\" -> font#n"
+    return out;
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/testing/redirected_import.h"
 
 namespace bkhost {
 namespace testing {
@@ -16,7 +17,6 @@ std::string rectangleText(const RECT& r);  // "(left,top,right,bottom)"
 class GdiArguments {
 public:
     explicit GdiArguments(Host& host);  // clears the host's log
-    ~GdiArguments();
     GdiArguments(const GdiArguments&) = delete;
     GdiArguments& operator=(const GdiArguments&) = delete;
 
@@ -28,6 +28,7 @@ public:
 
 private:
     Host& host_;
+    RedirectedImport drawText_, createPen_, createFont_;
 };
 
 }  // namespace testing

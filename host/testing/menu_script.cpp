@@ -12,16 +12,13 @@ namespace testing {
 #if defined(_WIN32)
 MenuScript* MenuScript::active_ = nullptr;
 
-MenuScript::MenuScript(Host& host) : host_(host) {
+MenuScript::MenuScript(Host& host)
+    : track_(host, "user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&MenuScript::track)) {
     active_ = this;
-    previous_ = host_.redirectImport("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&MenuScript::track));
-    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!TrackPopupMenu";
+    if (!track_.previous()) ADD_FAILURE() << "the plug-in does not import user32.dll!TrackPopupMenu";
 }
 
-MenuScript::~MenuScript() {
-    if (previous_) host_.redirectImport("user32.dll", "TrackPopupMenu", previous_);
-    active_ = nullptr;
-}
+MenuScript::~MenuScript() { active_ = nullptr; }
 
 void MenuScript::next(UINT chosen, std::function<void()> during) {
     chosen_ = chosen;
@@ -58,7 +55,7 @@ BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND ow
 TrackedMenu MenuScript::last() const { return last_; }
 bool MenuScript::opensFor(HWND) { return true; }
 #else
-MenuScript::MenuScript(Host& host) : host_(host) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
+MenuScript::MenuScript(Host&) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
 MenuScript::~MenuScript() = default;
 
 void MenuScript::runDuring(void* context) {
@@ -92,16 +89,14 @@ bool MenuScript::opensFor(HWND owner) { return owner && IsWindow(owner); }
 #if defined(_WIN32)
 AppendedItems* AppendedItems::active_ = nullptr;
 
-AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {
+AppendedItems::AppendedItems(Host& host, const MenuScript& menus)
+    : menus_(menus),
+      append_(host, "user32.dll", "AppendMenuA", reinterpret_cast<void*>(&AppendedItems::append)) {
     active_ = this;
-    previous_ = host_.redirectImport("user32.dll", "AppendMenuA", reinterpret_cast<void*>(&AppendedItems::append));
-    if (!previous_) ADD_FAILURE() << "the plug-in does not import user32.dll!AppendMenuA";
+    if (!append_.previous()) ADD_FAILURE() << "the plug-in does not import user32.dll!AppendMenuA";
 }
 
-AppendedItems::~AppendedItems() {
-    if (previous_) host_.redirectImport("user32.dll", "AppendMenuA", previous_);
-    active_ = nullptr;
-}
+AppendedItems::~AppendedItems() { active_ = nullptr; }
 
 BOOL WINAPI AppendedItems::append(HMENU, UINT flags, UINT_PTR id, LPCSTR) {
     if (!active_) return FALSE;
@@ -117,7 +112,7 @@ void AppendedItems::clear() {
 int AppendedItems::count() const { return count_; }
 std::vector<UINT> AppendedItems::checked() const { return checked_; }
 #else
-AppendedItems::AppendedItems(Host& host, const MenuScript& menus) : host_(host), menus_(menus) {}
+AppendedItems::AppendedItems(Host&, const MenuScript& menus) : menus_(menus) {}
 AppendedItems::~AppendedItems() = default;
 void AppendedItems::clear() {}  // the stand-in keeps the last menu tracked
 int AppendedItems::count() const { return static_cast<int>(menus_.last().items.size()); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/testing/redirected_import.h"
 
 namespace bkhost {
 namespace testing {
@@ -41,13 +42,12 @@ public:
     static bool opensFor(HWND owner);
 
 private:
-    Host& host_;
     UINT chosen_ = 0;
     std::function<void()> during_;
 #if defined(_WIN32)
     static BOOL WINAPI track(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* excluded);
     static MenuScript* active_;
-    void* previous_ = nullptr;
+    RedirectedImport track_;
     TrackedMenu last_;
 #else
     static void runDuring(void* context);
@@ -69,12 +69,11 @@ public:
     std::vector<UINT> checked() const;
 
 private:
-    Host& host_;
     const MenuScript& menus_;
 #if defined(_WIN32)
     static BOOL WINAPI append(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
     static AppendedItems* active_;
-    void* previous_ = nullptr;
+    RedirectedImport append_;
     int count_ = 0;
     std::vector<UINT> checked_;
 #endif
