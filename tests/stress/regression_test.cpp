@@ -10,10 +10,6 @@
 #include "tests/stress/generator.h"
 #include "tests/stress/runner.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
 namespace {
 
 using namespace bkstress;
@@ -118,19 +114,13 @@ private:
     std::vector<Operation> ops_;
 };
 
-// The log's failure, if any. A case that has not ended after `seconds` fails as a hang.
+// The log's failure, if any. Natively a case that has not ended after `seconds` fails as a
+// crash; on win32 nothing limits it.
 std::optional<Failure> replay(const Log& log, unsigned seconds = 60) {
     pluginCatalogue();
     return isolated(
-        [&](const ProgressHook& progress) {
-#if !defined(_WIN32)
-            alarm(seconds);  // in the child: a hang ends as a crash of check "crash"
-#else
-            (void)seconds;
-#endif
-            return runOperations(log.ops(), StressOptions(), {}, progress);
-        },
-        false);
+        [&](const ProgressHook& progress) { return runOperations(log.ops(), StressOptions(), {}, progress); }, false,
+        seconds);
 }
 
 std::string describe(const std::optional<Failure>& f, const Log& log) {

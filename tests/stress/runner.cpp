@@ -1,25 +1,31 @@
 #include "tests/stress/runner.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include <chrono>
-#include <map>
 
+#include "host/testing/isolation.h"
 #include "tests/stress/random.h"
-
-#if !defined(_WIN32)
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace bkstress {
 namespace {
+
+using bkhost::testing::AttemptPool;
+using bkhost::testing::Outcome;
+using RunAttempt = std::function<std::optional<Failure>(const ProgressHook&)>;
+
+bkhost::testing::Attempt asAttempt(const RunAttempt& attempt) {
+    return [attempt](const ProgressHook& progress) -> std::optional<Outcome> {
+        const std::optional<Failure> f = attempt(progress);
+        if (!f) return std::nullopt;
+        return Outcome{f->operation, f->check, f->message};
+    };
+}
+
+std::optional<Failure> asFailure(const std::optional<Outcome>& outcome) {
+    if (!outcome) return std::nullopt;
+    return Failure{outcome->step, outcome->check, outcome->message};
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -77,7 +83,6 @@ std::string joined(const std::vector<size_t>& indices) {
 
 }  // namespace
 
-volatile size_t runningOperation = 0;
 volatile uint64_t runningSeed = 0;
 
 uint64_t seedFromClock() {
@@ -91,112 +96,8 @@ std::string describeOptions(const StressOptions& options) {
     return out;
 }
 
-#if !defined(_WIN32)
-namespace {
-
-// What a child process reports back through memory shared with its parent.
-struct SharedResult {
-    size_t progress;
-    int done, failed;
-    size_t operation;
-    char check[32];
-    char message[16384];
-};
-
-struct Child {
-    pid_t pid = -1;
-    SharedResult* shared = nullptr;
-    std::string folder;  // the child's TMPDIR, where its Host copies the plug-in
-};
-
-// A child that crashes leaves its copy of the plug-in behind: each child gets a folder of its
-// own for TMPDIR, which the parent removes with whatever is left in it.
-std::string makeChildFolder() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/bk_stress.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-}
-
-void removeChildFolder(const std::string& folder) {
-    if (folder.empty()) return;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(d))
-            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                unlink((folder + "/" + entry->d_name).c_str());
-        closedir(d);
-    }
-    rmdir(folder.c_str());
-}
-
-Child startChild(const std::function<std::optional<Failure>(const ProgressHook&)>& attempt, bool quiet) {
-    Child c;
-    void* memory = mmap(nullptr, sizeof(SharedResult), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return c;
-    c.shared = static_cast<SharedResult*>(memory);
-    memset(c.shared, 0, sizeof *c.shared);
-    c.folder = makeChildFolder();
-    fflush(stdout);
-    fflush(stderr);
-    c.pid = fork();
-    if (c.pid == 0) {
-        if (!c.folder.empty()) setenv("TMPDIR", c.folder.c_str(), 1);
-        if (quiet) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 2);
-        }
-        SharedResult* shared = c.shared;
-        const std::optional<Failure> f = attempt([shared](size_t i) { shared->progress = i; });
-        if (f) {
-            shared->failed = 1;
-            shared->operation = f->operation;
-            snprintf(shared->check, sizeof shared->check, "%s", f->check.c_str());
-            snprintf(shared->message, sizeof shared->message, "%s", f->message.c_str());
-        }
-        shared->done = 1;
-        _exit(0);
-    }
-    if (c.pid < 0) removeChildFolder(c.folder);
-    return c;
-}
-
-std::optional<Failure> childResult(Child& c, int status) {
-    std::optional<Failure> result;
-    const SharedResult& shared = *c.shared;
-    if (shared.done) {
-        if (shared.failed) result = Failure{shared.operation, shared.check, shared.message};
-    } else {
-        const std::string how = WIFSIGNALED(status)
-                                    ? std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                                          strsignal(WTERMSIG(status)) + ")"
-                                    : "exited with status " + std::to_string(WEXITSTATUS(status)) +
-                                          " (a sanitizer report, if any, is above)";
-        result = Failure{shared.progress, "crash", "the run " + how + " while running this operation"};
-    }
-    munmap(c.shared, sizeof(SharedResult));
-    c.shared = nullptr;
-    removeChildFolder(c.folder);
-    return result;
-}
-
-}  // namespace
-#endif
-
-std::optional<Failure> isolated(const std::function<std::optional<Failure>(const ProgressHook&)>& attempt, bool quiet) {
-#if defined(_WIN32)
-    (void)quiet;
-    return attempt([](size_t i) { runningOperation = i; });
-#else
-    Child c = startChild(attempt, quiet);
-    int status = 0;
-    if (c.pid < 0 || !c.shared || waitpid(c.pid, &status, 0) != c.pid) {
-        if (c.shared) munmap(c.shared, sizeof(SharedResult));
-        removeChildFolder(c.folder);
-        return attempt({});
-    }
-    return childResult(c, status);
-#endif
+std::optional<Failure> isolated(const RunAttempt& attempt, bool quiet, unsigned timeLimit) {
+    return asFailure(bkhost::testing::runIsolated(asAttempt(attempt), {.quiet = quiet, .timeLimit = timeLimit}));
 }
 
 // With allocation failures injected no receiver changes the list during a walk: its
@@ -276,38 +177,19 @@ StressResult runStress(const StressPlan& plan) {
     };
     std::optional<RunOutcome> first;  // the failing run with the lowest number
     size_t next = 0;
-#if defined(_WIN32)
-    for (; lengthOf(next) && !first; ++next) {
-        if (plan.timeBudgetSeconds > 0 && secondsSince(start) > plan.timeBudgetSeconds) break;
-        const uint64_t seed = runSeed(plan.seed, next);
-        if (std::optional<Failure> f = isolated(attemptFor(seed, lengthOf(next)), false))
-            first = RunOutcome{next, seed, lengthOf(next), *f};
-        result.operations += lengthOf(next);
-        ++result.runs;
-    }
-#else
-    std::map<pid_t, std::pair<size_t, Child> > running;
-    const int workers = plan.workers > 0 ? plan.workers : 1;
+    AttemptPool pool(plan.workers);
     for (;;) {
         const bool budgetLeft = plan.timeBudgetSeconds <= 0 || secondsSince(start) <= plan.timeBudgetSeconds;
-        while (!first && budgetLeft && lengthOf(next) && static_cast<int>(running.size()) < workers) {
-            Child c = startChild(attemptFor(runSeed(plan.seed, next), lengthOf(next)), false);
-            if (c.pid < 0) break;
-            running[c.pid] = {next++, c};
-        }
-        if (running.empty()) break;
-        int status = 0;
-        const pid_t done = waitpid(-1, &status, 0);
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        const size_t run = it->second.first;
-        const std::optional<Failure> f = childResult(it->second.second, status);
-        running.erase(it);
+        for (; !first && budgetLeft && lengthOf(next) && !pool.full(); ++next)
+            pool.start(next, asAttempt(attemptFor(runSeed(plan.seed, next), lengthOf(next))));
+        const std::optional<AttemptPool::Finished> done = pool.next();
+        if (!done) break;
+        const size_t run = done->id;
         result.operations += lengthOf(run);
         ++result.runs;
-        if (f && (!first || run < first->run)) first = RunOutcome{run, runSeed(plan.seed, run), lengthOf(run), *f};
+        if (done->outcome && (!first || run < first->run))
+            first = RunOutcome{run, runSeed(plan.seed, run), lengthOf(run), *asFailure(done->outcome)};
     }
-#endif
     if (first) result.report = reportFor(plan, *first);
     result.seconds = secondsSince(start);
     return result;

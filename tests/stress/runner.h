@@ -43,13 +43,14 @@ std::vector<Operation> planOperations(uint64_t runSeed, size_t length, const Str
 std::optional<Failure> replayRun(uint64_t runSeed, size_t length, const std::vector<size_t>& kept,
                                  const StressPlan& plan, bool quiet = false);
 
-// Natively the attempt runs in a child process, so a crash or a sanitizer abort becomes a
-// failure of check "crash" at the operation it was running; on win32 it runs in-process.
-std::optional<Failure> isolated(const std::function<std::optional<Failure>(const ProgressHook&)>& attempt, bool quiet);
+// Runs the attempt isolated (host/testing/isolation.h): natively in a child process, so that a
+// crash, a sanitizer abort or a hang past `timeLimit` seconds becomes a failure of check "crash"
+// at the operation it was running; on win32 in-process.
+std::optional<Failure> isolated(const std::function<std::optional<Failure>(const ProgressHook&)>& attempt, bool quiet,
+                                unsigned timeLimit = 0);
 
-// The operation and run seed an attempt is at, for a crash report on win32, where nothing
-// isolates the attempt from the process.
-extern volatile size_t runningOperation;
+// The run seed an attempt is at, for a crash report on win32, where nothing isolates the
+// attempt from the process.
 extern volatile uint64_t runningSeed;
 
 uint64_t seedFromClock();

@@ -12,30 +12,18 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/testing/isolation.h"
 #include "tests/stress/runner.h"
-
-#if defined(_WIN32)
-#include "platform/win32.h"
-#endif
 
 namespace {
 
 using namespace bkstress;
 
-#if defined(_WIN32)
-// Natively a crash is caught in a child process; on win32 it ends the process, after saying where.
-LONG CALLBACK reportCrash(EXCEPTION_POINTERS* exception) {
-    const DWORD code = exception->ExceptionRecord->ExceptionCode;
-    if (code != EXCEPTION_ACCESS_VIOLATION && code != EXCEPTION_ILLEGAL_INSTRUCTION && code != EXCEPTION_STACK_OVERFLOW)
-        return EXCEPTION_CONTINUE_SEARCH;
-    fprintf(stderr, "bk_stress: exception 0x%08lX near operation #%zu; replay natively with --run-seed %llu\n",
-            static_cast<unsigned long>(code), static_cast<size_t>(runningOperation),
+// Natively a crash is a failure of its run; on win32 it ends the process, after this says where.
+void reportCrash(const char* description, size_t operation) {
+    fprintf(stderr, "bk_stress: %s near operation #%zu; replay natively with --run-seed %llu\n", description, operation,
             static_cast<unsigned long long>(runningSeed));
-    fflush(stderr);
-    ExitProcess(3);
-    return EXCEPTION_CONTINUE_SEARCH;
 }
-#endif
 
 int usage() {
     fprintf(stderr,
@@ -97,9 +85,7 @@ int main(int argc, char** argv) {
             return usage();
     }
     if (plan.runLength == 0) return usage();
-#if defined(_WIN32)
-    AddVectoredExceptionHandler(1, &reportCrash);
-#endif
+    bkhost::testing::reportCrashes(&reportCrash);
 
     if (replay) {
         if (replayLength == 0) return usage();
