@@ -247,6 +247,7 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
     const std::vector<Look> looks = registeredLooks(*host);
     ASSERT_FALSE(looks.empty());
     int runs = 0;
+    int madeOfKind[4] = {};  // over all looks: a kind no look makes would go untested unnoticed
     std::vector<std::string> findings;
     for (const Look& look : looks) {
         const std::string name = look.cls + " " + look.name;
@@ -255,7 +256,10 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
         ASSERT_EQ(leftBehind(), "") << name << ", without failures";
         ASSERT_TRUE(noProblems(*host)) << name << ", without failures";
         int made[4];
-        for (GdiKind kind : bkhost::gdiKinds) made[static_cast<int>(kind)] = host->gdiCreations(kind);
+        for (GdiKind kind : bkhost::gdiKinds) {
+            made[static_cast<int>(kind)] = host->gdiCreations(kind);
+            madeOfKind[static_cast<int>(kind)] += made[static_cast<int>(kind)];
+        }
         for (GdiKind kind : bkhost::gdiKinds)
             for (const Mode& mode : modes)
                 for (int k = 1; k <= made[static_cast<int>(kind)]; ++k) {
@@ -277,7 +281,7 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
     for (size_t i = 0; i < findings.size() && i < 12; ++i) shown << "\n  " << findings[i];
     EXPECT_TRUE(findings.empty()) << findings.size() << " of " << runs << " runs with a failing creation left "
                                   << "something behind:" << shown.str();
-    EXPECT_GT(runs, 0);
+    for (GdiKind kind : bkhost::gdiKinds) EXPECT_GT(madeOfKind[static_cast<int>(kind)], 0) << bkhost::gdiKindName(kind);
 }
 
 // GetGuiResources cannot see the process's GDI objects under Wine; the wrappers' own count of

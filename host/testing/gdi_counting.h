@@ -184,36 +184,35 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
     }
     for (int i = 0; i <= lastStockObject; ++i)
         if (HGDIOBJ object = GetStockObject(i)) s.stock.insert(object);
+    // Each wrapper's import, and for the creating ones where the wrapper calls on to: what the
+    // import held, unless that is the wrapper itself (a library still loaded from an earlier
+    // install already calls the wrappers).
     struct Import {
+        const char* dll;
         const char* name;
         void* wrapper;
+        void (*callOnTo)(void* previous);
     };
     const Import imports[] = {
-        {"CreatePen", reinterpret_cast<void*>(&countingCreatePen)},
-        {"CreateSolidBrush", reinterpret_cast<void*>(&countingCreateSolidBrush)},
-        {"CreateRectRgn", reinterpret_cast<void*>(&countingCreateRectRgn)},
-        {"CreateFontA", reinterpret_cast<void*>(&countingCreateFontA)},
-        {"SelectObject", reinterpret_cast<void*>(&countingSelectObject)},
-        {"DeleteObject", reinterpret_cast<void*>(&countingDeleteObject)},
+        {"gdi32.dll", "CreatePen", reinterpret_cast<void*>(&countingCreatePen),
+         [](void* p) { nextCreators().createPen = reinterpret_cast<CreatePenRoutine>(p); }},
+        {"gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&countingCreateSolidBrush),
+         [](void* p) { nextCreators().createSolidBrush = reinterpret_cast<CreateSolidBrushRoutine>(p); }},
+        {"gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&countingCreateRectRgn),
+         [](void* p) { nextCreators().createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(p); }},
+        {"gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&countingCreateFontA),
+         [](void* p) { nextCreators().createFontA = reinterpret_cast<CreateFontARoutine>(p); }},
+        {"gdi32.dll", "SelectObject", reinterpret_cast<void*>(&countingSelectObject), nullptr},
+        {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&countingDeleteObject), nullptr},
+        {"user32.dll", "FillRect", reinterpret_cast<void*>(&countingFillRect), nullptr},
+        {"user32.dll", "FrameRect", reinterpret_cast<void*>(&countingFrameRect), nullptr},
     };
     bool all = true;
-    void* previous[sizeof imports / sizeof imports[0]];
-    for (size_t i = 0; i < sizeof imports / sizeof imports[0]; ++i) {
-        previous[i] = host.redirectImport("gdi32.dll", imports[i].name, imports[i].wrapper);
-        all = previous[i] && all;
+    for (const Import& import : imports) {
+        void* previous = host.redirectImport(import.dll, import.name, import.wrapper);
+        all = previous && all;
+        if (import.callOnTo && previous && previous != import.wrapper) import.callOnTo(previous);
     }
-    for (const Import& import : {Import{"FillRect", reinterpret_cast<void*>(&countingFillRect)},
-                                 Import{"FrameRect", reinterpret_cast<void*>(&countingFrameRect)}})
-        all = host.redirectImport("user32.dll", import.name, import.wrapper) && all;
-    // A library still loaded from an earlier install already calls the wrappers: keep what they call.
-    NextCreators& next = nextCreators();
-    if (previous[0] && previous[0] != imports[0].wrapper) next.createPen = reinterpret_cast<CreatePenRoutine>(previous[0]);
-    if (previous[1] && previous[1] != imports[1].wrapper)
-        next.createSolidBrush = reinterpret_cast<CreateSolidBrushRoutine>(previous[1]);
-    if (previous[2] && previous[2] != imports[2].wrapper)
-        next.createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(previous[2]);
-    if (previous[3] && previous[3] != imports[3].wrapper)
-        next.createFontA = reinterpret_cast<CreateFontARoutine>(previous[3]);
     return all;
 }
 
