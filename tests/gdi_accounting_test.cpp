@@ -5,8 +5,10 @@
 // Wine). Natively the same looks run over the stand-in, whose strictness report (checked by the
 // host after every callback) and live-object count say the same. Every creation of every look
 // is then made to fail in turn, alone and with every later one of its kind.
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,10 +294,12 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
 TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     // Natively the host checks the stand-in's strictness after every callback anyway.
     constexpr int passes = bkhost::testing::realGdi ? 100000 : 10000;
-    constexpr int batch = 250;  // draws of one look before the next
     constexpr int passesPerHost = 2000;
     const std::vector<Look> looks = registeredLooks(*host);
     ASSERT_FALSE(looks.empty());
+    // Draws of one look before the next: at most 250, and few enough that every look has its turn.
+    const int batch = std::clamp(passes / static_cast<int>(looks.size()), 1, 250);
+    std::set<size_t> looksDrawn;
     std::string first;
     for (int pass = 0; pass < passes && first.empty();) {
         if (pass && pass % passesPerHost == 0) {
@@ -306,7 +310,9 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
             ASSERT_TRUE(watchGdiObjects(*host, true));
         }
         const int liveBefore = liveGdiObjects();
-        const Look& look = looks[static_cast<size_t>(pass / batch) % looks.size()];
+        const size_t lookIndex = static_cast<size_t>(pass / batch) % looks.size();
+        const Look& look = looks[lookIndex];
+        looksDrawn.insert(lookIndex);
         {
             Placed placed(*host, look);
             for (int i = 0; i < batch && pass < passes; ++i, ++pass) drawEveryWay(*placed.control(), i);
@@ -321,6 +327,9 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     }
     EXPECT_EQ(first, "");
     EXPECT_TRUE(noProblems(*host));
+    if (first.empty()) {
+        EXPECT_EQ(looksDrawn.size(), looks.size()) << "looks the soak never drew";
+    }
     if (const std::optional<bkhost::testing::GdiTotals> totals = gdiTotals()) {
         EXPECT_EQ(totals->created, totals->deleted);
         EXPECT_GT(totals->created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";
