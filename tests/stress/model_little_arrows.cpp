@@ -21,10 +21,12 @@ public:
         const int32_t left = b.left, top = b.top;
         const bool inBox = left <= x && x < left + 13 && top <= y && y < top + 23;
         const int part = y < top + 12 ? 1 : 2;
-        if (inBox && part == m.pressedPart &&
-            static_cast<int32_t>(run.clock_ >> 4) > static_cast<int32_t>(m.pressTime + 25)) {
+        // Both clocks wrap: elapsed times are differences in the width of each (28 bits for the
+        // 16-ms count), so a press held across the wrap goes on repeating.
+        const uint32_t ticksHeld = ((run.clock_ >> 4) - m.pressTime) & 0x0FFFFFFFu;
+        if (inBox && part == m.pressedPart && ticksHeld > 25) {
             uint32_t& last = part == 1 ? run.lastUpRepeat_ : run.lastDownRepeat_;
-            if (run.clock_ > last + 15u) {
+            if (run.clock_ - last > 15u) {
                 last = run.clock_;
                 run.raise(m, part == 1 ? "Up" : "Down");
             }

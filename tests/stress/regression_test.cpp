@@ -96,6 +96,10 @@ public:
         op.a = left, op.b = top, op.c = right, op.d = bottom;
         return *this;
     }
+    Log& clock(OpKind kind, uint32_t ms) {
+        add(kind, -1).word = ms;
+        return *this;
+    }
     Log& failGdi(const char* kind, int k, bool fromThereOn) {
         Operation& op = add(OpKind::failGdi, -1);
         op.name = kind;
@@ -167,6 +171,17 @@ TEST(PluginFaults, LittleArrowsPressRecordedWhereTheHostMovedTheRecord) {
         const std::optional<Failure> f = replay(log);
         EXPECT_FALSE(f) << describe(f, log);
     }
+}
+
+// The model counted the stepper's hold with the 16-ms count and the repeat gap as plain
+// differences, so a press held across the tick count's wrap (862 ms before it, dragged 34 ms
+// after it) was expected not to repeat, where the plug-in rightly repeats it.
+TEST(ModelFaults, StepperHeldAcrossTheTickCountWrapRepeats) {
+    Log log;
+    log.clock(OpKind::setClock, 4294966434u).place("LittleArrows", 9, 30, 45, 81).handler(1, "Up", false);
+    log.mouse(OpKind::mouseDown, 1, 12, 33).clock(OpKind::advanceClock, 896).mouse(OpKind::mouseDrag, 1, 12, 33);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
 }
 
 // The stand-in's text drawing (platform/text.cpp) adds and subtracts caption coordinates in int;
