@@ -202,8 +202,7 @@ std::string CallbackName::text() const { return std::string(what) + kind + (labe
 
 void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
-    before_.emplace();
-    before_->graphics = h_.outstandingPluginGraphics();
+    before_.emplace(Before{h_.outstandingPluginGraphics(), {}});
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;

@@ -222,7 +222,7 @@ public:
 private:
     // What the checks compare with, noted before the call; made only when checking.
     struct Before {
-        int32_t graphics = 0;
+        int32_t graphics;  // no default member initializer: clang 14 would not default-construct it for emplace()
         std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvases;
     };
     void noteBefore();
