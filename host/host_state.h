@@ -222,7 +222,9 @@ public:
 private:
     // What the checks compare with, noted before the call; made only when checking.
     struct Before {
-        int32_t graphics;  // no default member initializer: clang 14 would not default-construct it for emplace()
+        // No default member initializers: with one, clang 14 (the fuzzing build) cannot make the
+        // record in emplace() while the enclosing class is incomplete.
+        int32_t graphics;
         std::vector<std::pair<std::shared_ptr<Canvas>, DcState>> canvases;
     };
     void noteBefore();

@@ -433,8 +433,8 @@ TEST_F(BevelButtonMenu, ItemsIdentifiersAndTheCheckMarkOfMenuValue) {
 }
 
 // The rows go to the menu as they are; the system makes a row that begins with a backspace a
-// help item and drops that one backspace. A text longer than the 63 bytes a tracked item keeps
-// reads back cut, on both targets alike.
+// help item and drops that one backspace. A text longer than a tracked item keeps reads back
+// cut, on both targets alike.
 TEST_F(BevelButtonMenu, RowTextsAsTheSystemReadsThemBack) {
     button->callMethod("DeleteAllRows");
     const std::string longText(300, 'w');
@@ -450,7 +450,7 @@ TEST_F(BevelButtonMenu, RowTextsAsTheSystemReadsThemBack) {
     const struct {
         std::string text;
         bool help;
-    } expected[] = {{"Help", true}, {"A\bB", false}, {"\bC", true}, {longText.substr(0, 63), false}};
+    } expected[] = {{"Help", true}, {"A\bB", false}, {"\bC", true}, {longText.substr(0, trackedTextLength), false}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE("item " + std::to_string(i));
         EXPECT_EQ(m.items[i].text, expected[i].text);

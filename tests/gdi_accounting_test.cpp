@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -299,7 +298,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     ASSERT_FALSE(looks.empty());
     // Draws of one look before the next: at most 250, and few enough that every look has its turn.
     const int batch = std::clamp(passes / static_cast<int>(looks.size()), 1, 250);
-    std::set<size_t> looksDrawn;
+    EXPECT_GE(static_cast<size_t>((passes + batch - 1) / batch), looks.size()) << "looks the soak would never draw";
     std::string first;
     for (int pass = 0; pass < passes && first.empty();) {
         if (pass && pass % passesPerHost == 0) {
@@ -310,9 +309,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
             ASSERT_TRUE(watchGdiObjects(*host, true));
         }
         const int liveBefore = liveGdiObjects();
-        const size_t lookIndex = static_cast<size_t>(pass / batch) % looks.size();
-        const Look& look = looks[lookIndex];
-        looksDrawn.insert(lookIndex);
+        const Look& look = looks[static_cast<size_t>(pass / batch) % looks.size()];
         {
             Placed placed(*host, look);
             for (int i = 0; i < batch && pass < passes; ++i, ++pass) drawEveryWay(*placed.control(), i);
@@ -327,9 +324,6 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     }
     EXPECT_EQ(first, "");
     EXPECT_TRUE(noProblems(*host));
-    if (first.empty()) {
-        EXPECT_EQ(looksDrawn.size(), looks.size()) << "looks the soak never drew";
-    }
     if (const std::optional<bkhost::testing::GdiTotals> totals = gdiTotals()) {
         EXPECT_EQ(totals->created, totals->deleted);
         EXPECT_GT(totals->created, passes) << "the soak made fewer objects than passes: the wrappers saw too little";

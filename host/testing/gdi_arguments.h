@@ -1,6 +1,7 @@
 // What the plug-in hands three GDI routines, in call order: the rectangles of DrawTextA, the
-// colours of CreatePen and the requests of CreateFontA. Natively they come from the stand-in's call log, under Wine through the
-// library's redirected imports of both routines. One recorder at a time.
+// colours of CreatePen and the requests of CreateFontA. Natively they come from the stand-in's
+// call log, under Wine through the library's redirected imports of the three. One recorder at a
+// time.
 #pragma once
 
 #include <string>

@@ -37,12 +37,12 @@ BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND ow
     t.items.clear();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         // The whole text, read into room enough for it (Wine leaves a cut text unterminated),
-        // then cut to the 63 bytes the stand-in's record keeps.
+        // then cut as the stand-in's record cuts it.
         const int length = GetMenuStringA(menu, static_cast<UINT>(i), nullptr, 0, MF_BYPOSITION);
         std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
         GetMenuStringA(menu, static_cast<UINT>(i), text.data(), static_cast<int>(text.size()), MF_BYPOSITION);
         t.items.push_back({GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), GetMenuItemID(menu, i),
-                           std::string(text.data()).substr(0, 63)});
+                           std::string(text.data()).substr(0, trackedTextLength)});
     }
     const std::function<void()> during = std::move(self->during_);
     const UINT chosen = self->chosen_;
@@ -55,6 +55,8 @@ BOOL WINAPI MenuScript::track(HMENU menu, UINT flags, int x, int y, int, HWND ow
 TrackedMenu MenuScript::last() const { return last_; }
 bool MenuScript::opensFor(HWND) { return true; }
 #else
+static_assert(sizeof(bkp_MenuItemRecord::text) == trackedTextLength + 1, "the stand-in keeps what a tracked menu keeps");
+
 MenuScript::MenuScript(Host&) { baseline_ = bkp_lastTrackedMenu()->trackCount; }
 MenuScript::~MenuScript() = default;
 

@@ -5,6 +5,8 @@
 // reads the real menu the plug-in built. Beside it, what the plug-in appended to its menus.
 #pragma once
 
+#include <stddef.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 
 namespace bkhost {
 namespace testing {
+
+// The bytes of an item's text a tracked menu keeps, on both targets: the stand-in's record of a
+// tracked menu holds this many and a terminator.
+constexpr size_t trackedTextLength = 63;
 
 struct MenuItem {
     UINT state;  // GetMenuState by position

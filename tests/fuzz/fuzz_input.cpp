@@ -28,9 +28,9 @@ FuzzCase decodeInput(const uint8_t* data, size_t size) {
 }
 
 std::string describeFailure(const FuzzCase& input, const Failure& failure) {
-    std::string text = "check \"" + failure.check + "\" failed at operation #" + std::to_string(failure.operation) +
+    std::string text = "check \"" + failure.check + "\" failed at operation #" + std::to_string(failure.step) +
                        describeOptions(input.options) + "\n  " + failure.message + "\n";
-    for (size_t i = 0; i < input.ops.size() && i <= failure.operation; ++i)
+    for (size_t i = 0; i < input.ops.size() && i <= failure.step; ++i)
         text += "  " + describe(input.ops[i], i) + "\n";
     return text;
 }

@@ -28,7 +28,7 @@ TEST(LibraryState, PutBackBetweenRunsOnOneCopy) {
             return std::nullopt;
         },
         false);
-    EXPECT_FALSE(f) << "check \"" << f->check << "\" at operation #" << f->operation << ": " << f->message;
+    EXPECT_FALSE(f) << "check \"" << f->check << "\" at operation #" << f->step << ": " << f->message;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/isolation.h"
 #include "tests/stress/catalogue.h"
 #include "tests/stress/operation.h"
 
@@ -39,14 +40,12 @@ struct StressOptions {
     bool freshCopy = true;
 };
 
-struct Failure {
-    size_t operation = 0;  // index in the sequence
-    std::string check;     // "problem", "gdi", "refs", "rows", "menu", "heap", "behaviour", "crash"
-    std::string message;
-};
+// A failed check: `step` is the operation's index in the sequence, `check` one of "problem", "gdi",
+// "refs", "rows", "menu", "heap", "behaviour", "crash".
+using Failure = bkhost::testing::Outcome;
 
 // Called before each operation runs, with its index (for crash reports).
-using ProgressHook = std::function<void(size_t)>;
+using ProgressHook = bkhost::testing::StepHook;
 
 // Runs ops[i] for every i with keep[i] (all when keep is empty), then destroys everything.
 std::optional<Failure> runOperations(const std::vector<Operation>& ops, const StressOptions& options,

@@ -88,7 +88,7 @@ void runMenu(Run& run, ControlModel& m, const Operation& op) {
         // The system drops the backspace that makes a row a help item.
         std::string text = row.separator ? std::string() : run.visibleText(row.text);
         if (!text.empty() && text[0] == '\b') text.erase(0, 1);
-        texts.push_back(text.substr(0, 63));
+        texts.push_back(text.substr(0, bkhost::testing::trackedTextLength));
     }
     const int16_t menuValue = m.menuValue;
     const HWND owner = run.provided("GetControlHWND") ? m.control->window() : nullptr;

@@ -130,7 +130,7 @@ std::optional<Failure> replay(const Log& log, unsigned seconds = 60) {
 std::string describe(const std::optional<Failure>& f, const Log& log) {
     if (!f) return "passed";
     std::string text =
-        "check \"" + f->check + "\" failed at operation #" + std::to_string(f->operation) + ": " + f->message;
+        "check \"" + f->check + "\" failed at operation #" + std::to_string(f->step) + ": " + f->message;
     for (size_t i = 0; i < log.ops().size(); ++i) text += "\n  " + bkstress::describe(log.ops()[i], i);
     return text;
 }

@@ -11,21 +11,6 @@ namespace bkstress {
 namespace {
 
 using bkhost::testing::AttemptPool;
-using bkhost::testing::Outcome;
-using RunAttempt = std::function<std::optional<Failure>(const ProgressHook&)>;
-
-bkhost::testing::Attempt asAttempt(const RunAttempt& attempt) {
-    return [attempt](const ProgressHook& progress) -> std::optional<Outcome> {
-        const std::optional<Failure> f = attempt(progress);
-        if (!f) return std::nullopt;
-        return Outcome{f->operation, f->check, f->message};
-    };
-}
-
-std::optional<Failure> asFailure(const std::optional<Outcome>& outcome) {
-    if (!outcome) return std::nullopt;
-    return Failure{outcome->step, outcome->check, outcome->message};
-}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -96,8 +81,8 @@ std::string describeOptions(const StressOptions& options) {
     return out;
 }
 
-std::optional<Failure> isolated(const RunAttempt& attempt, bool quiet, unsigned timeLimit) {
-    return asFailure(bkhost::testing::runIsolated(asAttempt(attempt), {.quiet = quiet, .timeLimit = timeLimit}));
+std::optional<Failure> isolated(const bkhost::testing::Attempt& attempt, bool quiet, unsigned timeLimit) {
+    return bkhost::testing::runIsolated(attempt, {.quiet = quiet, .timeLimit = timeLimit});
 }
 
 // With allocation failures injected no receiver changes the list during a walk: its
@@ -134,7 +119,7 @@ std::string reportFor(const StressPlan& plan, const RunOutcome& outcome) {
     const Failure& failure = outcome.failure;
     const std::vector<Operation> ops = planOperations(outcome.seed, outcome.length, plan);
     std::vector<size_t> kept;
-    for (size_t i = 0; i <= failure.operation && i < outcome.length; ++i) kept.push_back(i);
+    for (size_t i = 0; i <= failure.step && i < outcome.length; ++i) kept.push_back(i);
     int replays = 0;
     if (plan.shrink) kept = shrinkRun(outcome.seed, outcome.length, kept, failure, plan, replays);
     const std::optional<Failure> shortest =
@@ -144,11 +129,11 @@ std::string reportFor(const StressPlan& plan, const RunOutcome& outcome) {
     snprintf(head, sizeof head,
              "seed %llu, run %zu (run seed %llu, %zu operations): check \"%s\" failed at operation #%zu%s\n",
              static_cast<unsigned long long>(plan.seed), outcome.run, static_cast<unsigned long long>(outcome.seed),
-             outcome.length, failure.check.c_str(), failure.operation, describeOptions(plan.options).c_str());
+             outcome.length, failure.check.c_str(), failure.step, describeOptions(plan.options).c_str());
     std::string report = head;
     report += "  " + failure.message + "\n";
     report += "shortest operation log that fails the same check (" + std::to_string(kept.size()) + " of " +
-              std::to_string(failure.operation + 1) + " operations, " + std::to_string(replays) + " replays):\n";
+              std::to_string(failure.step + 1) + " operations, " + std::to_string(replays) + " replays):\n";
     for (size_t i : kept) report += "  " + describe(ops[i], i) + "\n";
     if (shortest && shortest->message != failure.message) report += "  which fails with: " + shortest->message + "\n";
     report += "replay: bk_stress --run-seed " + std::to_string(outcome.seed) + " --length " +
@@ -181,14 +166,14 @@ StressResult runStress(const StressPlan& plan) {
     for (;;) {
         const bool budgetLeft = plan.timeBudgetSeconds <= 0 || secondsSince(start) <= plan.timeBudgetSeconds;
         for (; !first && budgetLeft && lengthOf(next) && !pool.full(); ++next)
-            pool.start(next, asAttempt(attemptFor(runSeed(plan.seed, next), lengthOf(next))));
+            pool.start(next, attemptFor(runSeed(plan.seed, next), lengthOf(next)));
         const std::optional<AttemptPool::Finished> done = pool.next();
         if (!done) break;
         const size_t run = done->id;
         result.operations += lengthOf(run);
         ++result.runs;
         if (done->outcome && (!first || run < first->run))
-            first = RunOutcome{run, runSeed(plan.seed, run), lengthOf(run), *asFailure(done->outcome)};
+            first = RunOutcome{run, runSeed(plan.seed, run), lengthOf(run), *done->outcome};
     }
     if (first) result.report = reportFor(plan, *first);
     result.seconds = secondsSince(start);

@@ -46,8 +46,7 @@ std::optional<Failure> replayRun(uint64_t runSeed, size_t length, const std::vec
 // Runs the attempt isolated (host/testing/isolation.h): natively in a child process, so that a
 // crash, a sanitizer abort or a hang past `timeLimit` seconds becomes a failure of check "crash"
 // at the operation it was running; on win32 in-process.
-std::optional<Failure> isolated(const std::function<std::optional<Failure>(const ProgressHook&)>& attempt, bool quiet,
-                                unsigned timeLimit = 0);
+std::optional<Failure> isolated(const bkhost::testing::Attempt& attempt, bool quiet, unsigned timeLimit = 0);
 
 // The run seed an attempt is at, for a crash report on win32, where nothing isolates the
 // attempt from the process.

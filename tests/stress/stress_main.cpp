@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
             printf("bk_stress: passed\n");
             return 0;
         }
-        printf("bk_stress: check \"%s\" failed at operation #%zu\n  %s\n", f->check.c_str(), f->operation,
+        printf("bk_stress: check \"%s\" failed at operation #%zu\n  %s\n", f->check.c_str(), f->step,
                f->message.c_str());
         return 1;
     }
