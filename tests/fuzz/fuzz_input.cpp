@@ -17,6 +17,7 @@ FuzzCase decodeInput(const uint8_t* data, size_t size) {
             // As in the soak: no receiver changes the list inside a walk with failures injected.
             input.options.injectAllocationFailures = true;
             generator.reentrantReceivers = false;
+            generator.insideEvents = false;
         } else if (host >= 192) {
             const std::vector<std::string> names = bkhost::Host::routineNames();
             input.options.withheld.insert(names[static_cast<size_t>(host - 192) % names.size()]);

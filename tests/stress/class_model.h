@@ -28,9 +28,11 @@ public:
     virtual std::optional<Word> propertyRead(const ControlModel&, const std::string& /*name*/) const {
         return std::nullopt;
     }
-    // The class's own methods, and assignments to its List.
-    virtual void callMethod(Run&, ControlModel&, const Operation&) const {}
-    virtual void assignList(Run&, ControlModel&, const Operation&) const {}
+    // The class's own methods, and assignments to its List: the call made, and what it changes in
+    // the model, which the driver applies at once, or where the event the call ran inside is
+    // modelled (Run::runInside).
+    virtual Deferred callMethod(Run&, ControlModel&, const Operation&) const { return {}; }
+    virtual Deferred assignList(Run&, ControlModel&, const Operation&) const { return {}; }
 
     // A press the class runs whole instead of answering mouseDown (the bevel button's menu);
     // false when it is an ordinary press.

@@ -35,6 +35,30 @@ std::set<ProblemKind> toleratedProblems(const std::set<std::string>& withheld) {
     return tolerated;
 }
 
+// Picture `size` of the run's pool: ordinary, none, wider than any face, one pixel, negative, tall
+// and narrow, larger than any canvas; then sizes the pixels do not have: far beyond int16 with a
+// 16 x 16 block, the largest int32 with 4 pixels, 16 more than 65536 (16 when cut to 16 bits)
+// with two rows.
+Word makeSizedPicture(Host& host, int size, COLORREF fill, Word word24) {
+    static const struct {
+        int32_t width, height, pixelCount;  // pixelCount -1: width x height
+    } sizes[pictureCount] = {{16, 16, -1},
+                             {0, 0, -1},
+                             {300, 5, -1},
+                             {1, 1, -1},
+                             {-4, 7, -1},
+                             {3, 200, -1},
+                             {640, 480, -1},
+                             {30000, 20000, 256},
+                             {INT32_MAX, INT32_MAX, 4},
+                             {65552, 65552, 2 * 65552}};
+    const auto& s = sizes[size];
+    return s.pixelCount < 0
+               ? host.makePicture(s.width, s.height, fill, word24)
+               : host.makePicture(s.width, s.height, std::vector<COLORREF>(static_cast<size_t>(s.pixelCount), fill),
+                                  word24);
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -73,6 +97,7 @@ Run::Run(const StressOptions& options) : options_(options) {
                         break;
                     }
             if (notifying_->gone) return;
+            if (role == receiverRunningCode && receiverCode_) runInside(*receiverCode_, notifying_->id, "PerformAction");
             if (role == receiverRemovingItself)
                 notifying_->control->callMethod("removeActionNotificationReceiver",
                                                 {receivers_[receiverRemovingItself]});
@@ -82,31 +107,8 @@ Run::Run(const StressOptions& options) : options_(options) {
                 notifying_->control->callMethod("removeActionNotificationReceiver", {receivers_[receiverPlainToo]});
         }));
     }
-    // Sizes: ordinary, none, wider than any face, one pixel, negative, tall and narrow, larger
-    // than any canvas; then sizes the pixels do not have: far beyond int16 with a 16 x 16 block,
-    // the largest int32 with 4 pixels, 16 more than 65536 (16 when cut to 16 bits) with two rows.
-    const struct {
-        int32_t width, height, pixelCount;  // pixelCount -1: width x height
-    } sizes[pictureCount] = {{16, 16, -1},
-                             {0, 0, -1},
-                             {300, 5, -1},
-                             {1, 1, -1},
-                             {-4, 7, -1},
-                             {3, 200, -1},
-                             {640, 480, -1},
-                             {30000, 20000, 256},
-                             {INT32_MAX, INT32_MAX, 4},
-                             {65552, 65552, 2 * 65552}};
-    for (int i = 0; i < pictureCount; ++i) {
-        const auto& size = sizes[i];
-        const COLORREF fill = bkhost::colorRef(10 * i, 200, 30);
-        const Word word24 = 0x1000u * static_cast<Word>(i) + 7;
-        pictures_.push_back(size.pixelCount < 0
-                                ? host_->makePicture(size.width, size.height, fill, word24)
-                                : host_->makePicture(size.width, size.height,
-                                                     std::vector<COLORREF>(static_cast<size_t>(size.pixelCount), fill),
-                                                     word24));
-    }
+    for (int i = 0; i < pictureCount; ++i)
+        pictures_.push_back(makeSizedPicture(*host_, i, bkhost::colorRef(10 * i, 200, 30), 0x1000u * static_cast<Word>(i) + 7));
     if (!exactReferences_) {
         // The plug-in's unlocks take references its locks never gave: a reserve keeps the pictures
         // and receivers alive through the run, so the run goes on testing with them.
@@ -139,8 +141,10 @@ void Run::execute(const Operation& op, size_t index) {
     const bool rowsTouched =
         op.kind == OpKind::callMethod || op.kind == OpKind::assignList || op.kind == OpKind::mouseDown;
     touchedRow_ = op.kind == OpKind::mouseDown ? 0 : op.a;
+    insideRan_ = false;
     if (!options_.injectAllocationFailures || op.kind == OpKind::place) {
         perform(op);
+        applyAllInside();
         sweepClosed();
         checkAfter(afterwards(), rowsTouched);
         return;
@@ -286,6 +290,10 @@ void Run::perform(const Operation& op) {
         case OpKind::getProperty: getProperty(*m, op); break;
         case OpKind::callMethod: callMethod(*m, op); break;
         case OpKind::assignList: assignList(*m, op); break;
+        case OpKind::moveRecord: moveRecord(*m->control); break;
+        case OpKind::renumberEvents:
+            if (registered_.count(op.name)) host_->renumberEvents(op.name);
+            break;
         case OpKind::setHandler: {
             bkhost::EventHandler handler;
             handler.result = op.word;
@@ -296,6 +304,14 @@ void Run::perform(const Operation& op) {
             if (op.c == 2 || op.c == 3) {
                 const int closing = op.c == 2 ? m->id : op.d;
                 handler.during = [this, closing] { closeInside(closing, ControlModel::byHandler); };
+            }
+            if (!op.inside.empty()) {
+                const int id = m->id;
+                const std::string event = op.name;
+                handler.during = [this, before = handler.during, inside = op.inside, id, event] {
+                    if (before) before();
+                    runInside(inside, id, event);
+                };
             }
             m->control->setHandler(op.name, handler);
             m->handlers[op.name] = op.word;
@@ -380,11 +396,16 @@ void Run::sweepClosed() {
 void Run::dropHeld(ControlModel& m) { m.model->dropHeld(*this, m); }
 
 void Run::setProperty(ControlModel& m, const Operation& op) {
+    if (const Deferred model = actSetProperty(m, op)) model();
+}
+
+Deferred Run::actSetProperty(ControlModel& m, const Operation& op) {
     const PropertyEntry* p = nullptr;
     for (const PropertyEntry& candidate : m.cls->properties)
         if (candidate.name == op.name) p = &candidate;
-    if (!p) return;
+    if (!p) return {};
     Word value = op.word;
+    bool letGo = false;  // the host lets go of the new picture once the setter has run
     bool returnedThroughRoutine = false;
     if (p->isString()) {
         if (op.text.kind == TextArgument::current) {
@@ -393,18 +414,97 @@ void Run::setProperty(ControlModel& m, const Operation& op) {
         } else {
             value = makeString(op.text);
         }
+    } else if (p->isPicture() && op.a == 2 && op.object >= 0 && op.object < pictureCount) {
+        // A picture made for this assignment alone, the size of a pooled one: without exact
+        // references the host keeps its own, as for the pooled pictures.
+        value = makeSizedPicture(*host_, op.object, bkhost::colorRef(20 * op.object, 30, 200),
+                                 0x100u * static_cast<Word>(op.object) + 3);
+        freshPictures_.push_back(value);
+        letGo = exactReferences_;
     } else if (p->isPicture()) {
         value = op.object >= 0 ? pictures_[static_cast<size_t>(op.object)] : 0;
     }
     m.control->setProperty(op.name, value);
+    if (letGo) host_->release(value);
 
-    if (!m.model->propertySet(*this, m, op.name, value) && p->setter) m.invalidationsKnown = false;
-    if (p->isString()) {
-        if (op.text.kind == TextArgument::current)
-            releaseReturned(value, returnedThroughRoutine);
-        else
-            releaseTemporary(value);
+    const std::string name = op.name;
+    const bool setter = p->setter, isString = p->isString(), current = op.text.kind == TextArgument::current;
+    return [this, &m, name, value, setter, isString, current, returnedThroughRoutine] {
+        if (!m.model->propertySet(*this, m, name, value) && setter) m.invalidationsKnown = false;
+        if (isString) {
+            if (current)
+                releaseReturned(value, returnedThroughRoutine);
+            else
+                releaseTemporary(value);
+        }
+    };
+}
+
+void Run::runInside(const std::vector<Operation>& ops, int id, const std::string& event) {
+    // With allocation failures injected an operation must change nothing when one fails, which
+    // code run inside it would; and nothing inside runs code inside again.
+    if (options_.injectAllocationFailures || insideDepth_ > 0) return;
+    ++insideDepth_;
+    for (const Operation& op : ops) {
+        ControlModel* t = target(op);
+        if (op.target >= 0 && (!t || t->gone || t->control->destroyed())) continue;
+        const bool receiverMethod = op.kind == OpKind::callMethod &&
+                                    op.name.find("ActionNotificationReceiver") != std::string::npos;
+        // The walk over the receivers follows its own list: receivers come and go there only
+        // through the receivers made for it.
+        if (receiverMethod && notifying_ && t == notifying_ && event == "PerformAction") continue;
+        insideRan_ = true;
+        Deferred model;
+        switch (op.kind) {
+            case OpKind::setProperty: model = actSetProperty(*t, op); break;
+            case OpKind::callMethod: model = t->model->callMethod(*this, *t, op); break;
+            case OpKind::assignList: model = t->model->assignList(*this, *t, op); break;
+            case OpKind::setEnabled: {
+                t->control->setEnabled(op.a != 0, op.word);
+                const bool enabled = op.a != 0;
+                model = [t, enabled] { t->enabled = enabled; };
+                break;
+            }
+            case OpKind::setVisible: {
+                t->control->setVisible(static_cast<int32_t>(op.word));
+                const uint32_t visible = op.word;
+                model = [t, visible] { t->visible = visible; };
+                break;
+            }
+            case OpKind::setBounds: t->control->setBounds(op.a, op.b, op.c, op.d); break;
+            case OpKind::moveRecord: moveRecord(*t->control); break;
+            case OpKind::renumberEvents:
+                if (registered_.count(op.name)) host_->renumberEvents(op.name);
+                break;
+            case OpKind::redraw:
+                if (t->control->hasSlot(bkhost::slotRedraw)) t->control->redraw(op.a != 0);
+                break;
+            default: break;
+        }
+        if (model) pending_.push_back({id, event, std::move(model)});
     }
+    --insideDepth_;
+}
+
+void Run::applyInside(int id, const std::string& event) {
+    // Applying one may not add more, but it may look at pending_: take the matching ones out first.
+    std::vector<Deferred> due;
+    for (auto it = pending_.begin(); it != pending_.end();)
+        if (it->control == id && it->event == event) {
+            due.push_back(std::move(it->apply));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    for (const Deferred& apply : due) apply();
+}
+
+// What code inside an event changed, where the model did not raise the event itself (it then
+// disagrees about the handler's calls, and says so).
+void Run::applyAllInside() {
+    std::vector<Pending> due;
+    due.swap(pending_);
+    for (const Pending& p : due) p.apply();
 }
 
 void Run::getProperty(ControlModel& m, const Operation& op) {
@@ -420,9 +520,13 @@ void Run::getProperty(ControlModel& m, const Operation& op) {
     if (p->isString()) releaseReturned(value, p->getter);
 }
 
-void Run::callMethod(ControlModel& m, const Operation& op) { m.model->callMethod(*this, m, op); }
+void Run::callMethod(ControlModel& m, const Operation& op) {
+    if (const Deferred model = m.model->callMethod(*this, m, op)) model();
+}
 
-void Run::assignList(ControlModel& m, const Operation& op) { m.model->assignList(*this, m, op); }
+void Run::assignList(ControlModel& m, const Operation& op) {
+    if (const Deferred model = m.model->assignList(*this, m, op)) model();
+}
 
 void Run::hostDefault(const Operation& op) {
     std::optional<std::string> text;
@@ -455,14 +559,15 @@ std::optional<uint32_t> Run::raise(ControlModel& m, const std::string& event) {
     auto it = m.handlers.find(event);
     if (it == m.handlers.end()) return std::nullopt;
     ++m.calls[event];
+    applyInside(m.id, event);
     return it->second;
 }
 
 void Run::mouseDown(ControlModel& m, const Operation& op) {
     const int32_t x = op.a, y = op.b;
     if (m.model->runsPress(*this, m, op)) return;
+    const Rect16 b = boundsSeen(m);  // as the plug-in reads them, before a handler can move the control
     const bool answer = m.control->mouseDown(x, y);
-    const Rect16 b = boundsSeen(m);
     const std::optional<bool> expected = m.model->mouseDown(*this, m, x, y, b);
     if (expected && answer != *expected)
         fail("behaviour", "mouseDown of " + m.control->label() + " answered " + (answer ? "true" : "false"));
@@ -470,14 +575,16 @@ void Run::mouseDown(ControlModel& m, const Operation& op) {
 
 void Run::mouseDrag(ControlModel& m, const Operation& op) {
     const int32_t x = op.a, y = op.b;
-    m.control->mouseDrag(x, y);
     const Rect16 b = boundsSeen(m);
+    m.control->mouseDrag(x, y);
     m.model->mouseDrag(*this, m, x, y, b);
 }
 
 void Run::mouseUp(ControlModel& m, const Operation& op) {
     m.model->beforeMouseUp(*this, m);
+    receiverCode_ = &op.inside;
     m.control->mouseUp(op.a, op.b);
+    receiverCode_ = nullptr;
     notifying_ = nullptr;
     m.model->mouseUp(*this, m);
 }
@@ -500,7 +607,8 @@ void Run::checkAfter(ControlModel* m, bool rowsTouched) {
         if (rowsTouched && m->model->hasRows()) checkRows(*m, touchedRow_);
     }
     checkHeap();
-    const bool full = ++sinceFullCheck_ >= fullCheckSpacing;
+    // Code inside an event may have changed the rows of any button.
+    const bool full = ++sinceFullCheck_ >= fullCheckSpacing || insideRan_;
     if (full)
         for (auto& entry : controls_)
             if (entry.second.model->hasRows()) checkRows(entry.second);
@@ -531,6 +639,7 @@ void Run::checkReferences(bool full) {
         handles.insert(strings_.begin(), strings_.end());
         handles.insert(receivers_.begin(), receivers_.end());
         handles.insert(pictures_.begin(), pictures_.end());
+        handles.insert(freshPictures_.begin(), freshPictures_.end());
     }
     handles.insert(dirty_.begin(), dirty_.end());
     dirty_.clear();
@@ -557,8 +666,10 @@ void Run::checkReferences(bool full) {
             if ((it == pluginRefs_.end() || it->second <= 0) && wrong.size() < 1500)
                 wrong += "the live string " + label(s) + " is held by nobody the model knows; ";
         }
+        std::vector<Word> allPictures = pictures_;
+        allPictures.insert(allPictures.end(), freshPictures_.begin(), freshPictures_.end());
         if (provided("lockPictureDescription") && provided("unlockPictureDescription"))
-            for (Word p : pictures_)
+            for (Word p : allPictures)
                 if (host_->descriptionLocks(p) != descriptionLocks_[p])
                     wrong += label(p) + " has " + std::to_string(host_->descriptionLocks(p)) +
                              " description lock(s), the model says " + std::to_string(descriptionLocks_[p]) + "; ";

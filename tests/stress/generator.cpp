@@ -49,6 +49,7 @@ private:
     std::vector<Operation> ops_;
     std::vector<Shadow> live_;
     int gesture_ = -1;  // the control a mouse press is going on in, index into live_
+    bool inside_ = false;  // making the operations BASIC code runs inside an event
 
     Operation& emit(OpKind kind, int target = -1) {
         ops_.emplace_back();
@@ -332,13 +333,17 @@ private:
                           : m < 8 ? 1000u + static_cast<uint32_t>(rng_.below(s.rows + 1))
                           : m < 9 ? 1000u + 40u
                                   : 999u;
+                if (cls.name == "BevelButton") attachInside(ops_.size() - 1, s);
                 gesture_ = index;
                 break;
             }
-            case strayMouse:
-                point(s, emit(cls.slots[4] && (rng_.chance(50) || !cls.slots[5]) ? OpKind::mouseDrag : OpKind::mouseUp,
-                              s.id));
+            case strayMouse: {
+                Operation& op =
+                    emit(cls.slots[4] && (rng_.chance(50) || !cls.slots[5]) ? OpKind::mouseDrag : OpKind::mouseUp, s.id);
+                point(s, op);
+                if (op.kind == OpKind::mouseUp && cls.name == "BevelButton") attachInside(ops_.size() - 1, s);
                 break;
+            }
             case setProp: setProperty(s); break;
             case getProp: emit(OpKind::getProperty, s.id).name = rng_.pick(cls.properties).name; break;
             case callMethod: method(s); break;
@@ -357,6 +362,7 @@ private:
                         if (op.d < 0) op.c = 0;
                         for (Shadow& o : live_) o.mayClose = o.mayClose || o.id == op.d;
                     }
+                    attachInside(ops_.size() - 1, s);
                 } else {
                     emit(OpKind::removeHandler, s.id).name = e.name;
                 }
@@ -423,8 +429,55 @@ private:
             else
                 emit(OpKind::redraw, s.id).a = rng_.chance(70);
         } else {
-            if (cls.slots[5]) point(s, emit(OpKind::mouseUp, s.id));
+            if (cls.slots[5]) {
+                point(s, emit(OpKind::mouseUp, s.id));
+                if (cls.name == "BevelButton") attachInside(ops_.size() - 1, s);
+            }
             gesture_ = -1;
+        }
+    }
+
+    // BASIC code inside an event of s (a handler, the menu loop, a receiver's PerformAction): now
+    // and then one to three operations on s or another placed control, kept with the operation
+    // at `at` and run by the driver where the event happens.
+    void attachInside(size_t at, Shadow& s) {
+        if (!options_.insideEvents || !rng_.chance(35)) return;
+        const size_t mark = ops_.size();
+        inside_ = true;
+        const int count = rng_.between(1, 3);
+        for (int i = 0; i < count; ++i) insideStep(rng_.chance(50) ? s : *pick(live_));
+        inside_ = false;
+        std::vector<Operation> inner(ops_.begin() + static_cast<std::ptrdiff_t>(mark), ops_.end());
+        ops_.resize(mark);
+        ops_[at].inside = std::move(inner);
+    }
+
+    Shadow* pick(std::vector<Shadow>& live) { return &live[static_cast<size_t>(rng_.below(static_cast<int>(live.size())))]; }
+
+    void insideStep(Shadow& s) {
+        const ClassEntry& cls = *s.cls;
+        const int r = rng_.below(100);
+        if (r < 40 && !cls.properties.empty()) {
+            setProperty(s);
+        } else if (r < 65 && !cls.methods.empty()) {
+            method(s);
+        } else if (r < 73) {
+            Operation& op = emit(OpKind::setEnabled, s.id);
+            op.a = rng_.chance(60);
+        } else if (r < 78) {
+            static const uint32_t visibles[] = {0, 1, 0x100};
+            emit(OpKind::setVisible, s.id).word = rng_.pick(visibles);
+        } else if (r < 85 && options_.boundsInsideEvents) {
+            const Box b = bounds(cls, false);
+            Operation& op = emit(OpKind::setBounds, s.id);
+            op.a = b.left, op.b = b.top, op.c = b.right, op.d = b.bottom;
+            s.left = op.a, s.top = op.b, s.right = op.c, s.bottom = op.d, s.huge = false;
+        } else if (r < 93) {
+            emit(OpKind::moveRecord, s.id);
+        } else if (r < 98) {
+            emit(OpKind::renumberEvents).name = cls.name;
+        } else {
+            emit(OpKind::redraw, s.id).a = 1;
         }
     }
 
@@ -435,8 +488,8 @@ private:
         if (p.isString()) {
             op.text = text(true);
         } else if (p.isPicture()) {
-            op.a = 1;
-            op.object = rng_.chance(20) ? -1 : rng_.below(pictureCount);
+            op.a = rng_.chance(25) ? 2 : 1;  // 2: a picture BASIC code lets go of right after setting it
+            op.object = op.a == 1 && rng_.chance(20) ? -1 : rng_.below(pictureCount);
         } else if (p.isBoolean()) {
             op.word = rng_.pick(booleanWords);
         } else {
@@ -490,7 +543,9 @@ private:
                 op.text = text();
             }
         } else if (m.name == "addActionNotificationReceiver" || m.name == "removeActionNotificationReceiver") {
-            if (options_.reentrantReceivers)
+            if (inside_)  // code inside an event registers only receivers that do nothing more
+                op.object = rng_.below(receiverRemovingItself);
+            else if (options_.reentrantReceivers)
                 op.object = rng_.below(options_.closingInsideEvents ? receiverCount : receiverClosingNotifier);
             else  // of the receivers that change the list, only the one that removes another allocates nothing
                 op.object = rng_.chance(20) ? receiverRemovingOther : rng_.below(receiverRemovingItself);

@@ -23,6 +23,7 @@ enum ReceiverRole {
     receiverRemovingOther = 5,   // PerformAction removes receiverPlainToo from the notifying button
     receiverClosingNotifier = 6, // PerformAction closes the notifying button
     receiverClosingOther = 7,    // PerformAction closes the oldest other control still placed
+    receiverRunningCode = 8,     // PerformAction runs the `inside` operations of the mouseUp in progress
     receiverCount
 };
 // Pictures 0 to 5 are small or odd; 6 is larger than any canvas it meets; 7 to 9 describe sizes
@@ -34,6 +35,12 @@ struct GeneratorOptions {
     bool reentrantReceivers = true;  // receivers 3 to 7, which change the list while it is walked
     bool closingInsideEvents = true;  // handlers, receivers and menu loops that close a control
     bool gdiFailures = true;          // pen, brush, font and region creations that fail
+    // Handlers, menu loops and receiverRunningCode that set properties, call methods, move and
+    // enable controls, move records and renumber events (Operation::inside).
+    bool insideEvents = true;
+    // Of those, new bounds: natively the host re-makes its canvas for a control moved inside a
+    // callback and the stand-in then counts that canvas as the plug-in's leak.
+    bool boundsInsideEvents = false;
     bool hugeStrings = true;         // 64 KiB strings now and then
     // Font sizes (TextSize, the host's default size) beyond this are folded into it; 0: any int32.
     int32_t largestFontSize = 0;

@@ -46,17 +46,18 @@ void menuLoop(Run& run) {
     if (run.menuLoopAction_ == 4) run.closeInside(*m, ControlModel::byMenuLoop);
     if (run.menuLoopAction_ == 5 && run.menuLoopOther_ != m->id)
         run.closeInside(run.menuLoopOther_, ControlModel::byMenuLoop);
+    if (run.menuLoopCode_) run.runInside(*run.menuLoopCode_, m->id, "menu");
 }
 
 // What is wrong with the menu the plug-in tracked, as the rows and MenuValue stood when it was
 // built; empty when nothing is.
-std::string wrongInMenu(Run& run, const ControlModel& m, const TrackedMenu& menu, HWND owner,
+// The anchor is where the bounds and HasMenu put it when the menu opened.
+std::string wrongInMenu(const ControlModel& m, const TrackedMenu& menu, HWND owner, const Rect16& b, int32_t hasMenu,
                         const std::vector<Row>& rows, const std::vector<std::string>& texts, int16_t menuValue) {
     std::string wrong;
-    // Closed inside the loop, the control has neither bounds nor a window to compare with.
+    // Closed inside the loop, the control has no window to compare with.
     if (!m.gone) {
-        const Rect16 b = run.boundsSeen(m);
-        POINT anchor = m.hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
+        POINT anchor = hasMenu == 1 ? POINT{b.left, b.bottom} : POINT{b.right, b.top};
         ClientToScreen(owner, &anchor);
         if (menu.x != anchor.x || menu.y != anchor.y)
             wrong += "the menu opened at " + std::to_string(menu.x) + "," + std::to_string(menu.y) + "; ";
@@ -91,24 +92,29 @@ void runMenu(Run& run, ControlModel& m, const Operation& op) {
         texts.push_back(text.substr(0, bkhost::testing::trackedTextLength));
     }
     const int16_t menuValue = m.menuValue;
+    const int32_t hasMenu = m.hasMenu;
+    const Rect16 bounds = run.boundsSeen(m);
     const HWND owner = run.provided("GetControlHWND") ? m.control->window() : nullptr;
     // Without a window the menu cannot open: TrackPopupMenu fails, as a dismissal.
     const bool opens = MenuScript::opensFor(owner);
     run.menuOwner_ = &m;
     run.menuLoopAction_ = opens ? op.c : 0;
     run.menuLoopOther_ = op.d;
+    run.menuLoopCode_ = opens ? &op.inside : nullptr;
     menus.next(op.word, [&run] { menuLoop(run); });
     const int32_t chosen = opens ? static_cast<int32_t>(op.word) : 0;
     const bool answer = m.control->mouseDown(op.a, op.b);
     if (answer) run.fail("behaviour", "mouseDown of " + m.control->label() + " answered true after its menu");
     run.menuOwner_ = nullptr;
+    run.menuLoopCode_ = nullptr;
+    run.applyInside(m.id, "menu");  // what code in the loop changed, before the choice is taken
     menus.next(0);  // a script the plug-in did not use must not linger
     if (opens) {
         const TrackedMenu menu = menus.last();
         if (menu.count != tracksBefore + 1) {
             run.fail("menu", m.control->label() + " did not run its popup menu once");
         } else {
-            const std::string wrong = wrongInMenu(run, m, menu, owner, rows, texts, menuValue);
+            const std::string wrong = wrongInMenu(m, menu, owner, bounds, hasMenu, rows, texts, menuValue);
             if (!wrong.empty()) run.fail("menu", m.control->label() + ": " + wrong);
         }
     }
@@ -161,6 +167,7 @@ void notifyReceivers(Run& run, ControlModel& m) {
         if (node.registered) after.push_back(node.role);
     run.extraPlainPerforms_ += added;
     m.receivers = after;
+    run.applyInside(m.id, "PerformAction");
 }
 
 class BevelButtonModel : public ClassModel {
@@ -255,69 +262,100 @@ public:
         return std::nullopt;
     }
 
-    void callMethod(Run& run, ControlModel& m, const Operation& op) const override {
+    Deferred callMethod(Run& run, ControlModel& m, const Operation& op) const override {
         const std::string& name = op.name;
         if (name == "DeleteAllRows") {
             m.control->callMethod(name);
-            deleteAllRows(run, m);
-        } else if (name == "AddRow" || name == "InsertRow") {
+            return [&run, &m] { deleteAllRows(run, m); };
+        }
+        if (name == "AddRow" || name == "InsertRow") {
             const Word text = run.makeString(op.text);
             if (name == "AddRow")
                 m.control->callMethod(name, {text});
             else
                 m.control->callMethod(name, {static_cast<Word>(op.a), text});
-            if (!run.allocationFailed()) {
-                run.hold(text);
-                const size_t at = name == "AddRow" || op.a > static_cast<int32_t>(m.rows.size())
-                                      ? m.rows.size()
-                                      : static_cast<size_t>(op.a < 0 ? 0 : op.a);
-                m.rows.insert(m.rows.begin() + static_cast<std::ptrdiff_t>(at), Row{false, text});
-            }
-            run.releaseTemporary(text);
-        } else if (name == "AddSeparator") {
-            m.control->callMethod(name);
-            if (!run.allocationFailed()) m.rows.push_back(Row{true, 0});
-        } else if (name == "RemoveRow") {
-            m.control->callMethod(name, {static_cast<Word>(op.a)});
-            if (op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size())) {
-                run.drop(m.rows[static_cast<size_t>(op.a)].text);
-                m.rows.erase(m.rows.begin() + op.a);
-            }
-        } else if (name == "List") {
-            const Word text = m.control->callMethod(name, {static_cast<Word>(op.a)});
-            const bool inRange = op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size());
-            const Word expected = inRange ? m.rows[static_cast<size_t>(op.a)].text : 0;
-            if (text != expected)
-                run.fail("rows", "List(" + std::to_string(op.a) + ") of " + m.control->label() + " returned " +
-                                     std::to_string(text) + ", expected " + std::to_string(expected));
-            run.releaseReturned(text, true);
-        } else if (name == "addActionNotificationReceiver" && op.object >= 0 && op.object < receiverCount) {
-            m.control->callMethod(name, {run.receivers_[static_cast<size_t>(op.object)]});
-            if (!run.allocationFailed()) {
-                run.hold(run.receivers_[static_cast<size_t>(op.object)]);
-                m.receivers.insert(m.receivers.begin(), op.object);
-            }
-        } else if (name == "removeActionNotificationReceiver" && op.object >= 0 && op.object < receiverCount) {
-            m.control->callMethod(name, {run.receivers_[static_cast<size_t>(op.object)]});
-            for (auto it = m.receivers.begin(); it != m.receivers.end(); ++it)
-                if (*it == op.object) {
-                    run.drop(run.receivers_[static_cast<size_t>(op.object)]);
-                    m.receivers.erase(it);
-                    break;
+            const bool allocationFailed = run.allocationFailed();
+            const bool append = name == "AddRow";
+            const int32_t index = op.a;
+            return [&run, &m, text, allocationFailed, append, index] {
+                if (!allocationFailed) {
+                    run.hold(text);
+                    const size_t at = append || index > static_cast<int32_t>(m.rows.size())
+                                          ? m.rows.size()
+                                          : static_cast<size_t>(index < 0 ? 0 : index);
+                    m.rows.insert(m.rows.begin() + static_cast<std::ptrdiff_t>(at), Row{false, text});
                 }
+                run.releaseTemporary(text);
+            };
         }
+        if (name == "AddSeparator") {
+            m.control->callMethod(name);
+            const bool allocationFailed = run.allocationFailed();
+            return [&m, allocationFailed] {
+                if (!allocationFailed) m.rows.push_back(Row{true, 0});
+            };
+        }
+        if (name == "RemoveRow") {
+            m.control->callMethod(name, {static_cast<Word>(op.a)});
+            const int32_t index = op.a;
+            return [&run, &m, index] {
+                if (index >= 0 && index < static_cast<int32_t>(m.rows.size())) {
+                    run.drop(m.rows[static_cast<size_t>(index)].text);
+                    m.rows.erase(m.rows.begin() + index);
+                }
+            };
+        }
+        if (name == "List") {
+            const Word text = m.control->callMethod(name, {static_cast<Word>(op.a)});
+            const int32_t index = op.a;
+            return [&run, &m, text, index] {
+                const bool inRange = index >= 0 && index < static_cast<int32_t>(m.rows.size());
+                const Word expected = inRange ? m.rows[static_cast<size_t>(index)].text : 0;
+                if (text != expected)
+                    run.fail("rows", "List(" + std::to_string(index) + ") of " + m.control->label() + " returned " +
+                                         std::to_string(text) + ", expected " + std::to_string(expected));
+                run.releaseReturned(text, true);
+            };
+        }
+        if (op.object < 0 || op.object >= receiverCount) return {};
+        const int role = op.object;
+        const Word receiver = run.receivers_[static_cast<size_t>(role)];
+        if (name == "addActionNotificationReceiver") {
+            m.control->callMethod(name, {receiver});
+            const bool allocationFailed = run.allocationFailed();
+            return [&run, &m, role, receiver, allocationFailed] {
+                if (allocationFailed) return;
+                run.hold(receiver);
+                m.receivers.insert(m.receivers.begin(), role);
+            };
+        }
+        if (name == "removeActionNotificationReceiver") {
+            m.control->callMethod(name, {receiver});
+            return [&run, &m, role, receiver] {
+                for (auto it = m.receivers.begin(); it != m.receivers.end(); ++it)
+                    if (*it == role) {
+                        run.drop(receiver);
+                        m.receivers.erase(it);
+                        break;
+                    }
+            };
+        }
+        return {};
     }
 
-    void assignList(Run& run, ControlModel& m, const Operation& op) const override {
+    Deferred assignList(Run& run, ControlModel& m, const Operation& op) const override {
         const Word text = run.makeString(op.text);
         m.control->assignMethod("List", {static_cast<Word>(op.a)}, text);
-        if (op.a >= 0 && op.a < static_cast<int32_t>(m.rows.size())) {
-            Row& row = m.rows[static_cast<size_t>(op.a)];
-            run.hold(text);
-            run.drop(row.text);
-            row.text = text;  // a separator row stays a separator
-        }
-        run.releaseTemporary(text);
+        const int32_t index = op.a;
+        return [&run, &m, text, index] {
+            if (index >= 0 && index < static_cast<int32_t>(m.rows.size())) {
+                Row& row = m.rows[static_cast<size_t>(index)];
+                run.hold(text);
+                run.drop(row.text);
+                row.text = text;  // a separator row stays a separator
+            }
+            run.releaseTemporary(text);
+        };
     }
 
     bool runsPress(Run& run, ControlModel& m, const Operation& op) const override {

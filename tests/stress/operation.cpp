@@ -74,7 +74,26 @@ std::string describe(const TextArgument& argument) {
     }
 }
 
+namespace {
+std::string describeOne(const Operation& op, size_t index);
+}  // namespace
+
 std::string describe(const Operation& op, size_t index) {
+    std::string s = describeOne(op, index);
+    if (op.inside.empty()) return s;
+    s += op.kind == OpKind::mouseDown   ? ", inside the menu loop: "
+         : op.kind == OpKind::mouseUp   ? ", inside receiver8's PerformAction: "
+                                        : ", inside the handler: ";
+    for (size_t i = 0; i < op.inside.size(); ++i) {
+        std::string inner = describe(op.inside[i], 0);
+        s += (i ? "; " : "") + inner.substr(inner.find(' ') + 1);
+    }
+    return s;
+}
+
+namespace {
+
+std::string describeOne(const Operation& op, size_t index) {
     char prefix[32];
     snprintf(prefix, sizeof prefix, "#%zu ", index);
     std::string s = prefix;
@@ -113,7 +132,8 @@ std::string describe(const Operation& op, size_t index) {
         case OpKind::setProperty: {
             std::string value = hex(op.word) + " (" + n(static_cast<int32_t>(op.word)) + ")";
             if (op.text.kind != TextArgument::none) value = describe(op.text);
-            if (op.a) value = op.object >= 0 ? "picture " + n(op.object) : "null picture";
+            if (op.a == 1) value = op.object >= 0 ? "picture " + n(op.object) : "null picture";
+            if (op.a == 2) value = "a new picture sized as picture " + n(op.object) + ", let go of at once";
             return s + "set " + op.name + " " + target + " = " + value;
         }
         case OpKind::getProperty: return s + "get " + op.name + " " + target;
@@ -147,8 +167,12 @@ std::string describe(const Operation& op, size_t index) {
             if (op.a == 0) return s + "every " + op.name + " creation succeeds";
             return s + (op.b ? "every " + op.name + " creation from the " : "the ") + n(op.a) + "th " +
                    (op.b ? "on fails" : op.name + " creation fails");
+        case OpKind::moveRecord: return s + "move the records of " + target;
+        case OpKind::renumberEvents: return s + "renumber the events of " + op.name;
     }
     return s + "?";
 }
+
+}  // namespace
 
 }  // namespace bkstress

@@ -42,18 +42,20 @@ enum class OpKind : uint8_t {
     redraw,      // a = with graphics; b = the secondary slot
     mouseDown,   // a, b = x, y; word = the menu item the scripted menu returns; c = what happens inside the
                  // menu loop: 0 nothing, 1 the host redraws, 2 the host moves the record, 3 DeleteAllRows,
-                 // 4 BASIC code closes the button, 5 it closes the control placed by operation d
+                 // 4 BASIC code closes the button, 5 it closes the control placed by operation d; then
+                 // `inside` runs inside the menu loop
     mouseDrag,   // a, b = x, y
-    mouseUp,     // a, b = x, y
+    mouseUp,     // a, b = x, y; `inside` runs inside each PerformAction of receiverRunningCode
     idle,
     callSlot,       // a = slot number
-    setProperty,    // name = property; word = value; text = a string value; a = 1: object is a picture (-1 null)
+    setProperty,    // name = property; word = value; text = a string value; a = 1: object is a picture (-1 null),
+                    // a = 2: a new picture the size of picture `object`, which the host lets go of right after
     getProperty,    // name = property
     callMethod,     // name = method; a, b = integer arguments; text; object = receiver
     assignList,     // a = row; text
     setHandler,     // name = event; word = the handler's 32-bit result; c = what the handler does besides:
                     // 0 nothing, 1 the host moves the record, 2 it closes its own control, 3 it closes the
-                    // control placed by operation d
+                    // control placed by operation d; then `inside` runs inside the handler
     removeHandler,  // name = event
     setClock,       // word = milliseconds
     advanceClock,   // word = milliseconds
@@ -63,6 +65,8 @@ enum class OpKind : uint8_t {
     hostDefault,  // name = "font", "caption", "fontSize", "charset", "background", "constant"; text; word; a
     failGdi,      // name = "pen", "brush", "font", "region": from now on the a-th creation of that kind fails
                   // (a = 0: none), with b = 1 every one from the a-th on
+    moveRecord,      // the host moves the records of the target's class by 8 bytes
+    renumberEvents,  // name = class: the host gives its events new ids
 };
 
 struct Operation {
@@ -73,6 +77,9 @@ struct Operation {
     uint32_t word = 0;
     TextArgument text;
     int object = -1;
+    // What BASIC code does inside the events this operation raises or sets up (see OpKind): setters,
+    // methods, bounds, enabling and showing of any control, records moved, events renumbered.
+    std::vector<Operation> inside;
 };
 
 // "#12 AddRow BevelButton@3 "&Save"": one line of an operation log.

@@ -73,12 +73,12 @@ public:
         return *this;
     }
     // A press on a button with a menu: the menu answers `item`; inside its loop BASIC code closes
-    // the control placed by operation `closing`.
+    // the control placed by operation `closing` (-1: none).
     Log& menuPress(int at, uint32_t item, int closing) {
         Operation& op = add(OpKind::mouseDown, at);
         op.a = 5, op.b = 5;
         op.word = item;
-        op.c = closing == at ? 4 : 5;
+        op.c = closing < 0 ? 0 : closing == at ? 4 : 5;
         op.d = closing;
         return *this;
     }
@@ -104,6 +104,53 @@ public:
         Operation& op = add(OpKind::failGdi, -1);
         op.name = kind;
         op.a = k, op.b = fromThereOn;
+        return *this;
+    }
+    // What BASIC code does inside the events the last operation raises or sets up: a handler's,
+    // a menu loop's (mouseDown), receiverRunningCode's (mouseUp). Each call of `code` adds
+    // operations to the log, which are moved into the last operation before them.
+    Log& inside(const std::function<void(Log&)>& code) {
+        const size_t owner = ops_.size() - 1;
+        code(*this);
+        std::vector<Operation> inner(ops_.begin() + static_cast<std::ptrdiff_t>(owner) + 1, ops_.end());
+        ops_.resize(owner + 1);
+        ops_[owner].inside = std::move(inner);
+        return *this;
+    }
+    Log& call(int at, const char* method, int32_t a = 0) {
+        Operation& op = add(OpKind::callMethod, at);
+        op.name = method;
+        op.a = a;
+        return *this;
+    }
+    Log& get(int at, const char* property) {
+        add(OpKind::getProperty, at).name = property;
+        return *this;
+    }
+    Log& enable(int at, bool enabled) {
+        add(OpKind::setEnabled, at).a = enabled;
+        return *this;
+    }
+    // A picture the size of pooled picture `size`, made for this assignment; the host lets go of
+    // it right after.
+    Log& setNewPicture(int at, const char* property, int size) {
+        setPicture(at, property, size);
+        ops_.back().a = 2;
+        return *this;
+    }
+    Log& setText(int at, const char* property, uint32_t salt) {
+        Operation& op = add(OpKind::setProperty, at);
+        op.name = property;
+        op.text.kind = TextArgument::word;
+        op.text.salt = salt;
+        return *this;
+    }
+    Log& moveRecord(int at) {
+        add(OpKind::moveRecord, at);
+        return *this;
+    }
+    Log& renumberEvents(const char* cls) {
+        add(OpKind::renumberEvents, -1).name = cls;
         return *this;
     }
     const std::vector<Operation>& ops() const { return ops_; }
@@ -323,6 +370,92 @@ INSTANTIATE_TEST_SUITE_P(
                     press(l, 1, 5, 5);
                 }}),
     [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
+
+// BASIC code runs setters and methods of its own or another control inside Action, the menu
+// loop, a receiver's PerformAction, Up/Down and MouseDown, moves records and renumbers events
+// there, and lets go of a picture right after setting it. The driver's models say what the
+// plug-in does before the event and after it, and what the code inside changes in between: a
+// Value set inside Action stays, a receiver registered there is notified in the same walk, a
+// choice from the menu is taken after the rows removed inside its loop.
+class CodeInsideAnEvent : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(CodeInsideAnEvent, FollowsTheModel) {
+    Log log;
+    GetParam().build(log);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodeInsideAnEvent,
+    ::testing::Values(
+        Closing{"button_action_sets_value_and_button_type",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).set(0, "ButtonType", 1).handler(0, "Action", false);
+                    l.inside([](Log& c) { c.set(0, "Value", 0).set(0, "ButtonType", 2); });
+                    press(l, 0, 5, 5);
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"button_action_adds_rows_and_a_receiver",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlainToo).handler(0, "Action", false);
+                    l.inside([](Log& c) { c.addRow(0).addRow(0).receiver(0, receiverPlain).call(0, "RemoveRow", 0); });
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"menu_loop_removes_rows_the_action_sets_menu_value",
+                [](Log& l) {
+                    l.place("BevelButton", 40, 30, 100, 52).set(0, "HasMenu", 1).addRow(0).addRow(0).addRow(0);
+                    l.handler(0, "Action", false).inside([](Log& c) { c.set(0, "MenuValue", 0).call(0, "List", 1); });
+                    l.menuPress(0, 1002, -1).inside([](Log& c) {
+                        c.call(0, "RemoveRow", 0).set(0, "HasMenu", 0).moveRecord(0).addRow(0);
+                    });
+                    l.redraw(0).get(0, "MenuValue");
+                }},
+        Closing{"receiver_sets_the_caption_moves_the_record_renumbers_events",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverRunningCode).handler(0, "Action", false);
+                    l.mouse(OpKind::mouseDown, 0, 5, 5).mouse(OpKind::mouseUp, 0, 5, 5).inside([](Log& c) {
+                        c.setText(0, "Caption", 2).set(0, "Value", 1).moveRecord(0).renumberEvents("BevelButton");
+                    });
+                    press(l, 0, 5, 5);
+                }},
+        Closing{"stepper_up_disables_it_and_moves_the_record",
+                [](Log& l) {
+                    l.place("LittleArrows", 40, 30, 53, 53).handler(0, "Up", false).inside([](Log& c) {
+                        c.enable(0, false).moveRecord(0).renumberEvents("LittleArrows");
+                    });
+                    l.handler(0, "Down", false);
+                    l.mouse(OpKind::mouseDown, 0, 43, 33).mouse(OpKind::mouseUp, 0, 43, 33);
+                    l.mouse(OpKind::mouseDown, 0, 43, 45).enable(0, true).mouse(OpKind::mouseDown, 0, 43, 45);
+                }},
+        Closing{"mouse_down_sets_pictures_let_go_of_at_once",
+                [](Log& l) {
+                    l.place("ImageWell", -20, 30, 40, 90).handler(0, "MouseDown", false).inside([](Log& c) {
+                        c.setNewPicture(0, "Image", 0).setNewPicture(0, "Image", 3);
+                    });
+                    press(l, 0, -15, 35);
+                    l.redraw(0).setNewPicture(0, "Image", 2).redraw(0);
+                }},
+        Closing{"triangle_action_changes_a_button",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).addRow(0).place("DisclosureTriangle", 40, 30, 53, 43);
+                    l.handler(2, "Action", false).inside([](Log& c) {
+                        c.set(0, "Value", 1).call(0, "DeleteAllRows").setNewPicture(0, "Icon", 0).set(2, "Value", 0);
+                    });
+                    press(l, 2, 43, 33);
+                    l.redraw(0).redraw(2);
+                }}),
+    [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.name); });
+
+// Code inside the menu loop that changes HasMenu: the model took the menu's anchor from HasMenu
+// as it stood after the loop, where the plug-in rightly opened it where HasMenu was before.
+TEST(ModelFaults, MenuAnchoredByHasMenuAsItWasWhenItOpened) {
+    Log log;
+    log.place("BevelButton", 6, -2, 51, 60).set(0, "HasMenu", 1).addRow(0);
+    log.menuPress(0, 1000, -1).inside([](Log& c) { c.set(0, "HasMenu", 6); });
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
 
 // A pen, brush, font or region that cannot be made, once or from then on, while every class
 // draws its looks: the stress run found the bevel button selecting the NULL font of a failed

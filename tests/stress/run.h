@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ struct ControlModel {
     const ClassModel* model = nullptr;  // how the control of this class behaves
 };
 
+// What an operation changes in the model, apart from the call that made the change.
+using Deferred = std::function<void()>;
+
 inline bool cutInside(const Rect16& r, int32_t x, int32_t y) {
     // pointInRect16: the point cut to 16 bits, compared as signed 16-bit values.
     const int16_t h = static_cast<int16_t>(x), v = static_cast<int16_t>(y);
@@ -126,6 +130,20 @@ public:
     int menuLoopAction_ = 0;             // what happens inside its loop (Operation::c of the press)
     int menuLoopOther_ = -1;             // the control it closes (Operation::d)
     int32_t touchedRow_ = 0;             // the row index the operation names
+    // Operations BASIC code ran inside an event: their calls are made there, and what they change
+    // in the model is applied where the model raises that event (raise, the walk over the
+    // receivers, the end of the menu loop), so it follows what the plug-in did before and after.
+    struct Pending {
+        int control;
+        std::string event;  // the event's name, "PerformAction" or "menu"
+        Deferred apply;
+    };
+    std::vector<Pending> pending_;
+    int insideDepth_ = 0;
+    bool insideRan_ = false;                           // the operation ran code inside an event
+    const std::vector<Operation>* receiverCode_ = nullptr;  // what receiverRunningCode runs
+    const std::vector<Operation>* menuLoopCode_ = nullptr;  // what runs inside the menu loop
+    std::vector<Word> freshPictures_;                  // pictures the host let go of right after setting them
     int32_t allowedAllocations_ = -1;
     int32_t allocationsBefore_ = 0;
 
@@ -158,6 +176,12 @@ public:
     void dropHeld(ControlModel& m);
     void sweepClosed();
     void setProperty(ControlModel& m, const Operation& op);
+    Deferred actSetProperty(ControlModel& m, const Operation& op);
+    // BASIC code inside an event of control `id`: each operation whose control is still placed is
+    // made now; what it changes in the model waits for applyInside(id, event).
+    void runInside(const std::vector<Operation>& ops, int id, const std::string& event);
+    void applyInside(int id, const std::string& event);
+    void applyAllInside();
     void getProperty(ControlModel& m, const Operation& op);
     void callMethod(ControlModel& m, const Operation& op);
     void assignList(ControlModel& m, const Operation& op);

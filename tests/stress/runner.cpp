@@ -85,11 +85,15 @@ std::optional<Failure> isolated(const bkhost::testing::Attempt& attempt, bool qu
     return bkhost::testing::runIsolated(attempt, {.quiet = quiet, .timeLimit = timeLimit});
 }
 
-// With allocation failures injected no receiver changes the list during a walk: its
-// registration would allocate inside the press, where the model cannot tell which block failed.
+// With allocation failures injected no receiver changes the list during a walk and no code runs
+// inside an event: a registration or a row would allocate inside the press, where the model
+// cannot tell which block failed.
 GeneratorOptions generatorFor(const StressPlan& plan) {
     GeneratorOptions options = plan.generator;
-    if (plan.options.injectAllocationFailures) options.reentrantReceivers = false;
+    if (plan.options.injectAllocationFailures) {
+        options.reentrantReceivers = false;
+        options.insideEvents = false;
+    }
     return options;
 }
 
