@@ -43,7 +43,8 @@ bool lookup(const Legend& legend, COLORREF sentinel, char c, COLORREF& colour) {
 // every other colour that shows, in the order they show.
 class ReportCharacters {
 public:
-    ReportCharacters(const Legend& legend, COLORREF sentinel) : legend_(legend), sentinel_(sentinel) {}
+    ReportCharacters(const Legend& legend, COLORREF sentinel, Palette palette)
+        : legend_(legend), sentinel_(sentinel), palette_(palette) {}
 
     char of(COLORREF colour) {
         if (colour == anyColour) return anyChar;
@@ -64,7 +65,7 @@ public:
         std::string text;
         for (const auto& entry : shown_) {
             text += text.empty() ? "" : ", ";
-            text += std::string("'") + entry.first + "' " + colourName(entry.second, sentinel_);
+            text += std::string("'") + entry.first + "' " + colourName(entry.second, sentinel_, palette_);
         }
         return text;
     }
@@ -84,6 +85,7 @@ private:
 
     const Legend& legend_;
     const COLORREF sentinel_;
+    const Palette palette_;
     std::vector<std::pair<char, COLORREF>> extra_;  // colours the legend lacks
     std::vector<std::pair<char, COLORREF>> shown_;  // every character used, for the legend line
 };
@@ -115,20 +117,21 @@ std::string colourText(COLORREF colour) {
     return result;
 }
 
-std::string colourName(COLORREF colour, COLORREF sentinel) {
+std::string colourName(COLORREF colour, COLORREF sentinel, Palette palette) {
     if (colour == offPicture) return "off the canvas";
     if (colour == anyColour) return "any colour";
     std::string names;
     if (colour == sentinel) names = "unpainted (sentinel)";
     for (const SystemColour& s : systemColours)
-        if (GetSysColor(s.index) == colour) names += (names.empty() ? "" : "/") + std::string(s.name);
+        if ((palette ? palette(s.index) : GetSysColor(s.index)) == colour) names += (names.empty() ? "" : "/") + std::string(s.name);
     if (colour == black) names += names.empty() ? "black" : "/black";
     if (colour == white) names += names.empty() ? "white" : "/white";
     return names.empty() ? colourText(colour) : names + " " + colourText(colour);
 }
 
 ::testing::AssertionResult comparePixels(const std::string& subject, COLORREF sentinel, const Region& region,
-                                         const PixelAt& expected, const PixelAt& actual, const Legend& legend) {
+                                         const PixelAt& expected, const PixelAt& actual, const Legend& legend,
+                                         Palette palette) {
     const int left = region.left, top = region.top, width = region.width, height = region.height;
     int differences = 0;
     std::vector<Difference> first;
@@ -140,14 +143,14 @@ std::string colourName(COLORREF colour, COLORREF sentinel) {
         }
     if (differences == 0) return ::testing::AssertionSuccess();
 
-    ReportCharacters characters(legend, sentinel);
+    ReportCharacters characters(legend, sentinel, palette);
     std::ostringstream out;
     out << subject << ": " << differences << " pixel(s) differ in the " << width << " x " << height << " region at ("
         << left << "," << top << "); the first:\n";
     for (const Difference& d : first) {
         const char e = characters.of(d.expected), a = characters.of(d.actual);
-        out << "  (" << d.x << "," << d.y << ") expected " << colourName(d.expected, sentinel) << " '" << e
-            << "', actual " << colourName(d.actual, sentinel) << " '" << a << "'\n";
+        out << "  (" << d.x << "," << d.y << ") expected " << colourName(d.expected, sentinel, palette) << " '" << e
+            << "', actual " << colourName(d.actual, sentinel, palette) << " '" << a << "'\n";
     }
     if (differences > listedPixels) out << "  and " << differences - listedPixels << " more\n";
 
@@ -177,7 +180,7 @@ std::string colourName(COLORREF colour, COLORREF sentinel) {
 
 ::testing::AssertionResult matchRows(const std::string& subject, COLORREF sentinel, int left, int top,
                                      const std::vector<std::string>& rows, const PixelAt& actual,
-                                     const Legend& legend) {
+                                     const Legend& legend, Palette palette) {
     size_t width = 0;
     for (const std::string& r : rows) width = std::max(width, r.size());
     for (const std::string& r : rows)
@@ -194,7 +197,7 @@ std::string colourName(COLORREF colour, COLORREF sentinel) {
         return colour;
     };
     return comparePixels(subject, sentinel, {left, top, static_cast<int>(width), static_cast<int>(rows.size())},
-                         expected, actual, legend);
+                         expected, actual, legend, palette);
 }
 
 }  // namespace bkpixels

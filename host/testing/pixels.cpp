@@ -2,22 +2,27 @@
 
 #include <algorithm>
 
+#include "host/testing/target.h"
+
 namespace bkhost {
 namespace testing {
 
 std::string colourText(COLORREF colour) { return bkpixels::colourText(colour); }
 
-std::string colourName(COLORREF colour) { return bkpixels::colourName(colour, sentinel); }
+// Every report names colours from the palette the plug-in drew with.
+std::string colourName(COLORREF colour) { return bkpixels::colourName(colour, sentinel, pluginSysColour); }
 
 ::testing::AssertionResult comparePixels(const std::string& subject, int left, int top, int width, int height,
                                          const PixelAt& expected, const PixelAt& actual, const PixelLegend& legend) {
-    return bkpixels::comparePixels(subject, sentinel, {left, top, width, height}, expected, actual, legend);
+    return bkpixels::comparePixels(subject, sentinel, {left, top, width, height}, expected, actual, legend,
+                                   pluginSysColour);
 }
 
 ::testing::AssertionResult matchPixels(Control& control, int left, int top, const std::vector<std::string>& rows,
                                        const PixelLegend& legend) {
     return bkpixels::matchRows(
-        control.label(), sentinel, left, top, rows, [&](int x, int y) { return control.pixel(x, y); }, legend);
+        control.label(), sentinel, left, top, rows, [&](int x, int y) { return control.pixel(x, y); }, legend,
+        pluginSysColour);
 }
 
 ::testing::AssertionResult canvasMatches(Control& control, const PixelAt& expected, const PixelLegend& legend) {

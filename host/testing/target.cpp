@@ -21,6 +21,14 @@ void* importEntry(Host& host, const char* dll, const char* function) {
 }
 
 #if defined(_WIN32)
+COLORREF pluginSysColour(int index) {
+    Host* host = Host::current();
+    if (!host || !host->pluginLoaded()) return GetSysColor(index);
+    using Answer = DWORD(WINAPI*)(int);
+    const Answer answer = reinterpret_cast<Answer>(importEntry(*host, "user32.dll", "GetSysColor"));
+    return answer ? answer(index) : GetSysColor(index);
+}
+
 bool pageWritable(Word address) {
     MEMORY_BASIC_INFORMATION page = {};
     if (!VirtualQuery(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), &page, sizeof page)) return false;
@@ -32,6 +40,8 @@ StandInCalls::StandInCalls(const char* routine) : routine_(routine) {}
 StandInCalls::~StandInCalls() = default;
 std::optional<int> StandInCalls::count() const { return std::nullopt; }
 #else
+COLORREF pluginSysColour(int index) { return GetSysColor(index); }
+
 bool pageWritable(Word address) {
     std::ifstream maps("/proc/self/maps");
     std::string line;

@@ -32,6 +32,12 @@ Fn pluginImport(Host& host, const char* function, Fn native) {
     return importsRedirect ? reinterpret_cast<Fn>(importEntry(host, "kernel32.dll", function)) : native;
 }
 
+// What the plug-in's GetSysColor answers now, the palette its drawing sees: under the current
+// Host with the plug-in loaded, on win32 through the plug-in's own import entry (which the host
+// may have pointed at a palette of its own), natively the stand-in's colours, which the host sets;
+// otherwise the system's.
+COLORREF pluginSysColour(int index);
+
 // Counts the stand-in's calls of one routine while it lives, whoever makes them (the host's own
 // drawing included); it takes the stand-in's call log over and stops it at the end. On win32
 // there is no stand-in and count() is empty.

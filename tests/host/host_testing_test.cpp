@@ -191,4 +191,53 @@ TEST(PixelReport, NamesColoursThatHaveAName) {
     EXPECT_EQ(colourName(bkhost::offCanvas), "off the canvas");
 }
 
+// With a Host, a report names colours from the palette the plug-in draws with: the host's own
+// (every index distinct, which the plug-in's GetSysColor answers on both targets), or with the
+// system's colours the system's. Black is then black, never the system's button text, and the
+// expected system colour of a drawing has its index's name.
+TEST(PixelReport, NamesColoursFromThePalettePluginSees) {
+    const struct {
+        const char* name;
+        bkhost::HostOptions options;
+        bool distinct;
+    } palettes[] = {{"the host's palette", bkhost::HostOptions(), true},
+                    {"the system's palette", bkhost::HostOptions::lean(), false}};
+    const struct {
+        int index;
+        const char* name;
+    } indexes[] = {{COLOR_BTNFACE, "COLOR_BTNFACE"},       {COLOR_BTNSHADOW, "COLOR_BTNSHADOW"},
+                   {COLOR_BTNHIGHLIGHT, "COLOR_BTNHIGHLIGHT"}, {COLOR_3DDKSHADOW, "COLOR_3DDKSHADOW"},
+                   {COLOR_3DLIGHT, "COLOR_3DLIGHT"},       {COLOR_BTNTEXT, "COLOR_BTNTEXT"},
+                   {COLOR_GRAYTEXT, "COLOR_GRAYTEXT"}};
+    const COLORREF black = bkhost::colorRef(0, 0, 0);
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.name);
+        const COLORREF systemShadow = GetSysColor(COLOR_BTNSHADOW);  // before the host sets the stand-in's
+        bkhost::Host host(p.options);
+        ASSERT_TRUE(host.pluginLoaded()) << host.loadError();
+        using bkhost::testing::colourName;
+        for (const auto& i : indexes) {
+            const COLORREF colour = p.distinct ? bkhost::distinctSysColour(i.index) : GetSysColor(i.index);
+            EXPECT_NE(colourName(colour).find(i.name), std::string::npos) << colourName(colour);
+        }
+        if (p.distinct) {
+            EXPECT_EQ(colourName(black), "black RGB(0,0,0)");
+            if (systemShadow != bkhost::distinctSysColour(COLOR_BTNSHADOW))
+                EXPECT_EQ(colourName(systemShadow).find("COLOR_"), std::string::npos) << colourName(systemShadow);
+        }
+        // A drawing that used black where the shadow belongs, as the report of a control shows it.
+        bkhost::Control* placard = host.place("Placard", -3, 4, 9, 10);
+        HDC dc = placard->canvasDC();
+        SetPixel(dc, -3, 4, black);
+        const COLORREF shadow = p.distinct ? bkhost::distinctSysColour(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNSHADOW);
+        const ::testing::AssertionResult result = bkhost::testing::pixelIs(*placard, -3, 4, shadow);
+        ASSERT_FALSE(result);
+        const std::string message = result.message();
+        EXPECT_NE(message.find("expected " + colourName(shadow)), std::string::npos) << message;
+        EXPECT_NE(message.find("COLOR_BTNSHADOW"), std::string::npos) << message;
+        if (p.distinct) EXPECT_NE(message.find("actual black RGB(0,0,0) "), std::string::npos) << message;
+        host.destroyAll();
+    }
+}
+
 }  // namespace
