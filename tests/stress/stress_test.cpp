@@ -5,10 +5,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "host/host.h"
 #include "host/testing/target.h"
+#include "tests/stress/generator.h"
 #include "tests/stress/runner.h"
 
 namespace {
@@ -60,6 +65,43 @@ TEST(Stress, RandomizedHostSequences) {
     plan.seed = testSeed();
     plan.operations = operationsFromEnvironment(plainOperations);
     expectPasses(plan);
+}
+
+// The plain sequences reach code inside every kind of event: the handler of each event the
+// classes raise (Action of two classes, Up, Down, MouseDown), the menu loop and a receiver's
+// PerformAction, with setters, methods, enabling, records moved, events renumbered and pictures
+// let go of right after being set among the operations run there.
+TEST(Stress, SequencesRunCodeInsideEveryKindOfEvent) {
+    const std::vector<Operation> ops = generateOperations(pluginCatalogue(), testSeed(), 20000);
+    std::map<int, std::string> classOf;
+    std::set<std::string> contexts, kinds;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Operation& op = ops[i];
+        if (op.kind == OpKind::place) classOf[static_cast<int>(i)] = op.name;
+        if (op.kind == OpKind::setProperty && op.a == 2) kinds.insert("new picture let go of");
+        if (op.inside.empty()) continue;
+        const std::string& cls = classOf[op.target];
+        if (op.kind == OpKind::setHandler) contexts.insert(cls + " " + op.name);
+        if (op.kind == OpKind::mouseDown) contexts.insert(cls + " menu loop");
+        if (op.kind == OpKind::mouseUp) contexts.insert(cls + " PerformAction");
+        for (const Operation& inner : op.inside) {
+            static const std::map<OpKind, const char*> names = {
+                {OpKind::setProperty, "setter"},      {OpKind::callMethod, "method"},
+                {OpKind::setEnabled, "enabling"},     {OpKind::setVisible, "showing"},
+                {OpKind::moveRecord, "record moved"}, {OpKind::renumberEvents, "events renumbered"}};
+            auto it = names.find(inner.kind);
+            if (it != names.end()) kinds.insert(it->second);
+            if (inner.kind == OpKind::setProperty && inner.a == 2) kinds.insert("new picture let go of");
+            if (inner.target != op.target) kinds.insert("another control");
+        }
+    }
+    for (const char* context : {"BevelButton Action", "DisclosureTriangle Action", "LittleArrows Up", "LittleArrows Down",
+                                "Placard MouseDown", "ImageWell MouseDown", "BevelButton menu loop",
+                                "BevelButton PerformAction"})
+        EXPECT_TRUE(contexts.count(context)) << context;
+    for (const char* kind : {"setter", "method", "enabling", "showing", "record moved", "events renumbered",
+                             "new picture let go of", "another control"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
 TEST(Stress, AllocationFailuresInTurn) {
