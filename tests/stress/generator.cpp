@@ -467,7 +467,7 @@ private:
         } else if (r < 78) {
             static const uint32_t visibles[] = {0, 1, 0x100};
             emit(OpKind::setVisible, s.id).word = rng_.pick(visibles);
-        } else if (r < 85 && options_.boundsInsideEvents) {
+        } else if (r < 85) {
             const Box b = bounds(cls, false);
             Operation& op = emit(OpKind::setBounds, s.id);
             op.a = b.left, op.b = b.top, op.c = b.right, op.d = b.bottom;

@@ -38,9 +38,6 @@ struct GeneratorOptions {
     // Handlers, menu loops and receiverRunningCode that set properties, call methods, move and
     // enable controls, move records and renumber events (Operation::inside).
     bool insideEvents = true;
-    // Of those, new bounds: natively the host re-makes its canvas for a control moved inside a
-    // callback and the stand-in then counts that canvas as the plug-in's leak.
-    bool boundsInsideEvents = false;
     bool hugeStrings = true;         // 64 KiB strings now and then
     // Font sizes (TextSize, the host's default size) beyond this are folded into it; 0: any int32.
     int32_t largestFontSize = 0;
