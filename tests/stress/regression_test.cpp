@@ -419,6 +419,15 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                     press(l, 0, 5, 5);
                 }},
+        Closing{"receiver_moves_the_record_while_another_removes_itself",
+                [](Log& l) {
+                    l.place("BevelButton", 0, 0, 60, 22).receiver(0, receiverPlain).receiver(0, receiverRemovingItself);
+                    l.receiver(0, receiverRunningCode).receiver(0, receiverPlainToo);
+                    l.mouse(OpKind::mouseDown, 0, 5, 5).mouse(OpKind::mouseUp, 0, 5, 5).inside([](Log& c) {
+                        c.moveRecord(0);
+                    });
+                    press(l, 0, 5, 5);
+                }},
         Closing{"stepper_up_disables_it_and_moves_the_record",
                 [](Log& l) {
                     l.place("LittleArrows", 40, 30, 53, 53).handler(0, "Up", false).inside([](Log& c) {
