@@ -123,7 +123,8 @@ std::string colourName(COLORREF colour, COLORREF sentinel, Palette palette) {
     std::string names;
     if (colour == sentinel) names = "unpainted (sentinel)";
     for (const SystemColour& s : systemColours)
-        if ((palette ? palette(s.index) : GetSysColor(s.index)) == colour) names += (names.empty() ? "" : "/") + std::string(s.name);
+        if ((palette ? palette(s.index) : GetSysColor(s.index)) == colour)
+            names += (names.empty() ? "" : "/") + std::string(s.name);
     if (colour == black) names += names.empty() ? "black" : "/black";
     if (colour == white) names += names.empty() ? "white" : "/white";
     return names.empty() ? colourText(colour) : names + " " + colourText(colour);
@@ -179,8 +180,8 @@ std::string colourName(COLORREF colour, COLORREF sentinel, Palette palette) {
 }
 
 ::testing::AssertionResult matchRows(const std::string& subject, COLORREF sentinel, int left, int top,
-                                     const std::vector<std::string>& rows, const PixelAt& actual,
-                                     const Legend& legend, Palette palette) {
+                                     const std::vector<std::string>& rows, const PixelAt& actual, const Legend& legend,
+                                     Palette palette) {
     size_t width = 0;
     for (const std::string& r : rows) width = std::max(width, r.size());
     for (const std::string& r : rows)

@@ -205,9 +205,9 @@ TEST(PixelReport, NamesColoursFromThePalettePluginSees) {
     const struct {
         int index;
         const char* name;
-    } indexes[] = {{COLOR_BTNFACE, "COLOR_BTNFACE"},       {COLOR_BTNSHADOW, "COLOR_BTNSHADOW"},
+    } indexes[] = {{COLOR_BTNFACE, "COLOR_BTNFACE"},           {COLOR_BTNSHADOW, "COLOR_BTNSHADOW"},
                    {COLOR_BTNHIGHLIGHT, "COLOR_BTNHIGHLIGHT"}, {COLOR_3DDKSHADOW, "COLOR_3DDKSHADOW"},
-                   {COLOR_3DLIGHT, "COLOR_3DLIGHT"},       {COLOR_BTNTEXT, "COLOR_BTNTEXT"},
+                   {COLOR_3DLIGHT, "COLOR_3DLIGHT"},           {COLOR_BTNTEXT, "COLOR_BTNTEXT"},
                    {COLOR_GRAYTEXT, "COLOR_GRAYTEXT"}};
     const COLORREF black = bkhost::colorRef(0, 0, 0);
     for (const auto& p : palettes) {

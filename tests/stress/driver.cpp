@@ -63,10 +63,9 @@ Word makeSizedPicture(Host& host, int size, COLORREF fill, Word word24) {
                              {INT32_MAX, INT32_MAX, 4},
                              {65552, 65552, 2 * 65552}};
     const auto& s = sizes[size];
-    return s.pixelCount < 0
-               ? host.makePicture(s.width, s.height, fill, word24)
-               : host.makePicture(s.width, s.height, std::vector<COLORREF>(static_cast<size_t>(s.pixelCount), fill),
-                                  word24);
+    return s.pixelCount < 0 ? host.makePicture(s.width, s.height, fill, word24)
+                            : host.makePicture(s.width, s.height,
+                                               std::vector<COLORREF>(static_cast<size_t>(s.pixelCount), fill), word24);
 }
 
 }  // namespace
@@ -107,7 +106,8 @@ Run::Run(const StressOptions& options) : options_(options) {
                         break;
                     }
             if (notifying_->gone) return;
-            if (role == receiverRunningCode && receiverCode_) runInside(*receiverCode_, notifying_->id, "PerformAction");
+            if (role == receiverRunningCode && receiverCode_)
+                runInside(*receiverCode_, notifying_->id, "PerformAction");
             if (role == receiverRemovingItself)
                 notifying_->control->callMethod("removeActionNotificationReceiver",
                                                 {receivers_[receiverRemovingItself]});
@@ -118,7 +118,8 @@ Run::Run(const StressOptions& options) : options_(options) {
         }));
     }
     for (int i = 0; i < pictureCount; ++i)
-        pictures_.push_back(makeSizedPicture(*host_, i, bkhost::colorRef(10 * i, 200, 30), 0x1000u * static_cast<Word>(i) + 7));
+        pictures_.push_back(
+            makeSizedPicture(*host_, i, bkhost::colorRef(10 * i, 200, 30), 0x1000u * static_cast<Word>(i) + 7));
     if (!exactReferences_) {
         // The plug-in's unlocks take references its locks never gave: a reserve keeps the pictures
         // and receivers alive through the run, so the run goes on testing with them.
@@ -458,8 +459,8 @@ void Run::runInside(const std::vector<Operation>& ops, int id, const std::string
     for (const Operation& op : ops) {
         ControlModel* t = target(op);
         if (op.target >= 0 && (!t || t->gone || t->control->destroyed())) continue;
-        const bool receiverMethod = op.kind == OpKind::callMethod &&
-                                    op.name.find("ActionNotificationReceiver") != std::string::npos;
+        const bool receiverMethod =
+            op.kind == OpKind::callMethod && op.name.find("ActionNotificationReceiver") != std::string::npos;
         // The walk over the receivers follows its own list: receivers come and go there only
         // through the receivers made for it.
         if (receiverMethod && notifying_ && t == notifying_ && event == "PerformAction") continue;

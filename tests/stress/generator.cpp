@@ -338,8 +338,8 @@ private:
                 break;
             }
             case strayMouse: {
-                Operation& op =
-                    emit(cls.slots[4] && (rng_.chance(50) || !cls.slots[5]) ? OpKind::mouseDrag : OpKind::mouseUp, s.id);
+                Operation& op = emit(
+                    cls.slots[4] && (rng_.chance(50) || !cls.slots[5]) ? OpKind::mouseDrag : OpKind::mouseUp, s.id);
                 point(s, op);
                 if (op.kind == OpKind::mouseUp && cls.name == "BevelButton") attachInside(ops_.size() - 1, s);
                 break;
@@ -452,7 +452,9 @@ private:
         ops_[at].inside = std::move(inner);
     }
 
-    Shadow* pick(std::vector<Shadow>& live) { return &live[static_cast<size_t>(rng_.below(static_cast<int>(live.size())))]; }
+    Shadow* pick(std::vector<Shadow>& live) {
+        return &live[static_cast<size_t>(rng_.below(static_cast<int>(live.size())))];
+    }
 
     void insideStep(Shadow& s) {
         const ClassEntry& cls = *s.cls;

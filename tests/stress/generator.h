@@ -15,15 +15,15 @@ namespace bkstress {
 
 // The host objects every run makes before its first operation; operations name them by index.
 enum ReceiverRole {
-    receiverPlain = 0,           // PerformAction, nothing else
-    receiverPlainToo = 1,        // the same, a second object
-    receiverWithoutAction = 2,   // GetInterfaceRoutine finds no PerformAction
-    receiverRemovingItself = 3,  // PerformAction removes this receiver from the notifying button
-    receiverAddingPlain = 4,     // PerformAction registers receiverPlain with the notifying button
-    receiverRemovingOther = 5,   // PerformAction removes receiverPlainToo from the notifying button
-    receiverClosingNotifier = 6, // PerformAction closes the notifying button
-    receiverClosingOther = 7,    // PerformAction closes the oldest other control still placed
-    receiverRunningCode = 8,     // PerformAction runs the `inside` operations of the mouseUp in progress
+    receiverPlain = 0,            // PerformAction, nothing else
+    receiverPlainToo = 1,         // the same, a second object
+    receiverWithoutAction = 2,    // GetInterfaceRoutine finds no PerformAction
+    receiverRemovingItself = 3,   // PerformAction removes this receiver from the notifying button
+    receiverAddingPlain = 4,      // PerformAction registers receiverPlain with the notifying button
+    receiverRemovingOther = 5,    // PerformAction removes receiverPlainToo from the notifying button
+    receiverClosingNotifier = 6,  // PerformAction closes the notifying button
+    receiverClosingOther = 7,     // PerformAction closes the oldest other control still placed
+    receiverRunningCode = 8,      // PerformAction runs the `inside` operations of the mouseUp in progress
     receiverCount
 };
 // Pictures 0 to 5 are small or odd; 6 is larger than any canvas it meets; 7 to 9 describe sizes

@@ -81,9 +81,9 @@ std::string describeOne(const Operation& op, size_t index);
 std::string describe(const Operation& op, size_t index) {
     std::string s = describeOne(op, index);
     if (op.inside.empty()) return s;
-    s += op.kind == OpKind::mouseDown   ? ", inside the menu loop: "
-         : op.kind == OpKind::mouseUp   ? ", inside receiver8's PerformAction: "
-                                        : ", inside the handler: ";
+    s += op.kind == OpKind::mouseDown ? ", inside the menu loop: "
+         : op.kind == OpKind::mouseUp ? ", inside receiver8's PerformAction: "
+                                      : ", inside the handler: ";
     for (size_t i = 0; i < op.inside.size(); ++i) {
         std::string inner = describe(op.inside[i], 0);
         s += (i ? "; " : "") + inner.substr(inner.find(' ') + 1);

@@ -62,9 +62,9 @@ enum class OpKind : uint8_t {
     setDataOffset,  // name = class; a = offset
     setCanvasClip,  // a, b, c, d = left, top, right, bottom in bounds coordinates
     clearCanvasClip,
-    hostDefault,  // name = "font", "caption", "fontSize", "charset", "background", "constant"; text; word; a
-    failGdi,      // name = "pen", "brush", "font", "region": from now on the a-th creation of that kind fails
-                  // (a = 0: none), with b = 1 every one from the a-th on
+    hostDefault,     // name = "font", "caption", "fontSize", "charset", "background", "constant"; text; word; a
+    failGdi,         // name = "pen", "brush", "font", "region": from now on the a-th creation of that kind fails
+                     // (a = 0: none), with b = 1 every one from the a-th on
     moveRecord,      // the host moves the records of the target's class by 8 bytes
     renumberEvents,  // name = class: the host gives its events new ids
 };

@@ -140,10 +140,10 @@ public:
     };
     std::vector<Pending> pending_;
     int insideDepth_ = 0;
-    bool insideRan_ = false;                           // the operation ran code inside an event
+    bool insideRan_ = false;                                // the operation ran code inside an event
     const std::vector<Operation>* receiverCode_ = nullptr;  // what receiverRunningCode runs
     const std::vector<Operation>* menuLoopCode_ = nullptr;  // what runs inside the menu loop
-    std::vector<Word> freshPictures_;                  // pictures the host let go of right after setting them
+    std::vector<Word> freshPictures_;                       // pictures the host let go of right after setting them
     int32_t allowedAllocations_ = -1;
     int32_t allocationsBefore_ = 0;
 

@@ -95,9 +95,9 @@ TEST(Stress, SequencesRunCodeInsideEveryKindOfEvent) {
             if (inner.target != op.target) kinds.insert("another control");
         }
     }
-    for (const char* context : {"BevelButton Action", "DisclosureTriangle Action", "LittleArrows Up", "LittleArrows Down",
-                                "Placard MouseDown", "ImageWell MouseDown", "BevelButton menu loop",
-                                "BevelButton PerformAction"})
+    for (const char* context :
+         {"BevelButton Action", "DisclosureTriangle Action", "LittleArrows Up", "LittleArrows Down",
+          "Placard MouseDown", "ImageWell MouseDown", "BevelButton menu loop", "BevelButton PerformAction"})
         EXPECT_TRUE(contexts.count(context)) << context;
     for (const char* kind : {"setter", "method", "enabling", "showing", "record moved", "events renumbered",
                              "new picture let go of", "another control"})
