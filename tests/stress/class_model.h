@@ -22,8 +22,15 @@ public:
     virtual void dropHeld(Run&, ControlModel&) const {}
     // After callSlot(slot) on the control.
     virtual void slotCalled(Run&, ControlModel&, int /*slot*/) const {}
-    // After the property was set to value; false when the model does not follow that property.
-    virtual bool propertySet(Run&, ControlModel&, const std::string& /*name*/, Word /*value*/) const { return false; }
+    // Right after the setter ran: what the model takes from the record, checked and adopted now,
+    // since propertySet may be applied only after the event the setter ran inside, when later
+    // code may have set the property again.
+    virtual Word adoptAfterSet(Run&, ControlModel&, const std::string& /*name*/, Word /*value*/) const { return 0; }
+    // After the property was set to value, with what adoptAfterSet adopted then; false when the
+    // model does not follow that property.
+    virtual bool propertySet(Run&, ControlModel&, const std::string& /*name*/, Word /*value*/, Word /*read*/) const {
+        return false;
+    }
     // What reading the property must give, when the model knows it.
     virtual std::optional<Word> propertyRead(const ControlModel&, const std::string& /*name*/) const {
         return std::nullopt;

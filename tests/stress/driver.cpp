@@ -439,9 +439,10 @@ Deferred Run::actSetProperty(ControlModel& m, const Operation& op) {
     if (letGo) host_->release(value);
 
     const std::string name = op.name;
+    const Word adopted = m.model->adoptAfterSet(*this, m, name, value);
     const bool setter = p->setter, isString = p->isString(), current = op.text.kind == TextArgument::current;
-    return [this, &m, name, value, setter, isString, current, returnedThroughRoutine] {
-        if (!m.model->propertySet(*this, m, name, value) && setter) m.invalidationsKnown = false;
+    return [this, &m, name, value, adopted, setter, isString, current, returnedThroughRoutine] {
+        if (!m.model->propertySet(*this, m, name, value, adopted) && setter) m.invalidationsKnown = false;
         if (isString) {
             if (current)
                 releaseReturned(value, returnedThroughRoutine);

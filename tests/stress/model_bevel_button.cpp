@@ -203,7 +203,17 @@ public:
         }
     }
 
-    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value) const override {
+    // The TextFont setter stores a mapped name's Windows face as a string of its own.
+    Word adoptAfterSet(Run& run, ControlModel& m, const std::string& name, Word value) const override {
+        if (name != "TextFont") return 0;
+        const char* face = mappedFace(run.visibleText(value));
+        if (!face) return 0;
+        return run.adoptString(m.control->readWord(textFontField),
+                               run.provided("KOVABuildString") ? std::optional<std::string>(face) : std::nullopt,
+                               "the mapped TextFont");
+    }
+
+    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value, Word adopted) const override {
         if (name == "Caption") {
             run.hold(value);
             run.drop(m.caption);
@@ -224,14 +234,10 @@ public:
             run.invalidated(m);
         } else if (name == "TextFont") {
             Word stored = value;
-            if (const char* face = mappedFace(run.visibleText(value))) {
-                stored =
-                    run.adoptString(m.control->readWord(textFontField),
-                                    run.provided("KOVABuildString") ? std::optional<std::string>(face) : std::nullopt,
-                                    "the mapped TextFont");
-            } else {
+            if (mappedFace(run.visibleText(value)))
+                stored = adopted;
+            else
                 run.hold(value);
-            }
             run.drop(m.font);
             m.font = stored;
             run.invalidated(m);

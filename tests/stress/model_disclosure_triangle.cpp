@@ -7,7 +7,7 @@ namespace {
 
 class DisclosureTriangleModel : public ClassModel {
 public:
-    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value) const override {
+    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value, Word) const override {
         if (name != "Value") return false;
         m.value = static_cast<uint8_t>(value);
         run.invalidated(m);

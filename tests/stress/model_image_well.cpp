@@ -12,7 +12,7 @@ public:
         run.drop(m.image);
     }
 
-    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value) const override {
+    bool propertySet(Run& run, ControlModel& m, const std::string& name, Word value, Word) const override {
         if (name != "Image") return false;
         run.hold(value);
         if (m.image) {

@@ -466,6 +466,19 @@ TEST(ModelFaults, MenuAnchoredByHasMenuAsItWasWhenItOpened) {
     EXPECT_FALSE(f) << describe(f, log);
 }
 
+// Two TextFont assignments inside one Action handler, the first a name the setter maps to a
+// Windows face: the model read the mapped face's string from the record when it applied the
+// first assignment after the handler, and found the second one's there.
+TEST(ModelFaults, MappedFontSetTwiceInsideOneHandler) {
+    Log log;
+    log.place("BevelButton", 15, 37, 75, 59).handler(0, "Action", false).inside([](Log& c) {
+        c.setText(0, "TextFont", 16).setText(0, "TextFont", 1);  // "osaka", then "Save"
+    });
+    press(log, 0, 20, 40);
+    const std::optional<Failure> f = replay(log);
+    EXPECT_FALSE(f) << describe(f, log);
+}
+
 // A pen, brush, font or region that cannot be made, once or from then on, while every class
 // draws its looks: the stress run found the bevel button selecting the NULL font of a failed
 // CreateFontA and handing the device context back with it. The driver's checks see a NULL
