@@ -7,10 +7,12 @@ Usage: html_check_test.py [--xml FILE]   (GoogleTest-style XML of one case per f
 import argparse
 import base64
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from xml.sax.saxutils import escape, quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -18,6 +20,19 @@ CHECK = os.path.join(ROOT, "tools", "check-html-pages")
 
 # A 1 x 1 PNG: one picture that decodes, so the undecodable one is the only picture fault there.
 GOOD_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC")
+
+
+def png(width, height):
+    """An opaque grey RGB picture, its pixels stored uncompressed, so cutting bytes off its end
+    takes its last rows away."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"\x80" * (3 * width) for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))
+
+
+ENDS_EARLY = base64.b64encode(png(16, 16)[:-12 - 4 - 4 - 3 * 16 * 2]).decode()  # IEND, CRC, Adler, 2 rows
 FILLER = "<p>" + "A paragraph of the page, long enough to show on its screenshot. " * 20 + "</p>\n"
 
 GUIDE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>guide</title></head><body>
@@ -25,12 +40,13 @@ GUIDE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>guide</title>
 <h2 id="one">One</h2>%s
 <img src="data:image/png;base64,%s" alt="decodes">
 <img src="data:image/png;base64,%s" alt="no image">
+<img src="data:image/png;base64,%s" alt="ends early">
 <a href="#nowhere">an anchor without a target</a>
 <a href="missing.html">a page that is not there</a>
 <a href="reference.html#nosuch">a section the other page lacks</a>
 <a href="reference.html#placard">a section the other page has</a>
 </body></html>
-""" % (FILLER, GOOD_PNG, base64.b64encode(b"these bytes are no picture").decode())
+""" % (FILLER, GOOD_PNG, base64.b64encode(b"these bytes are no picture").decode(), ENDS_EARLY)
 
 REFERENCE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>reference</title></head><body>
 <h1>Reference</h1>%s<img src="pictures/placard.png" alt="not embedded">
@@ -40,12 +56,14 @@ REFERENCE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>reference
 
 # (case, text the check must print for it)
 FAULTS = [
-    ("UndecodablePicture", "user-guide.html: picture data:image/png;base64,dGhlc2UgYnl0ZXMgYX... does not decode (0 x 0)"),
+    ("UndecodablePicture", "user-guide.html: picture data:image/png;base64,dGhlc2UgYnl0ZXMgYX... does not decode to its last row (0 x 0)"),
+    ("PictureEndingEarly", "user-guide.html: picture data:image/png;base64,%s... does not decode to its last row (16 x 16)"
+     % ENDS_EARLY[:18]),
     ("AnchorWithoutTarget", "user-guide.html: the link #nowhere leads to no element of the page"),
     ("LinkToAMissingPage", "user-guide.html: the link missing.html leads to no file beside the page"),
     ("LinkToAMissingSection", "user-guide.html: the link reference.html#nosuch leads to no element of reference.html"),
     ("PictureNotEmbedded", "reference.html: picture pictures/placard.png is not embedded"),
-    ("PictureNotFound", "reference.html: picture pictures/placard.png... does not decode (0 x 0)"),
+    ("PictureNotFound", "reference.html: picture pictures/placard.png... does not decode to its last row (0 x 0)"),
     ("NoTableOfContents", "reference.html: no table of contents"),
 ]
 
