@@ -3,9 +3,11 @@
 fault must be named, or a check that passes everything would pass the real pages too.
 
 Usage: html_check_test.py [--xml FILE]   (GoogleTest-style XML of one case per fault)
+A GTEST_FILTER that selects none of the cases (HtmlCheckFixture.*) skips the run.
 """
 import argparse
 import base64
+import fnmatch
 import os
 import struct
 import subprocess
@@ -68,17 +70,33 @@ FAULTS = [
 ]
 
 
+def selected(name, pattern):
+    """Whether a GoogleTest filter (positive patterns, then '-' and negative ones) selects the name."""
+    positive, _, negative = (pattern or "*").partition("-")
+    match = lambda patterns: any(fnmatch.fnmatchcase(name, p) for p in patterns.split(":") if p)
+    return match(positive or "*") and not match(negative)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--xml")
     args = parser.parse_args()
+    cases = [case for case, _ in FAULTS] + ["NothingElseReported"]
+    if not any(selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER")) for case in cases):
+        print("the filter selects none of the fixture's cases")
+        if args.xml:
+            with open(args.xml, "w") as f:
+                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="0" failures="0" name="fixture">'
+                        '\n</testsuites>\n')
+        return 0
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="bevelkit-page-fixture-") as folder:
         for name, text in (("user-guide.html", GUIDE), ("reference.html", REFERENCE)):
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(text)
+        environment = {k: v for k, v in os.environ.items() if k != "GTEST_FILTER"}  # the fixture's own filter
         done = subprocess.run([sys.executable, CHECK, folder], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True, timeout=600)
+                              text=True, timeout=600, env=environment)
     output = done.stdout
     results = []
     for case, text in FAULTS:
@@ -91,6 +109,8 @@ def main():
     extra = [line for line in output.splitlines()
              if line.startswith(("user-guide.html", "reference.html")) and not any(t in line for _, t in FAULTS)]
     results.append(("NothingElseReported", "reported besides the faults: %s" % extra if extra else None))
+    results = [(case, failure) for case, failure in results
+               if selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER"))]
 
     seconds = time.time() - start
     for case, failure in results:
