@@ -21,8 +21,6 @@ static_assert(offsetof(PlacardData, value) == 4, "the host reads and writes Valu
 
 namespace {
 
-constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
-
 // The flat disabled look uses fixed greys rather than system colours.
 constexpr COLORREF disabledFill = RGB(238, 238, 238);
 constexpr COLORREF disabledFrame = RGB(153, 153, 153);
@@ -83,7 +81,7 @@ EventDefinition placardEvents[] = {
 using MouseSlots = MouseEventSlots<placardEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PlacardData* data = dataOf(instance);
+    const PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawPlacard(graphics, &bounds, data->value != 0, enabled);

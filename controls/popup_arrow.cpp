@@ -22,8 +22,6 @@ static_assert(offsetof(PopupArrowData, facing) == 4, "the Facing property's para
 
 namespace {
 
-constexpr auto dataOf = recordOf<PopupArrowData, &popupArrowDefinition>;
-
 struct GlyphPoint {
     int8_t x, y;
 };
@@ -74,7 +72,7 @@ EventDefinition popupArrowEvents[] = {
 using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PopupArrowData* data = dataOf(instance);
+    const PopupArrowData* data = instanceData<PopupArrowData>(instance, &popupArrowDefinition);
     const Rect16 bounds = controlBounds(instance);
     drawPopupArrowGlyph(graphics, &bounds, data->facing);
 }

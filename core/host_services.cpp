@@ -228,8 +228,8 @@ int32_t hostStringLength(HostString string) {
     return *reinterpret_cast<const int32_t*>(reinterpret_cast<const unsigned char*>(string) + 12);
 }
 
-bool contains(const Rect16& rect, int32_t x, int32_t y) {
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+bool pointInRect16(const Point16* point, const Rect16* rect) {
+    return rect->left <= point->h && point->h < rect->right && rect->top <= point->v && point->v < rect->bottom;
 }
 
 PassGraphics passGraphics(ControlInstance instance, HostGraphics hostGraphics) {

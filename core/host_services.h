@@ -65,8 +65,9 @@ void releasePassGraphics(const PassGraphics& pass);
 Rect16 controlBounds(ControlInstance instance);
 const char* hostStringText(HostString string);  // "" for null
 int32_t hostStringLength(HostString string);    // 0 for null
-// Left and top edges inside, right and bottom edges outside.
-bool contains(const Rect16& rect, int32_t x, int32_t y);
+// Left <= h < right and top <= v < bottom in 16 bits: left and top edges inside, right and
+// bottom edges outside.
+bool pointInRect16(const Point16* point, const Rect16* rect);
 uint32_t coarseTickCount();  // GetTickCount in units of 16 ms
 void* allocateBlock(int32_t byteCount);  // null when the heap has none
 void releaseBlock(void* block);

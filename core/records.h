@@ -202,11 +202,12 @@ static_assert(offsetof(ControlDefinition, interfaces) == 72, "");
 static_assert(offsetof(ControlDefinition, bindings) == 76, "");
 static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
 
-// The per-instance record of a class: the instance's address plus the dataOffset word, read at
-// each call because the host owns that word and may move the records. Every class names its
-// accessor once, as dataOf:  constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
-template <typename Data, ControlDefinition* definition>
-Data* recordOf(ControlInstance instance) {
+// The per-instance record of an instance of a class: the instance's address plus the class's
+// dataOffset word, read at each call because the host may rewrite the word and move the
+// records of its instances. Each routine asks on its own class's definition:
+//   PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
+template <typename Data>
+Data* instanceData(ControlInstance instance, ControlDefinition* definition) {
     // The host places each record on a word boundary, as the records are laid out in words.
     return reinterpret_cast<Data*>(instance + *static_cast<const volatile int32_t*>(&definition->dataOffset));
 }
