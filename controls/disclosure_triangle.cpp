@@ -9,7 +9,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 
@@ -187,7 +186,6 @@ PropertyDefinition disclosureTriangleProperties[] = {
 
 ControlBehaviour disclosureTriangleBehaviour = {
     .construct = construct,
-    .destruct = destructUnowned,
     .redraw = redraw,
     .mouseDown = mouseDown,
     .mouseDrag = mouseDrag,

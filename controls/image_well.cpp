@@ -4,7 +4,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -113,7 +112,6 @@ EventDefinition imageWellEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<imageWellEvents>;
 
 // The new picture is locked before the old one is released: given the picture it already
 // holds, and holding the only reference to it, the well would otherwise let the host free the
@@ -130,7 +128,6 @@ void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
 }
 
 void BK_CDECL destruct(ControlInstance instance) {
-    noteInstanceDestroyed(instance);
     ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
     releaseImage(data->image);
     data->image = nullptr;  // the record no longer holds a lock, so it names no picture
@@ -149,7 +146,15 @@ PropertyDefinition imageWellProperties[] = {
      .param = offsetof(ImageWellData, image)},
 };
 
-ControlBehaviour imageWellBehaviour = MouseSlots::behaviour(destruct, redraw, redrawSecondary);
+ControlBehaviour imageWellBehaviour = {
+    .destruct = destruct,
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<imageWellEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<imageWellEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<imageWellEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

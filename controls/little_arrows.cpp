@@ -155,6 +155,11 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
 }
 
+// The stepper holds nothing the host must get back. Its destruct only tells the library that
+// the control is gone: mouseDown goes on writing the record after its Up or Down handler has
+// run, unless that handler had the host destroy the stepper.
+void BK_CDECL destruct(ControlInstance instance) { noteInstanceDestroyed(instance); }
+
 // Only the right and bottom limits of the box are tested: the host sends presses that lie
 // in the bounds, and the box starts at their top-left corner.
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
@@ -216,7 +221,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
 }
 
 ControlBehaviour littleArrowsBehaviour = {
-    .destruct = destructUnowned,
+    .destruct = destruct,
     .redraw = redraw,
     .mouseDown = mouseDown,
     .mouseDrag = mouseDrag,

@@ -4,7 +4,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -78,7 +77,6 @@ EventDefinition placardEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<placardEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
@@ -94,7 +92,14 @@ PropertyDefinition placardProperties[] = {
      .getter = noRoutine, .setter = noRoutine, .param = offsetof(PlacardData, value)},
 };
 
-ControlBehaviour placardBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
+ControlBehaviour placardBehaviour = {
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<placardEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<placardEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<placardEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -69,7 +68,6 @@ EventDefinition popupArrowEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const PopupArrowData* data = instanceData<PopupArrowData>(instance, &popupArrowDefinition);
@@ -89,7 +87,14 @@ PropertyDefinition popupArrowProperties[] = {
 // The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
-ControlBehaviour popupArrowBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
+ControlBehaviour popupArrowBehaviour = {
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<popupArrowEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<popupArrowEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<popupArrowEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

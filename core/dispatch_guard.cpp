@@ -18,6 +18,4 @@ void noteInstanceDestroyed(ControlInstance instance) {
         if (guard->instance_ == instance) guard->destroyed_ = true;
 }
 
-void BK_CDECL destructUnowned(ControlInstance instance) { noteInstanceDestroyed(instance); }
-
 }  // namespace bk

@@ -35,7 +35,4 @@ private:
 // First thing in every destruct: marks every guard of the instance, however deep.
 void noteInstanceDestroyed(ControlInstance instance);
 
-// The destruct of a class that holds nothing the host must get back.
-void BK_CDECL destructUnowned(ControlInstance instance);
-
 }  // namespace bk

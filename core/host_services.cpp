@@ -205,9 +205,7 @@ bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int
     using Handler = uint32_t(BK_CDECL*)(ControlInstance, int32_t, int32_t);
     auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event));
     if (!handler) return false;
-    DispatchGuard guard(instance);
-    const bool answer = (handler(instance, x, y) & 0xFFu) != 0;
-    return answer && !guard.controlDestroyed();  // no press goes on for a control that is gone
+    return (handler(instance, x, y) & 0xFFu) != 0;
 }
 
 Rect16 controlBounds(ControlInstance instance) {

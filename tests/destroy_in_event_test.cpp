@@ -2,8 +2,10 @@
 // PerformAction (also while the receiver presses the button again), or the popup menu's modal
 // loop. Once the control is destroyed the plug-in must return at once: no host routine, no
 // event, no receiver and no drawing follow, and the record, which the host has quarantined,
-// is not touched (a touch is a host problem, or an ASan report). A mouseDown whose control is
-// gone answers false. Destroying another control instead leaves the pressed one going on.
+// is not touched (a touch is a host problem, or an ASan report). A MouseDown handler's answer
+// goes back to the host unchanged, even when the handler destroyed its control; the stepper's
+// and the bevel button's own mouseDown whose control is gone answers false. Destroying another
+// control instead leaves the pressed one going on.
 #include <stdint.h>
 
 #include <functional>
@@ -28,7 +30,8 @@ enum class Route {
     upOnPress,        // LittleArrows: mouseDown on the upper half; Up destroys
     downOnPress,      // LittleArrows: mouseDown on the lower half; Down destroys
     upOnRepeat,       // LittleArrows: held on the upper half until Up repeats; the repeat destroys
-    mouseDownEvent,   // the MouseDown handler (answering True) destroys
+    mouseDownEvent,   // the MouseDown handler destroys and answers True
+    mouseDownEventAnsweringFalse,
     mouseDragEvent,
     mouseUpEvent,
 };
@@ -59,6 +62,7 @@ const Row rows[] = {
     {"LittleArrowsRepeatedUp", "LittleArrows", Route::upOnRepeat, Victim::itself},
     {"DisclosureTriangleAction", "DisclosureTriangle", Route::actionOnRelease, Victim::itself},
     {"PlacardMouseDown", "Placard", Route::mouseDownEvent, Victim::itself},
+    {"PlacardMouseDownAnsweringFalse", "Placard", Route::mouseDownEventAnsweringFalse, Victim::itself},
     {"PlacardMouseDrag", "Placard", Route::mouseDragEvent, Victim::itself},
     {"PlacardMouseUp", "Placard", Route::mouseUpEvent, Victim::itself},
     {"PopupArrowMouseDown", "PopupArrow", Route::mouseDownEvent, Victim::itself},
@@ -169,8 +173,11 @@ protected:
                 EXPECT_EQ(presses, 2) << "the held stepper did not repeat Up";
                 return -1;
             case Route::mouseDownEvent:
-                subject->setHandler("MouseDown", EventHandler::answering(true, 0, [this] { destroyVictim(); }));
+            case Route::mouseDownEventAnsweringFalse: {
+                const bool answer = row.route == Route::mouseDownEvent;
+                subject->setHandler("MouseDown", EventHandler::answering(answer, 0, [this] { destroyVictim(); }));
                 return subject->mouseDown(upperX, upperY) ? 1 : 0;
+            }
             case Route::mouseDragEvent:
             case Route::mouseUpEvent:
                 subject->setHandler("MouseDown", EventHandler::answering(true));
@@ -209,7 +216,9 @@ TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
     if (row.victim == Victim::itself) {
         EXPECT_EQ(callsAfterDestroy(), std::vector<std::string>{});
         if (answer >= 0) {
-            EXPECT_EQ(answer, 0) << "mouseDown of a destroyed control answers false";
+            const int expected = row.route == Route::mouseDownEvent ? 1 : 0;
+            EXPECT_EQ(answer, expected) << "a MouseDown handler's answer goes back unchanged; the plug-in's "
+                                           "own mouseDown of a destroyed control answers false";
         }
         // destruct gave back each receiver's reference once: only the test's own is left.
         for (Word receiver : {older, newer}) {
