@@ -238,6 +238,40 @@ TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
         if (receiver) host->release(receiver);
 }
 
+// Calls into BASIC code nested far deeper than a handler would nest them: a receiver presses the
+// button again from its PerformAction, level after level, and the innermost Action handler
+// destroys the button. Every level stops there, the outer ones included.
+using DestroyInDeepEvent = HostTest;
+
+TEST_F(DestroyInDeepEvent, EveryLevelStopsWhenTheInnermostDestroysTheButton) {
+    constexpr int deepest = 60;
+    Control* button = host->place("BevelButton", left, top, left + 60, top + 22);
+    int level = 1;
+    size_t destroyedAt = SIZE_MAX;
+    button->setHandler("Action", {0, [&] {
+                                      if (level < deepest) return;
+                                      host->destroy(button);
+                                      destroyedAt = host->log().size();
+                                  }});
+    const Word receiver = host->makeReceiver("pressing", true, [&] {
+        if (level == deepest) return;
+        ++level;
+        button->mouseDown(upperX, upperY);
+        button->mouseUp(upperX, upperY);
+    });
+    button->callMethod("addActionNotificationReceiver", {receiver});
+    button->mouseDown(upperX, upperY);
+    button->mouseUp(upperX, upperY);
+
+    ASSERT_TRUE(button->destroyed()) << "the presses never reached level " << deepest;
+    std::vector<std::string> after;
+    for (size_t i = destroyedAt; i < host->log().size(); ++i) after.push_back(host->log()[i].text());
+    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(host->refs(receiver), 1) << "destruct gave back the button's reference once";
+    EXPECT_TRUE(noProblems(*host));
+    host->release(receiver);
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, DestroyInEvent, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
