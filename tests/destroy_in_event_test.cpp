@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ const Row rows[] = {
     {"PopupArrowMouseDown", "PopupArrow", Route::mouseDownEvent, Victim::itself},
     {"ImageWellMouseDown", "ImageWell", Route::mouseDownEvent, Victim::itself},
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // The subject's bounds start away from (0, 0), with left != top; presses land on the upper or
 // lower half of a LittleArrows box, which starts at the bounds' top-left corner.

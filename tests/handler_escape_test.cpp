@@ -5,14 +5,13 @@
 // frame that is gone: every class is placed and destroyed afterwards, and the library must
 // still tell a control destroyed inside its event from another one destroyed there.
 //
-// Native only: under Wine an exception cannot pass the DLL's frames, and the test needs the
-// plug-in's slot called without the host's own bookkeeping around it, which the escape would
-// skip as well.
-#if !defined(_WIN32)
-
+// The slot is called straight from the class record, without the host's bookkeeping around a
+// callback, which the escape would skip as well. An exception passes the plug-in's frames only
+// natively: the DLL has no unwind tables for it.
 #include <setjmp.h>
 #include <stdint.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,13 +40,17 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"StepperUpThrows", Route::stepperUp, Escape::exception},
     {"StepperUpJumps", Route::stepperUp, Escape::longJump},
-    {"ButtonActionThrows", Route::buttonAction, Escape::exception},
     {"ButtonActionJumps", Route::buttonAction, Escape::longJump},
-    {"ButtonReceiverThrows", Route::buttonReceiver, Escape::exception},
     {"ButtonReceiverJumps", Route::buttonReceiver, Escape::longJump},
+#if !defined(_WIN32)
+    {"StepperUpThrows", Route::stepperUp, Escape::exception},
+    {"ButtonActionThrows", Route::buttonAction, Escape::exception},
+    {"ButtonReceiverThrows", Route::buttonReceiver, Escape::exception},
+#endif
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 struct HandlerLeft {};
 
@@ -169,5 +172,3 @@ INSTANTIATE_TEST_SUITE_P(Routes, HandlerEscape, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-#endif  // !_WIN32
