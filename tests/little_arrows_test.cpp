@@ -371,7 +371,7 @@ TEST_F(LittleArrowsTest, BoxPastTheSixteenBitRangeIsHitInThirtyTwoBits) {
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
-        if (m.kind == 'd') EXPECT_EQ(stepper->mouseDown(m.x, m.y), m.accepted);
+        if (m.kind == 'd') { EXPECT_EQ(stepper->mouseDown(m.x, m.y), m.accepted); }
         if (m.kind == 'm') stepper->mouseDrag(m.x, m.y);
         if (m.kind == 'u') stepper->mouseUp(m.x, m.y);
         EXPECT_EQ(stepper->readInt32(drawnPartOffset), m.drawnPart);
