@@ -475,7 +475,7 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     t.description.clear();
     for (const Slot& slot : t.slots) {
         const Object& o = slot.object;
-        if (!slot.live || o.stock || o.baseline || o.deletePending || o.kind == Kind::Window) continue;
+        if (!slot.live || o.stock || o.baseline || o.apart || o.deletePending || o.kind == Kind::Window) continue;
         ++report.leakedObjects;
         char what[96];
         describeObject(o, what, sizeof what);
@@ -498,6 +498,10 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     if (t.description.empty()) t.description = "clean";
     report.description = t.description.c_str();
     return report;
+}
+
+void bkp_ownApart(HGDIOBJ object) {
+    if (Object* o = peek(object)) o->apart = true;
 }
 
 BOOL bkp_strictnessClean(void) {
