@@ -1,7 +1,6 @@
 #include "host/record_memory.h"
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "host/record_pages.h"
 
@@ -72,8 +71,7 @@ bool openRetiredPagesAt(uintptr_t address) {
     const uint32_t first = c->runFirst[p];
     void* begin = reinterpret_cast<void*>(c->base + first * page());
     const size_t bytes = c->runPages[first] * page();
-    if (!commitPages(begin, bytes)) return false;
-    memset(begin, retiredBytePattern, bytes);
+    if (!commitPages(begin, bytes)) return false;  // zero-filled again
     setRun(*c, first, openedPage);
     if (pendingQuarantineTouches < maxTouches) touches[pendingQuarantineTouches] = address;
     pendingQuarantineTouches = pendingQuarantineTouches + 1;

@@ -3,9 +3,9 @@
 // can take its pages away and a late read or write by the plug-in shows:
 //   - in an AddressSanitizer build the pages are poisoned, and ASan reports the access;
 //   - otherwise they are decommitted, and the host's fault handler catches the access, notes
-//     its address, commits the pages again filled with retiredBytePattern so the plug-in can go
-//     on, and leaves the note for the host, which reports it as a problem
-//     (takeQuarantineTouches decommits the pages once more).
+//     its address, commits the pages again, zero-filled, so the plug-in can go on (a pointer it
+//     reads there is null and leads nowhere further), and leaves the note for the host, which
+//     reports it as a problem (takeQuarantineTouches decommits the pages once more).
 // A retired run's addresses are not handed out again while the arena lives, which is the life
 // of one Host: a stale pointer can never reach a newer record or block. The arena grows by
 // reservations of arenaChunkBytes as it needs them, up to maxArenaChunks of them (more address
@@ -21,8 +21,6 @@ namespace detail {
 
 constexpr size_t arenaChunkBytes = 64u << 20;
 constexpr size_t maxArenaChunks = 64;
-// What a retired run reads once the plug-in touches it.
-constexpr unsigned char retiredBytePattern = 0xDD;
 
 // One arena is live at a time (the current Host's); its destruction releases every
 // reservation, so the next Host starts with fresh address space.

@@ -80,7 +80,7 @@ TEST_F(FreedMemory, ARemovedRowReadLaterIsReported) {
     const std::string touch = "the plug-in touched a block it freed during RemoveRow of " + button->label() + ", at +" +
                               std::to_string(rowTextOffset);
     for (int round = 0; round < 2; ++round) {
-        button->callMethod("List", {0});  // answers the fill's word, which is no string: a problem too
+        EXPECT_EQ(button->callMethod("List", {0}), 0u) << "the reopened block reads zero";
         EXPECT_TRUE(mentions(*host, "during List of " + button->label() + ", " + touch)) << round;
         host->clearProblems();
     }
