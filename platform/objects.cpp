@@ -412,15 +412,17 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
     Object* object = resolveGdi(handle, "DeleteObject");
     BOOL ok = FALSE;
     if (object) {
+        // Described only for a finding: a plain deletion formats nothing.
         char what[96];
-        describeObject(*object, what, sizeof what);
         if (object->kind == Kind::Dc) {
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::UnknownHandle, "DeleteObject: %s is a DC (DeleteDC releases it)", what);
         } else if (object->stock) {
             recordFinding(Finding::StockDeletion, "DeleteObject: %s", object->stockName);
             ok = TRUE;  // Windows ignores it and reports success
         } else if (object->selectedCount > 0) {
             // Wine answers TRUE and deletes the object once no DC holds it any more.
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::DeletedWhileSelected, "DeleteObject: %s is selected into %d DC(s)", what,
                           object->selectedCount);
             object->deletePending = true;
