@@ -109,7 +109,7 @@ TEST_F(FreedMemory, ANewRowNeverGetsARemovedRowsAddress) {
     ASSERT_NE(button->readWord(menuRowsOffset), removed);
     const auto staleWrite = [&] { *reinterpret_cast<volatile Word*>(bytesAt(removed + rowTextOffset)) = first; };
 #if defined(__SANITIZE_ADDRESS__)
-    EXPECT_DEATH(button->callMethod("List", {0}); staleWrite(), "heap-use-after-free");
+    EXPECT_DEATH(staleWrite(), "heap-use-after-free");
 #else
     button->setHandler("Action", {0, staleWrite});
     button->mouseDown(30, 20);
