@@ -25,7 +25,7 @@ volatile unsigned char* bytesAt(Word address) {
     return reinterpret_cast<volatile unsigned char*>(static_cast<uintptr_t>(address));
 }
 
-bool mentions(Host& host, const std::string& fragment) {
+[[maybe_unused]] bool mentions(Host& host, const std::string& fragment) {
     for (const std::string& p : host.problems())
         if (p.find(fragment) != std::string::npos) return true;
     return false;

@@ -21,7 +21,7 @@ using bkhost::Host;
 using bkhost::HostOptions;
 using bkhost::Word;
 
-bool mentions(const Host& host, const std::string& fragment) {
+[[maybe_unused]] bool mentions(const Host& host, const std::string& fragment) {
     for (const std::string& p : host.problems())
         if (p.find(fragment) != std::string::npos) return true;
     return false;
