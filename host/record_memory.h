@@ -9,8 +9,9 @@
 // A retired run's addresses are not handed out again while the arena lives, which is the life
 // of one Host: a stale pointer can never reach a newer record or block. The arena grows by
 // reservations of arenaChunkBytes as it needs them, up to maxArenaChunks of them (more address
-// space than a 32-bit process has), so the limit is the address space itself: 4 KiB per record
-// or block placed or allocated while the Host lives, decommitted ones included.
+// space than a 32-bit process has), so the limit is the address space itself: whole pages, at
+// least one (4 KiB), per record placed and per block allocated while the Host lives, retired
+// ones included. Under Wine, 50,000 records and their blocks take some 200 MiB of it.
 #pragma once
 
 #include <stddef.h>
