@@ -11,7 +11,7 @@
 // reservations of arenaChunkBytes as it needs them, up to maxArenaChunks of them (more address
 // space than a 32-bit process has), so the limit is the address space itself: whole pages, at
 // least one (4 KiB), per record placed and per block allocated while the Host lives, retired
-// ones included. Under Wine, 50,000 records and their blocks take some 200 MiB of it.
+// ones included: 50,000 records of one page and 6,250 one-page blocks take some 220 MiB.
 #pragma once
 
 #include <stddef.h>
