@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/problem.h"
@@ -234,15 +235,16 @@ public:
     // at dataOffset + param with the width of the property's type. The value of a String
     // property (getter result or direct read) comes with one reference for the caller, which
     // the caller gives back with Host::release.
-    void setProperty(const std::string& property, Word value);
-    Word getProperty(const std::string& property);
+    void setProperty(std::string_view property, Word value);
+    Word getProperty(std::string_view property);
 
+    // Names are taken as they come: no std::string is made for a call that goes through.
     // Methods by name; a String result carries one reference for the caller.
     // A braced list of arguments is passed as it stands, with no vector made for it.
-    Word callMethod(const std::string& method, std::initializer_list<Word> args = {});
-    Word callMethod(const std::string& method, const std::vector<Word>& args);
-    void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
-    void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
+    Word callMethod(std::string_view method, std::initializer_list<Word> args = {});
+    Word callMethod(std::string_view method, const std::vector<Word>& args);
+    void assignMethod(std::string_view method, std::initializer_list<Word> args, Word value);
+    void assignMethod(std::string_view method, const std::vector<Word>& args, Word value);
 
     // The same calls through a reference resolved once (Host::property, Host::method), with the
     // same effects and problems. A reference of another class, or an empty one, is a problem.
