@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     strftime(date, sizeof date, "%Y-%m-%d %H:%M", gmtime(&now));
     seedOrders(options.seed);
     int mismatches = 0;
-    JsonRecord("meta").add("target", targetName).add("seed", static_cast<long long>(options.seed)).add("date", std::string(date) + " UTC")
+    JsonRecord("meta").add("target", targetName).add("seed", std::to_string(options.seed)).add("date", std::string(date) + " UTC")
         .add("repetitions", options.timing.repetitions).add("batchMilliseconds", options.timing.batchMilliseconds)
         .add("quick", options.quick ? 1 : 0).write(out);
     {
