@@ -89,16 +89,14 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     if (faceBrush) FillRect(dc, &face, faceBrush);
 
     Selection pens(dc);
-    if (pens.select(penA)) {
-        MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
-        LineTo(dc, face.left, face.top);
-        LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
-    }
-    if (pens.select(penB)) {
-        MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
-        LineTo(dc, face.right - 1, face.bottom - 1);
-        LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
-    }
+    pens.select(penA);
+    MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
+    LineTo(dc, face.left, face.top);
+    LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
+    pens.select(penB);
+    MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
+    LineTo(dc, face.right - 1, face.bottom - 1);
+    LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
     pens.restore();
 
     // The pressed arrow sinks one pixel down and right, in the disabled look as well.
@@ -110,7 +108,8 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     }
     // The arrow's outline is drawn with the pen the host's device context holds.
     Selection brushes(dc);
-    if (brushes.select(GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH))) Polygon(dc, arrow, 3);
+    brushes.select(GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
+    Polygon(dc, arrow, 3);
     brushes.restore();
 
     deleteMade(faceBrush);

@@ -203,6 +203,12 @@ bool creationFails(Kind kind) {
     return plan->failAt > 0 && (plan->calls == plan->failAt || (plan->fromThereOn && plan->calls > plan->failAt));
 }
 
+namespace {
+bool g_clipReadsFail = false;
+}  // namespace
+
+bool clipReadFails() { return g_clipReadsFail && (!g_creationFilter || g_creationFilter(g_creationFilterContext)); }
+
 const char* kindName(Kind kind) {
     switch (kind) {
         case Kind::Pen: return "pen";
@@ -519,6 +525,8 @@ int bkp_gdiCreationCount(DWORD objectType) {
     const CreationPlan* plan = creationPlan(objectType);
     return plan ? plan->calls : 0;
 }
+
+void bkp_failClipReads(BOOL fail) { g_clipReadsFail = fail != FALSE; }
 
 void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context) {
     g_creationFilter = counts;

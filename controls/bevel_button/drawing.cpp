@@ -96,20 +96,23 @@ void drawRing(HDC dc, RECT* face, bool sunken) {
     // Top and left edge: light when raised, shadow when sunken (and covered below).
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
     Selection pens(dc);
-    if (pens.select(light)) drawBend(dc, l, b - 1, l, t, r, t);
+    pens.select(light);
+    drawBend(dc, l, b - 1, l, t, r, t);
     pens.restore();
     deleteMade(light);
 
     // Bottom and right edge: shadow when raised, face colour when sunken.
     HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW));
-    if (pens.select(dark)) drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
+    pens.select(dark);
+    drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
 
     if (sunken) {
         // Sunken top and left edge: dark grey over the line above, reaching one pixel lower,
         // onto row b: the frame's bottom row for the first ring, the previous ring's for the others.
         HPEN sunkenEdge = CreatePen(PS_SOLID, 1, sunkenEdgeColour);
-        if (pens.select(sunkenEdge)) drawBend(dc, l, b, l, t, r, t);
-        pens.select(dark);  // or, without it, the device context's own pen again
+        pens.select(sunkenEdge);
+        drawBend(dc, l, b, l, t, r, t);
+        pens.selectBack(dark);
         deleteMade(sunkenEdge);
     }
 
@@ -159,7 +162,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
 
     // Clip to the face: icon and caption are drawn only inside it, or they could cover the rings.
     ClipSelection clip(dc);
-    const bool clipped = clip.clipTo(frame.faceInDevice);
+    clip.clipTo(frame.faceInDevice);
 
     // Caption font. TextSize is a character height in pixels, hence the negative height.
     const char* faceName = hostStringText(data->textFont);
@@ -168,9 +171,9 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     HFONT font = CreateFontA(height, 0, 0, 0, data->bold ? boldWeight : normalWeight, data->italic, data->underline,
                              0, static_cast<DWORD>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, faceName);
-    // Without it the caption is left out rather than drawn in the device context's own font.
+    // Without it the caption is measured and drawn in the device context's own font.
     Selection fonts(dc);
-    const bool fontSelected = fonts.select(font);
+    fonts.select(font);
 
     // Caption measure: the line's metrics and the visible text's width. A negative length from
     // the host counts as no text, for the measuring here and the drawing below alike.
@@ -184,18 +187,17 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     ContentLayout content = layOutContent(frame, *data, measured, pressed);
 
     // Icon, clipped to the face.
-    if (data->icon && clipped) drawPicturePrimitive(dc, data->icon, &content.icon, pictureWord);
+    if (data->icon) drawPicturePrimitive(dc, data->icon, &content.icon, pictureWord);
 
     // Caption: transparent, from its box's top-left corner.
     const int previousBkMode = SetBkMode(dc, TRANSPARENT);
     const UINT previousTextAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    const bool captionShown = clipped && fontSelected;
     COLORREF previousTextColour;
     RECT* captionBox = pressed ? &content.pressedCaption : &content.caption;
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        if (captionShown) DrawTextA(dc, text, length, &content.disabledHighlight, captionFormat);
+        DrawTextA(dc, text, length, &content.disabledHighlight, captionFormat);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else if (pressed) {
         previousTextColour = SetTextColor(dc, pressedCaptionColour);
@@ -203,7 +205,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         // A button whose Value is set keeps the normal caption colour.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     }
-    if (captionShown) DrawTextA(dc, text, length, captionBox, captionFormat);
+    DrawTextA(dc, text, length, captionBox, captionFormat);
 
     // Text settings back, then the clip the device context came with.
     SetTextAlign(dc, previousTextAlign);
