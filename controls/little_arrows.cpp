@@ -47,6 +47,28 @@ constexpr uint32_t repeatGapMs = 15;
 // bits, after 2^28 ticks. Elapsed times are differences taken in each clock's own width, so a
 // press held across the wrap keeps repeating and a repeat just before it holds back nothing.
 constexpr uint32_t coarseTickMask = 0x0FFFFFFFu;
+// A difference of half the 16-ms count's range or more is a clock that reads earlier than the
+// press: no repeat yet.
+constexpr uint32_t coarseHalfRange = 0x08000000u;
+
+bool initialDelayOver(uint32_t pressTime) {
+    const uint32_t sincePress = (coarseTickCount() - pressTime) & coarseTickMask;
+    return sincePress > initialDelayTicks && sincePress < coarseHalfRange;
+}
+
+// Called once the initial delay is over. A clock that reads earlier than the direction's last
+// repeat holds back too, by as much as the press has lasted: a repeat that seems to lie further
+// ahead is one more than 2^32 ms minus the press's length ago. The last-repeat times start at
+// 0, "no repeat yet", which holds back nothing earlier: a fresh library on a clock past 2^31 ms
+// or just short of 2^32 ms repeats at once.
+bool repeatGapOver(uint32_t lastRepeat, uint32_t pressTime) {
+    const uint32_t now = GetTickCount();
+    const uint32_t sinceLast = now - lastRepeat;
+    if (sinceLast <= repeatGapMs) return false;
+    if (lastRepeat == 0) return true;
+    const uint32_t sincePress = now - (pressTime << 4);  // the 16-ms count back in milliseconds
+    return sinceLast <= 0u - sincePress;
+}
 
 // GetTickCount of the last repeated Up and Down, shared by every stepper for the life of the
 // library and not reset by a new press.
@@ -199,10 +221,10 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
         drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
         data->drawnPart = data->pressedPart;
     }
-    if (((coarseTickCount() - data->pressTime) & coarseTickMask) <= initialDelayTicks) return;
+    if (!initialDelayOver(data->pressTime)) return;
 
     uint32_t& lastRepeat = data->pressedPart == upperPart ? lastUpRepeat : lastDownRepeat;
-    if (GetTickCount() - lastRepeat > repeatGapMs) {
+    if (repeatGapOver(lastRepeat, data->pressTime)) {
         // Stored whether or not the BASIC program handles the event.
         lastRepeat = GetTickCount();
         raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // last: the control may be gone
