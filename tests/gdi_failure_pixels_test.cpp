@@ -32,6 +32,8 @@ struct DrawOnCase {
     int inLeft, inTop, inRight, inBottom;
     // What they may show instead; none: no pixel differs.
     std::function<std::vector<COLORREF>()> shows;
+    // Drawn anew rather than only left out: some pixel that changed shows other than the face.
+    bool drawnAnew = false;
 };
 
 constexpr COLORREF iconColour = bkhost::colorRef(200, 10, 10);
@@ -98,7 +100,7 @@ const DrawOnCase drawOnCases[] = {
     {"bevel button face clip large icon", "BevelButton", -3, 4, 57, 26, largeIcon, GdiKind::region, 2, -1, 0, 39, 30,
      icon},
     // The font: the caption in the context's font, inside the face.
-    {"bevel button font", "BevelButton", 3, 4, 63, 26, caption, GdiKind::font, 1, 5, 6, 61, 24, anyColour},
+    {"bevel button font", "BevelButton", 3, 4, 63, 26, caption, GdiKind::font, 1, 5, 6, 61, 24, anyColour, true},
     // The first ring's light pen: its top and left edge in the context's pen.
     {"bevel button ring light pen", "BevelButton", 3, 4, 63, 26, caption, GdiKind::pen, 1, 4, 5, 62, 25,
      contextPen},
@@ -146,6 +148,12 @@ TEST_P(GdiFailurePixels, DrawsOnWithWhatTheContextHolds) {
                               clean.width, clean.height, allowed, [&](int x, int y) { return at(failed, x, y); }));
     if (!shows.empty()) {
         EXPECT_GT(failed.differingFrom(clean), 0) << "the failure changed nothing";
+    }
+    if (c.drawnAnew) {
+        int anew = 0;
+        for (size_t i = 0; i < failed.pixels.size(); ++i)
+            anew += failed.pixels[i] != clean.pixels[i] && failed.pixels[i] != sysColour(COLOR_BTNFACE);
+        EXPECT_GT(anew, 0) << "the element was only left out";
     }
 }
 
