@@ -89,9 +89,9 @@ void drawBend(HDC dc, int32_t fromX, int32_t fromY, int32_t cornerX, int32_t cor
     LineTo(dc, toX, toY);
 }
 
-// A ring on the outermost pixels of `face`, which then moves in by one pixel.
-void drawRing(HDC dc, RECT* face, bool sunken) {
-    const int32_t l = face->left, t = face->top, r = face->right, b = face->bottom;
+// A ring on the outermost pixels of `ring`.
+void drawRing(HDC dc, const RECT& ring, bool sunken) {
+    const int32_t l = ring.left, t = ring.top, r = ring.right, b = ring.bottom;
 
     // Top and left edge: light when raised, shadow when sunken (and covered below).
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
@@ -118,7 +118,6 @@ void drawRing(HDC dc, RECT* face, bool sunken) {
 
     pens.restore();
     deleteMade(dark);
-    InflateRect(face, -1, -1);
 }
 
 }  // namespace
@@ -151,18 +150,21 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const FrameLayout frame = layOutFrame(*bounds, data->bevel, enabled);
     if (enabled) {
         FrameRect(dc, &frame.outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        RECT ring = frame.firstRing;
-        for (int64_t k = 0; k < frame.drawnRings; ++k) drawRing(dc, &ring, sunken);
+        for (int32_t k = 0; k < frame.drawnRings; ++k) drawRing(dc, ringAt(frame, k), sunken);
     } else {
         FrameRect(dc, &frame.outer, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
     }
 
     // Face: only what lies inside the rings.
-    if (faceBrush) FillRect(dc, &frame.face, faceBrush);
+    const RECT face = gdiFace(frame);
+    if (faceBrush) FillRect(dc, &face, faceBrush);
 
     // Clip to the face: icon and caption are drawn only inside it, or they could cover the rings.
+    // Regions are in device coordinates, whose origin the host puts at the bounds' top-left corner.
+    const RECT faceInDevice = {face.left - frame.outer.left, face.top - frame.outer.top, face.right - frame.outer.left,
+                               face.bottom - frame.outer.top};
     ClipSelection clip(dc);
-    clip.clipTo(frame.faceInDevice);
+    clip.clipTo(faceInDevice);
 
     // Caption font. TextSize is a character height in pixels, hence the negative height.
     const char* faceName = hostStringText(data->textFont);
@@ -193,11 +195,12 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const int previousBkMode = SetBkMode(dc, TRANSPARENT);
     const UINT previousTextAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     COLORREF previousTextColour;
-    RECT* captionBox = pressed ? &content.pressedCaption : &content.caption;
+    RECT captionBox = pressed ? pressedCaptionOf(content.caption) : content.caption;
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, text, length, &content.disabledHighlight, captionFormat);
+        RECT highlight = disabledHighlightOf(content.caption);
+        DrawTextA(dc, text, length, &highlight, captionFormat);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else if (pressed) {
         previousTextColour = SetTextColor(dc, pressedCaptionColour);
@@ -205,7 +208,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         // A button whose Value is set keeps the normal caption colour.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     }
-    DrawTextA(dc, text, length, captionBox, captionFormat);
+    DrawTextA(dc, text, length, &captionBox, captionFormat);
 
     // Text settings back, then the clip the device context came with.
     SetTextAlign(dc, previousTextAlign);
