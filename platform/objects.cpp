@@ -205,9 +205,14 @@ bool creationFails(Kind kind) {
 
 namespace {
 bool g_clipReadsFail = false;
+int g_failedClipReads = 0;
 }  // namespace
 
-bool clipReadFails() { return g_clipReadsFail && (!g_creationFilter || g_creationFilter(g_creationFilterContext)); }
+bool clipReadFails() {
+    if (!g_clipReadsFail || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    ++g_failedClipReads;
+    return true;
+}
 
 const char* kindName(Kind kind) {
     switch (kind) {
@@ -526,7 +531,12 @@ int bkp_gdiCreationCount(DWORD objectType) {
     return plan ? plan->calls : 0;
 }
 
-void bkp_failClipReads(BOOL fail) { g_clipReadsFail = fail != FALSE; }
+void bkp_failClipReads(BOOL fail) {
+    g_clipReadsFail = fail != FALSE;
+    g_failedClipReads = 0;
+}
+
+int bkp_failedClipReads(void) { return g_failedClipReads; }
 
 void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context) {
     g_creationFilter = counts;

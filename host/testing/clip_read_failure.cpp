@@ -12,8 +12,8 @@ namespace {
 
 int failedClipReads = 0;
 
-int WINAPI failingGetClipRgn(HDC, HRGN) {
-    ++failedClipReads;
+int WINAPI failingGetClipRgn(HDC dc, HRGN region) {
+    if (dc && region) ++failedClipReads;
     return -1;
 }
 
@@ -37,13 +37,7 @@ FailingClipReads::FailingClipReads(Host& host) : host_(host), previous_(nullptr)
 
 FailingClipReads::~FailingClipReads() { bkp_failClipReads(FALSE); }
 
-// The stand-in logs each of the plug-in's calls with its answer (while the host records calls).
-int FailingClipReads::failedReads() const {
-    int failed = 0;
-    for (const CallRecord& call : host_.log())
-        if (call.name == "GetClipRgn" && call.args.find("-> -1") != std::string::npos) ++failed;
-    return failed;
-}
+int FailingClipReads::failedReads() const { return bkp_failedClipReads(); }
 #endif
 
 }  // namespace testing

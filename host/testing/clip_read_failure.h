@@ -18,7 +18,7 @@ public:
     FailingClipReads& operator=(const FailingClipReads&) = delete;
 
     bool active() const { return active_; }  // false when the import could not be redirected
-    int failedReads() const;                 // the plug-in's GetClipRgn calls answered with -1 so far
+    int failedReads() const;                 // GetClipRgn calls on a context and a region, failed so far
 
 private:
     Host& host_;
