@@ -3,7 +3,8 @@
 // element that needed the object and show what the context's own object draws instead (its pen,
 // its brush, its font, its clip), or what lies under a fill that was left out, and at least one
 // does. Where the object only kept icon and caption inside the face and they fit in it, the pass
-// looks exactly like a clean one.
+// looks exactly like a clean one. Further down: the host's clip when the pass cannot save it or
+// make its own, and a pass without a device context.
 #include <functional>
 #include <ostream>
 #include <string>
