@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/problem.h"
@@ -53,6 +54,10 @@ constexpr COLORREF transparentPixel = 0xFFFFFFFFu;
 constexpr int canvasMargin = 8;
 // The largest canvas side; bounds beyond it are drawn on a cut-off canvas.
 constexpr int maxCanvasSide = 2048;
+// At most this many canvases live at once (each is a device context and a bitmap, and Wine's
+// table has room for 65,536 GDI handles in all): making one more drops the canvas made longest
+// ago, whose control gets a fresh one, filled with sentinel, when it is drawn or read again.
+constexpr size_t maxCanvases = 4096;
 // Space before the instance record that the host may use; setDataOffset accepts 0 to this.
 constexpr int32_t maxDataOffset = 256;
 
@@ -86,8 +91,10 @@ struct HostOptions {
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
     //                        for the next one, so millions of passes do not pile them up. The
-    //                        same for the record of a destroyed control: quarantined (the last
-    //                        256 of them), or without it released at once
+    //                        same for the record of a destroyed control and for a heap block
+    //                        the plug-in frees: their pages are taken away and their addresses
+    //                        never handed out again while the Host lives (host/record_memory.h),
+    //                        or without it released at once
     bool recordCalls = true;
     bool checkAfterCallbacks = true;
     bool quarantineReleased = true;
@@ -234,15 +241,16 @@ public:
     // at dataOffset + param with the width of the property's type. The value of a String
     // property (getter result or direct read) comes with one reference for the caller, which
     // the caller gives back with Host::release.
-    void setProperty(const std::string& property, Word value);
-    Word getProperty(const std::string& property);
+    void setProperty(std::string_view property, Word value);
+    Word getProperty(std::string_view property);
 
+    // Names are taken as they come: no std::string is made for a call that goes through.
     // Methods by name; a String result carries one reference for the caller.
     // A braced list of arguments is passed as it stands, with no vector made for it.
-    Word callMethod(const std::string& method, std::initializer_list<Word> args = {});
-    Word callMethod(const std::string& method, const std::vector<Word>& args);
-    void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
-    void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
+    Word callMethod(std::string_view method, std::initializer_list<Word> args = {});
+    Word callMethod(std::string_view method, const std::vector<Word>& args);
+    void assignMethod(std::string_view method, std::initializer_list<Word> args, Word value);
+    void assignMethod(std::string_view method, const std::vector<Word>& args, Word value);
 
     // The same calls through a reference resolved once (Host::property, Host::method), with the
     // same effects and problems. A reference of another class, or an empty one, is a problem.
@@ -265,6 +273,7 @@ private:
     friend struct detail::HostState;
     friend class detail::CallbackScope;
     friend class Host;
+    friend class DirectRedraw;
     Control();
     std::unique_ptr<detail::ControlState> s_;
 };
@@ -286,6 +295,34 @@ public:
 
 private:
     std::unique_ptr<detail::Canvas> canvas_;
+};
+
+// For benchmarks: a control's redraw slot called as directly as a host can, with one graphics
+// context made at construction and kept, so that a pass costs the plug-in's own work: no slot
+// lookup, no graphics context made and released, no callback scope beyond the host's note that
+// plug-in code runs. With margin >= 0 the context is on a canvas of its own that reaches
+// `margin` pixels beyond the bounds on every side, like a ReferenceCanvas for (left - margin,
+// top - margin, right, bottom); device (0, 0) then lies that far above and left of the corner,
+// so clip regions land as far up and left for everything drawn on such a canvas alike.
+class DirectRedraw {
+public:
+    explicit DirectRedraw(Control& control, int margin = -1);  // -1: on the control's own canvas
+    ~DirectRedraw();
+    DirectRedraw(const DirectRedraw&) = delete;
+    DirectRedraw& operator=(const DirectRedraw&) = delete;
+
+    bool valid() const { return slot_ != nullptr && graphics_ != nullptr; }
+    void pass() const;
+    CanvasPixels pixels() const;
+    void clear();
+
+private:
+    detail::ControlState* c_;
+    std::shared_ptr<detail::Canvas> canvas_;
+    void* graphics_ = nullptr;  // the host's graphics object
+    void(BKH_CDECL* slot_)(Word, Word) = nullptr;
+    Word graphicsHandle_ = 0;
+    bool ownCanvas_ = false;  // stands in for the control's canvas during each pass
 };
 
 // ---- the host ----------------------------------------------------------------------------------
@@ -331,8 +368,9 @@ public:
     void renumberEvents(const std::string& className);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
-    // destroy calls destruct where present, then fills the record with 0xDD and quarantines it:
-    // a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan report).
+    // destroy calls destruct where present, then takes the record's pages away for the life of
+    // the Host: a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan
+    // report), and no later record or block gets its address.
     // The Control stays, marked destroyed; its record can no longer be read. destroy may be
     // called from inside any callback, handler, PerformAction or popup menu loop.
     Control* place(const std::string& className);  // default size at (0, 0)
@@ -376,7 +414,10 @@ public:
 
     // Clock and heap of the plug-in. Win32: the library's imports of GetTickCount, HeapAlloc and
     // HeapFree are redirected to the host; natively the stand-in's hooks are used. The clock
-    // reads 0 when a Host starts and moves only when a test moves it.
+    // reads 0 when a Host starts and moves only when a test moves it. While the Host quarantines
+    // (HostOptions::quarantineReleased), each block lies on pages of its own, and a touch of a
+    // freed one is a problem naming the callback that freed it (in an AddressSanitizer build,
+    // where the stand-in's blocks stay the sanitizer's, an ASan report).
     void setTickCount(uint32_t ms);
     void advanceTickCount(uint32_t ms);  // wraps like the real counter
     uint32_t tickCount() const;

@@ -22,6 +22,7 @@ enum class Kind : uint16_t {
     Window = 0x101,
 };
 const char* kindName(Kind kind);  // "pen", "dc", ...
+bool clipReadFails();  // bkp_failClipReads for this call
 
 struct Object;
 struct MenuData;
@@ -56,6 +57,7 @@ struct Object {
     Kind kind;
     bool stock;
     bool baseline;        // alive at the last strictness mark
+    bool apart;           // owned apart from the watched code: never a leak
     bool deletePending;   // DeleteObject came while selected: it goes when the last DC lets go
     int selectedCount;    // DCs holding it
     uint32_t serial;      // for names in the log; never reused

@@ -203,6 +203,17 @@ bool creationFails(Kind kind) {
     return plan->failAt > 0 && (plan->calls == plan->failAt || (plan->fromThereOn && plan->calls > plan->failAt));
 }
 
+namespace {
+bool g_clipReadsFail = false;
+int g_failedClipReads = 0;
+}  // namespace
+
+bool clipReadFails() {
+    if (!g_clipReadsFail || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    ++g_failedClipReads;
+    return true;
+}
+
 const char* kindName(Kind kind) {
     switch (kind) {
         case Kind::Pen: return "pen";
@@ -412,15 +423,17 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
     Object* object = resolveGdi(handle, "DeleteObject");
     BOOL ok = FALSE;
     if (object) {
+        // Described only for a finding: a plain deletion formats nothing.
         char what[96];
-        describeObject(*object, what, sizeof what);
         if (object->kind == Kind::Dc) {
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::UnknownHandle, "DeleteObject: %s is a DC (DeleteDC releases it)", what);
         } else if (object->stock) {
             recordFinding(Finding::StockDeletion, "DeleteObject: %s", object->stockName);
             ok = TRUE;  // Windows ignores it and reports success
         } else if (object->selectedCount > 0) {
             // Wine answers TRUE and deletes the object once no DC holds it any more.
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::DeletedWhileSelected, "DeleteObject: %s is selected into %d DC(s)", what,
                           object->selectedCount);
             object->deletePending = true;
@@ -475,7 +488,7 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     t.description.clear();
     for (const Slot& slot : t.slots) {
         const Object& o = slot.object;
-        if (!slot.live || o.stock || o.baseline || o.deletePending || o.kind == Kind::Window) continue;
+        if (!slot.live || o.stock || o.baseline || o.apart || o.deletePending || o.kind == Kind::Window) continue;
         ++report.leakedObjects;
         char what[96];
         describeObject(o, what, sizeof what);
@@ -500,6 +513,10 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     return report;
 }
 
+void bkp_ownApart(HGDIOBJ object) {
+    if (Object* o = peek(object)) o->apart = true;
+}
+
 BOOL bkp_strictnessClean(void) {
     const bkp_StrictnessReport r = bkp_strictnessReport();
     return r.leakedObjects == 0 && r.deletedWhileSelected == 0 && r.stockDeletions == 0 && r.staleHandleUses == 0 &&
@@ -519,6 +536,13 @@ int bkp_gdiCreationCount(DWORD objectType) {
     const CreationPlan* plan = creationPlan(objectType);
     return plan ? plan->calls : 0;
 }
+
+void bkp_failClipReads(BOOL fail) {
+    g_clipReadsFail = fail != FALSE;
+    g_failedClipReads = 0;
+}
+
+int bkp_failedClipReads(void) { return g_failedClipReads; }
 
 void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context) {
     g_creationFilter = counts;

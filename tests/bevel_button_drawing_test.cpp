@@ -90,19 +90,25 @@ struct FontMeasure {
     int32_t width = 0;  // of the text measured
 };
 
-FontMeasure measure(const CaptionFont& font, const std::string& text) {
+// In `f`, a font made for the measure, or, with a null one, the font a fresh device context holds.
+FontMeasure measureIn(HFONT f, const std::string& text) {
     FontMeasure m;
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT f = font.create();
-    HGDIOBJ previous = SelectObject(dc, f);
+    HGDIOBJ previous = f ? SelectObject(dc, f) : nullptr;
     GetTextMetricsA(dc, &m.metrics);
     m.lineHeight = m.metrics.tmAscent + m.metrics.tmDescent + m.metrics.tmExternalLeading;
     SIZE extent = {0, 0};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
     m.width = extent.cx;
-    SelectObject(dc, previous);
-    DeleteObject(f);
+    if (previous) SelectObject(dc, previous);
     DeleteDC(dc);
+    return m;
+}
+
+FontMeasure measure(const CaptionFont& font, const std::string& text) {
+    HFONT f = font.create();
+    const FontMeasure m = measureIn(f, text);
+    DeleteObject(f);
     return m;
 }
 
@@ -141,15 +147,20 @@ public:
 
     void text(const CaptionFont& font, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
         HFONT f = font.create();
-        HGDIOBJ previousFont = SelectObject(dc_, f);
+        textIn(f, caption, x, y, colour);
+        DeleteObject(f);
+    }
+
+    // In `f`, or with a null one in the font the reference's fresh device context holds.
+    void textIn(HFONT f, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
+        HGDIOBJ previousFont = f ? SelectObject(dc_, f) : nullptr;
         const int previousMode = SetBkMode(dc_, TRANSPARENT);
         const COLORREF previousColour = SetTextColor(dc_, colour);
         RECT box = {x, y, face_.right, face_.bottom};
         DrawTextA(dc_, caption.data(), static_cast<int>(caption.size()), &box, DT_SINGLELINE | DT_NOCLIP);
         SetTextColor(dc_, previousColour);
         SetBkMode(dc_, previousMode);
-        SelectObject(dc_, previousFont);
-        DeleteObject(f);
+        if (previousFont) SelectObject(dc_, previousFont);
     }
 
     // Every pixel of the face compared with the reference.
@@ -560,6 +571,48 @@ TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
     }
 }
 
+// A caption font that cannot be made: the caption is laid out and drawn in the font the device
+// context holds (a fresh memory device context's, as the host's canvas keeps it), once when
+// enabled and in its two copies when disabled.
+TEST_P(BevelButtonDrawingAt, CaptionWithoutItsFontIsDrawnInTheContextsFont) {
+    const std::string caption = "Hg";
+    const FontMeasure m = measureIn(nullptr, caption);
+    struct Copy {
+        int32_t d;
+        COLORREF Colours::*colour;
+    };
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        Control* button = placeButton(80, 30);
+        setCaption(button, caption);
+        button->setEnabled(enabled);
+        std::vector<std::string> rectangles;
+        host->failGdiCreations(GdiKind::font, 1);
+        {
+            GdiArguments recorder(*host);
+            button->redraw();
+            rectangles = recorder.drawTextRectangles();
+        }
+        ASSERT_EQ(host->gdiCreations(GdiKind::font), 1);
+        host->failGdiCreations(GdiKind::font, 0);
+
+        const RECT face = faceOf(80, 30, enabled ? 2 : 1);
+        const int32_t x = face.left + half(face.right - face.left - m.width);
+        const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        const std::vector<Copy> copies = enabled ? std::vector<Copy>{{0, &Colours::text}}
+                                                 : std::vector<Copy>{{1, &Colours::highlight}, {0, &Colours::shadow}};
+        FaceReference expected(face, colours.face);
+        std::vector<std::string> expectedRectangles;
+        for (const Copy& copy : copies) {
+            expected.textIn(nullptr, caption, x + copy.d, y + copy.d, colours.*copy.colour);
+            expectedRectangles.push_back(rectangleText({x + copy.d, y + copy.d, ox + 80, oy + 30}));
+        }
+        EXPECT_EQ(rectangles, expectedRectangles);
+        EXPECT_TRUE(expected.matches(*button));
+        host->destroy(button);
+    }
+}
+
 // Each attribute alone, then all three: the caption is drawn in exactly the font asked for,
 // and each styled font draws differently from the plain one.
 TEST_P(BevelButtonDrawingAt, FontAttributesReachTheCaption) {
@@ -638,22 +691,33 @@ TEST_P(BevelButtonDrawingAt, MnemonicMarkersAreLeftOutOfTheLayout) {
 }
 
 // A right-aligned caption ends where its measured width says, which shows what was measured.
-// A stripped copy of up to 256 bytes, its NUL included, costs no heap block: 255 bytes with a
-// marker, and 256 without one, whose copy needs 257. A long one whose copy cannot be had is
+// A caption without any marker is measured as it stands, with no copy and no heap block at any
+// length, whatever lies past its length. One with a marker anywhere, its last byte included,
+// is measured stripped: a copy of up to 256 bytes, its NUL included, lives on the stack, a
+// longer one costs a heap block for the pass, and when that block cannot be had the caption is
 // measured as it stands.
 TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
+    enum Marker { none, first, last };
     struct LengthCase {
         int32_t bytes;
-        bool leadingMarker;
+        Marker marker;
         bool failAllocations;
+        std::string tail = {};  // bytes past the caption's length in the host's storage
     };
-    const LengthCase cases[] = {{255, true, false}, {256, false, false}, {1000, true, false}, {1000, true, true}};
-    for (const LengthCase c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.leadingMarker ? ", the first a marker" : "")
-                                          << (c.failAllocations ? ", no memory" : ""));
-        const std::string caption = c.leadingMarker ? "&" + std::string(c.bytes - 1, 'x') : std::string(c.bytes, 'x');
+    const LengthCase cases[] = {
+        {255, first, false}, {256, none, false},  {256, none, false, "&&"}, {1000, none, false},
+        {255, last, false},  {256, last, false},  {257, last, false},       {1000, last, false},
+        {19, last, false},   {1000, first, false}, {1000, first, true},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes"
+                                          << (c.marker == first ? ", the first a marker" : c.marker == last ? ", the last a marker" : "")
+                                          << (c.failAllocations ? ", no memory" : "") << (c.tail.empty() ? "" : ", markers past it"));
+        std::string caption(c.bytes, 'x');
+        if (c.marker == first) caption.front() = '&';
+        if (c.marker == last) caption.back() = '&';
         Control* button = placeButton(100, 30);
-        setCaption(button, caption);
+        setCaption(button, caption, c.tail);
         button->setProperty("CaptionAlign", 1);
         const int32_t blocksBefore = host->liveAllocations(), allocationsBefore = host->allocationCount();
         if (c.failAllocations) host->failAllocationsAfter(0);
@@ -661,11 +725,13 @@ TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         host->failAllocationsAfter(-1);
         const int32_t allocationsAsked = host->allocationCount() - allocationsBefore;
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
-        EXPECT_EQ(allocationsAsked, c.bytes + 1 > 256 ? 1 : 0);
+        EXPECT_EQ(allocationsAsked, c.marker != none && c.bytes + 1 > 256 ? 1 : 0);
 
         const bool copyRefused = c.failAllocations && allocationsAsked > 0;
+        const std::string stripped =
+            copyRefused || c.marker == none ? caption : c.marker == first ? caption.substr(1) : caption.substr(0, c.bytes - 1);
         const RECT face = faceOf(100, 30, 2);
-        const FontMeasure m = measure(font, copyRefused || !c.leadingMarker ? caption : caption.substr(1));
+        const FontMeasure m = measure(font, stripped);
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
                       colours.text);
