@@ -35,16 +35,6 @@ std::set<ProblemKind> toleratedProblems(const std::set<std::string>& withheld) {
     return tolerated;
 }
 
-// Natively the host re-makes the canvas of a control moved inside a callback, and the stand-in
-// then counts that canvas as the plug-in's leak: there new bounds inside an event wait until the
-// host owns its canvases apart from the plug-in's objects. The sequences are the same on every
-// target.
-#if defined(_WIN32)
-constexpr bool boundsInsideEvents = true;
-#else
-constexpr bool boundsInsideEvents = false;
-#endif
-
 // Picture `size` of the run's pool: ordinary, none, wider than any face, one pixel, negative, tall
 // and narrow, larger than any canvas; then sizes the pixels do not have: far beyond int16 with a
 // 16 x 16 block, the largest int32 with 4 pixels, 16 more than 65536 (16 when cut to 16 bits)
@@ -483,9 +473,7 @@ void Run::runInside(const std::vector<Operation>& ops, int id, const std::string
                 model = [t, visible] { t->visible = visible; };
                 break;
             }
-            case OpKind::setBounds:
-                if (boundsInsideEvents) t->control->setBounds(op.a, op.b, op.c, op.d);
-                break;
+            case OpKind::setBounds: t->control->setBounds(op.a, op.b, op.c, op.d); break;
             case OpKind::moveRecord: moveRecord(*t->control); break;
             case OpKind::renumberEvents:
                 if (registered_.count(op.name)) host_->renumberEvents(op.name);
