@@ -9,10 +9,18 @@ if(NOT WIN32)
   return()
 endif()
 
-# The build folder is mapped last so that it wins when it lies inside the source folder.
+# The build folder is mapped last so that it wins when it lies inside the source folder. Every
+# Windows program built after this point gets the mapping too: the playground ships as well.
+add_compile_options(
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/bevelkit
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=/bevelkit/build)
 target_compile_options(bevelkit PRIVATE
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/bevelkit
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=/bevelkit/build)
+# Built without exceptions, the plug-in's own code needs no unwind tables (a debugger unwinds
+# from the .debug_frame that -g writes into the debug file instead), and no compiler
+# signatures either.
+target_compile_options(bevelkit PRIVATE -fno-asynchronous-unwind-tables -fno-ident)
 
 enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/core/version.rc.in ${CMAKE_BINARY_DIR}/bevelkit_version.rc @ONLY)
