@@ -38,17 +38,12 @@ add_custom_command(TARGET bevelkit POST_BUILD
   BYPRODUCTS ${CMAKE_BINARY_DIR}/bevelkit.dll.debug
   VERBATIM)
 
-# The zip: `cmake --install build/win32 --prefix DIR` lays it out, `cpack` packs it.
+# The zip: `cmake --install build/win32 --prefix DIR` lays it out and tools/pack-zip packs it,
+# with its entries sorted, dated and moded alike wherever it is made. bk_release_files builds
+# everything the install takes from the build folder.
+add_custom_target(bk_release_files)
+add_dependencies(bk_release_files bevelkit)
 install(FILES $<TARGET_FILE:bevelkit> ${CMAKE_BINARY_DIR}/bevelkit.dll.debug DESTINATION .)
 install(FILES docs/user-guide.md DESTINATION . RENAME README.txt)
 install(FILES LICENSE CHANGELOG.md docs/reference.md DESTINATION .)
 install(DIRECTORY docs/pictures/ DESTINATION pictures FILES_MATCHING PATTERN "*.png")
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Eight bevelled controls for the BASIC environment's palette")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_SOURCE_GENERATOR "")
-include(CPack)
