@@ -105,11 +105,10 @@ void drawChasingArrows(ControlInstance instance, HostGraphics graphics, const Re
     releasePassGraphics(pass);
 }
 
-constexpr auto dataOf = recordOf<ChasingArrowsData, &chasingArrowsDefinition>;
-
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const Rect16 bounds = controlBounds(instance);
-    drawChasingArrows(instance, graphics, &bounds, dataOf(instance)->frame);
+    drawChasingArrows(instance, graphics, &bounds,
+                      instanceData<ChasingArrowsData>(instance, &chasingArrowsDefinition)->frame);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
@@ -118,7 +117,7 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 void BK_CDECL idle(ControlInstance instance) {
     if (GetControlVisible(instance) == 0) return;
     const Rect16 bounds = controlBounds(instance);
-    ChasingArrowsData* data = dataOf(instance);
+    ChasingArrowsData* data = instanceData<ChasingArrowsData>(instance, &chasingArrowsDefinition);
     // Unsigned, so any value the record holds steps into range without overflow.
     data->frame = static_cast<int32_t>((static_cast<uint32_t>(data->frame) + 1u) & (frameCount - 1));
     drawChasingArrows(instance, nullptr, &bounds, data->frame);

@@ -9,7 +9,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 
@@ -95,11 +94,9 @@ void drawDisclosureTriangle(HostGraphics graphics, const Rect16* bounds, int32_t
     drawInnerLine(dc, left, top, COLOR_BTNSHADOW, shape.shadowFrom, shape.shadowTo);
 }
 
-constexpr auto dataOf = recordOf<DisclosureTriangleData, &disclosureTriangleDefinition>;
-
 // A look change during tracking is drawn at once on a graphics context of the control's own.
 void drawTracking(ControlInstance instance, const Rect16* bounds, bool pressed) {
-    const DisclosureTriangleData* data = dataOf(instance);
+    const DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
     const PassGraphics pass = passGraphics(instance, nullptr);
     drawDisclosureTriangle(pass.graphics, bounds, data->facing, data->value, true, pressed);
     releasePassGraphics(pass);
@@ -110,10 +107,12 @@ EventDefinition disclosureTriangleEvents[] = {
 };
 EventDefinition* const actionEvent = &disclosureTriangleEvents[0];
 
-void BK_CDECL construct(ControlInstance instance) { dataOf(instance)->pressed = 0; }
+void BK_CDECL construct(ControlInstance instance) {
+    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->pressed = 0;
+}
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const DisclosureTriangleData* data = dataOf(instance);
+    const DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawDisclosureTriangle(graphics, &bounds, data->facing, data->value, enabled, data->pressed != 0);
@@ -140,8 +139,9 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     if (!controlEnabledGetter(instance)) return true;
     const Rect16 bounds = controlBounds(instance);
     // The press point is cut to 16 bits first, as the host's own coordinates are.
-    if (!contains(bounds, static_cast<int16_t>(x), static_cast<int16_t>(y))) return false;
-    dataOf(instance)->pressed = 1;
+    const Point16 point = {static_cast<int16_t>(y), static_cast<int16_t>(x)};
+    if (!pointInRect16(&point, &bounds)) return false;
+    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->pressed = 1;
     drawTracking(instance, &bounds, true);
     return true;
 }
@@ -149,8 +149,9 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    const bool inside = contains(bounds, x, y);
-    DisclosureTriangleData* data = dataOf(instance);
+    // A drag compares in 32 bits, against the sign-extended bounds.
+    const bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
     if (inside == (data->pressed != 0)) return;
     data->pressed = inside ? 1 : 0;
     drawTracking(instance, &bounds, inside);
@@ -158,7 +159,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return;
-    DisclosureTriangleData* data = dataOf(instance);
+    DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
     if (data->pressed == 0) return;
     data->value = data->value == 0 ? 1 : 0;
     data->pressed = 0;
@@ -169,7 +170,8 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
 
 // The host reads Value directly but writes it through here, so the triangle is redrawn.
 void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
-    dataOf(instance)->value = static_cast<uint8_t>(value & 0xFFu);
+    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->value =
+        static_cast<uint8_t>(value & 0xFFu);
     KOVAInvalidateControl(instance);
 }
 
@@ -184,7 +186,6 @@ PropertyDefinition disclosureTriangleProperties[] = {
 
 ControlBehaviour disclosureTriangleBehaviour = {
     .construct = construct,
-    .destruct = destructUnowned,
     .redraw = redraw,
     .mouseDown = mouseDown,
     .mouseDrag = mouseDrag,

@@ -4,7 +4,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -25,8 +24,6 @@ static_assert(offsetof(ImageWellData, imageDescription) + offsetof(PictureDescri
 static_assert(offsetof(ImageWellData, image) == 20, "the host reads Image itself at offset 20");
 
 namespace {
-
-constexpr auto dataOf = recordOf<ImageWellData, &imageWellDefinition>;
 
 constexpr COLORREF edgeGrey = RGB(153, 153, 153);
 // Passed to drawPicturePrimitive; the meaning of the word is the host's.
@@ -115,14 +112,13 @@ EventDefinition imageWellEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<imageWellEvents>;
 
 // The new picture is locked before the old one is released: given the picture it already
 // holds, and holding the only reference to it, the well would otherwise let the host free the
 // picture and then lock a dead handle. The description lock of the old picture still ends
 // before the new one's begins, so the description record is never shared by two locks.
 void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
-    ImageWellData* data = dataOf(instance);
+    ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
     HostPicture picture = reinterpret_cast<HostPicture>(value);
     KOVALockObject(picture);
     releaseImage(data->image);
@@ -132,14 +128,13 @@ void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
 }
 
 void BK_CDECL destruct(ControlInstance instance) {
-    noteInstanceDestroyed(instance);
-    ImageWellData* data = dataOf(instance);
+    ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
     releaseImage(data->image);
     data->image = nullptr;  // the record no longer holds a lock, so it names no picture
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const ImageWellData* data = dataOf(instance);
+    const ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
     const Rect16 bounds = controlBounds(instance);
     drawImageWell(graphics, &bounds, data);
 }
@@ -151,7 +146,15 @@ PropertyDefinition imageWellProperties[] = {
      .param = offsetof(ImageWellData, image)},
 };
 
-ControlBehaviour imageWellBehaviour = MouseSlots::behaviour(destruct, redraw, redrawSecondary);
+ControlBehaviour imageWellBehaviour = {
+    .destruct = destruct,
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<imageWellEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<imageWellEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<imageWellEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

@@ -142,20 +142,23 @@ EventDefinition littleArrowsEvents[] = {
 EventDefinition* const upEvent = &littleArrowsEvents[0];
 EventDefinition* const downEvent = &littleArrowsEvents[1];
 
-constexpr auto dataOf = recordOf<LittleArrowsData, &littleArrowsDefinition>;
-
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    LittleArrowsData* data = dataOf(instance);
+    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
     const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
     data->drawnPart = data->pressedPart;
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
-    const LittleArrowsData* data = dataOf(instance);
+    const LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
     const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
 }
+
+// The stepper holds nothing the host must get back. Its destruct only tells the library that
+// the control is gone: mouseDown goes on writing the record after its Up or Down handler has
+// run, unless that handler had the host destroy the stepper.
+void BK_CDECL destruct(ControlInstance instance) { noteInstanceDestroyed(instance); }
 
 // Only the right and bottom limits of the box are tested: the host sends presses that lie
 // in the bounds, and the box starts at their top-left corner.
@@ -165,13 +168,13 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     const int32_t left = bounds.left, top = bounds.top;
     if (x >= left + boxWidth || y >= top + boxHeight) return false;
 
-    dataOf(instance)->pressTime = coarseTickCount();
+    instanceData<LittleArrowsData>(instance, &littleArrowsDefinition)->pressTime = coarseTickCount();
     // The BASIC handler runs before the pressed look is drawn. The host may move the record
     // while it runs, so the record is looked up again afterwards, or destroy the control, and
     // then no press goes on.
     const bool upper = y < top + lowerHalfTop;
     if (!raiseEvent(instance, upper ? upEvent : downEvent)) return false;
-    LittleArrowsData* data = dataOf(instance);
+    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
     data->pressedPart = upper ? upperPart : lowerPart;
     drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
     data->drawnPart = data->pressedPart;
@@ -181,7 +184,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 // Repeats come only from here: the stepper has no timer, so they follow the host's drag
 // reports, capped at one per 16 ms per direction.
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    LittleArrowsData* data = dataOf(instance);
+    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
     const Rect16 bounds = controlBounds(instance);
     const int32_t left = bounds.left, top = bounds.top;
     const bool inBox = left <= x && x < left + boxWidth && top <= y && y < top + boxHeight;
@@ -213,12 +216,12 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 // A release ends the press wherever it happens and raises nothing.
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     const Rect16 bounds = controlBounds(instance);
-    dataOf(instance)->pressedPart = noPart;
+    instanceData<LittleArrowsData>(instance, &littleArrowsDefinition)->pressedPart = noPart;
     drawLittleArrows(instance, nullptr, &bounds, noPart, true);
 }
 
 ControlBehaviour littleArrowsBehaviour = {
-    .destruct = destructUnowned,
+    .destruct = destruct,
     .redraw = redraw,
     .mouseDown = mouseDown,
     .mouseDrag = mouseDrag,

@@ -4,7 +4,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -20,8 +19,6 @@ static_assert(sizeof(PlacardData) == 8, "the host reserves 8 bytes");
 static_assert(offsetof(PlacardData, value) == 4, "the host reads and writes Value itself at offset 4");
 
 namespace {
-
-constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
 
 // The flat disabled look uses fixed greys rather than system colours.
 constexpr COLORREF disabledFill = RGB(238, 238, 238);
@@ -80,10 +77,9 @@ EventDefinition placardEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<placardEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PlacardData* data = dataOf(instance);
+    const PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawPlacard(graphics, &bounds, data->value != 0, enabled);
@@ -96,7 +92,14 @@ PropertyDefinition placardProperties[] = {
      .getter = noRoutine, .setter = noRoutine, .param = offsetof(PlacardData, value)},
 };
 
-ControlBehaviour placardBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
+ControlBehaviour placardBehaviour = {
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<placardEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<placardEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<placardEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <stddef.h>
 
 #include "core/class_definitions.h"
-#include "core/dispatch_guard.h"
 #include "core/gdi_selection.h"
 #include "core/host_services.h"
 #include "core/mouse_events.h"
@@ -21,8 +20,6 @@ static_assert(sizeof(PopupArrowData) == 12, "the host reserves 12 bytes");
 static_assert(offsetof(PopupArrowData, facing) == 4, "the Facing property's param is 4");
 
 namespace {
-
-constexpr auto dataOf = recordOf<PopupArrowData, &popupArrowDefinition>;
 
 struct GlyphPoint {
     int8_t x, y;
@@ -71,10 +68,9 @@ EventDefinition popupArrowEvents[] = {
     {.declaration = mouseDragDeclaration},
     {.declaration = mouseUpDeclaration},
 };
-using MouseSlots = MouseEventSlots<popupArrowEvents>;
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PopupArrowData* data = dataOf(instance);
+    const PopupArrowData* data = instanceData<PopupArrowData>(instance, &popupArrowDefinition);
     const Rect16 bounds = controlBounds(instance);
     drawPopupArrowGlyph(graphics, &bounds, data->facing);
 }
@@ -91,7 +87,14 @@ PropertyDefinition popupArrowProperties[] = {
 // The class declares MouseDrag and MouseUp, so a BASIC program may well handle them: the
 // drag and release slots are filled and hand both on, as the placard and the image well do
 // with the same three events. The host sends them only after a MouseDown answered True.
-ControlBehaviour popupArrowBehaviour = MouseSlots::behaviour(destructUnowned, redraw, redrawSecondary);
+ControlBehaviour popupArrowBehaviour = {
+    .redraw = redraw,
+    .mouseDown = MouseEventSlots<popupArrowEvents>::mouseDown,
+    .mouseDrag = MouseEventSlots<popupArrowEvents>::mouseDrag,
+    .mouseUp = MouseEventSlots<popupArrowEvents>::mouseUp,
+    .slot10 = ignoreInstance,
+    .redrawSecondary = redrawSecondary,
+};
 
 }  // namespace
 

@@ -1,13 +1,16 @@
 // A control may be destroyed inside any host call that runs BASIC code: an event handler, a
 // receiver's PerformAction, the modal loop of a popup menu. The host may free the record at
 // once, so the plug-in keeps that knowledge itself. Each such call stands inside a
-// DispatchGuard on the stack; the guards form a chain from the innermost outwards, and the
-// destruct of every class marks each guard of its instance. On return the caller asks its
-// guard, and when its control is gone it returns at once, touching neither the record nor
-// anything destruct released.
+// DispatchGuard, which enters its instance in a small table of the library's own; the destruct
+// of every class that asks a guard marks each open entry of its instance. On return the caller
+// asks its guard, and when its control is gone it returns at once, touching neither the record
+// nor anything destruct released.
 //
-// The host calls the plug-in on one thread, one call at a time, so guards nest strictly and
-// the chain needs no lock. Its only library state is the pointer to the innermost guard.
+// A handler may also leave without returning (a runtime's unwind, a longjmp), past the guard's
+// destructor: its entry then stays behind. An entry notes the stack address of its guard's frame
+// only to compare it, never to follow it. The host calls the plug-in on one thread, one call at
+// a time, so open guards nest strictly: a guard made later lies deeper in the stack than every
+// guard still open, and an entry at or below a new guard's frame belongs to a call that is gone.
 #pragma once
 
 #include "core/records.h"
@@ -22,20 +25,15 @@ public:
     DispatchGuard& operator=(const DispatchGuard&) = delete;
 
     // True once the host has destructed the guarded instance.
-    bool controlDestroyed() const { return destroyed_; }
+    bool controlDestroyed() const;
 
 private:
-    friend void noteInstanceDestroyed(ControlInstance instance);
-
-    ControlInstance instance_;
-    DispatchGuard* outer_;
-    bool destroyed_ = false;
+    int32_t entry_;              // its entry in the table; -1 when the table had no room
+    uint32_t destroysAtEntry_;   // the library's count of destructs when the guard was made
 };
 
-// First thing in every destruct: marks every guard of the instance, however deep.
+// First thing in the destruct of every class whose calls stand inside guards: marks every open
+// entry of the instance, however deep.
 void noteInstanceDestroyed(ControlInstance instance);
-
-// The destruct of a class that holds nothing the host must get back.
-void BK_CDECL destructUnowned(ControlInstance instance);
 
 }  // namespace bk

@@ -205,9 +205,7 @@ bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int
     using Handler = uint32_t(BK_CDECL*)(ControlInstance, int32_t, int32_t);
     auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event));
     if (!handler) return false;
-    DispatchGuard guard(instance);
-    const bool answer = (handler(instance, x, y) & 0xFFu) != 0;
-    return answer && !guard.controlDestroyed();  // no press goes on for a control that is gone
+    return (handler(instance, x, y) & 0xFFu) != 0;
 }
 
 Rect16 controlBounds(ControlInstance instance) {
@@ -228,8 +226,8 @@ int32_t hostStringLength(HostString string) {
     return *reinterpret_cast<const int32_t*>(reinterpret_cast<const unsigned char*>(string) + 12);
 }
 
-bool contains(const Rect16& rect, int32_t x, int32_t y) {
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+bool pointInRect16(const Point16* point, const Rect16* rect) {
+    return rect->left <= point->h && point->h < rect->right && rect->top <= point->v && point->v < rect->bottom;
 }
 
 PassGraphics passGraphics(ControlInstance instance, HostGraphics hostGraphics) {

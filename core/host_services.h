@@ -48,7 +48,8 @@ void declarePluginVersion(int32_t version);
 // handler may have the host destroy the control (see DispatchGuard).
 // False when the control was destroyed while the handler ran: the caller returns at once.
 bool raiseEvent(ControlInstance instance, const EventDefinition* event);
-// The handler's answer; False as well when the control was destroyed while it ran.
+// The handler's answer, unchanged, even when the handler had the control destroyed: the caller
+// returns it at once and touches nothing of the control.
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y);
 
 // ---- shared routines -------------------------------------------------------------------------
@@ -65,8 +66,9 @@ void releasePassGraphics(const PassGraphics& pass);
 Rect16 controlBounds(ControlInstance instance);
 const char* hostStringText(HostString string);  // "" for null
 int32_t hostStringLength(HostString string);    // 0 for null
-// Left and top edges inside, right and bottom edges outside.
-bool contains(const Rect16& rect, int32_t x, int32_t y);
+// Left <= h < right and top <= v < bottom in 16 bits: left and top edges inside, right and
+// bottom edges outside.
+bool pointInRect16(const Point16* point, const Rect16* rect);
 uint32_t coarseTickCount();  // GetTickCount in units of 16 ms
 void* allocateBlock(int32_t byteCount);  // null when the heap has none
 void releaseBlock(void* block);

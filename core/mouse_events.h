@@ -1,8 +1,8 @@
 // The three BASIC mouse events of a control that hands the mouse to the program (placard,
-// popup arrow, image well): MouseDown, whose Boolean answer goes back to the host, MouseDrag
-// and MouseUp, each raised with the instance, x and y unchanged. Nothing is drawn, no record is
-// touched and the enabled state is not asked. A MouseDown handler that had the control
-// destroyed answers False, whatever it returned: no drag or release of it may follow.
+// popup arrow, image well): MouseDown, whose Boolean answer goes back to the host unchanged,
+// MouseDrag and MouseUp, each raised with the instance, x and y unchanged. Nothing is drawn, no
+// record is touched and the enabled state is not asked; raising the event is the last thing
+// each slot does, so a handler may have the host destroy the control.
 #pragma once
 
 #include "core/host_services.h"
@@ -14,7 +14,8 @@ constexpr const char* mouseDragDeclaration = "MouseDrag(X As Integer, Y As Integ
 constexpr const char* mouseUpDeclaration = "MouseUp(X As Integer, Y As Integer)";
 
 // The slot routines of a class whose first three events are the three above, in that order.
-// Each class keeps its own EventDefinition records, since the host writes an eventId into each.
+// Each class keeps its own EventDefinition records, since the host writes an eventId into each,
+// and names these routines in its own behaviour record.
 template <EventDefinition* events>
 struct MouseEventSlots {
     static bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
@@ -25,19 +26,6 @@ struct MouseEventSlots {
     }
     static void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y) {
         raiseMouseEvent(instance, &events[2], x, y);
-    }
-
-    // The class's behaviour record: these three slots beside its own destruct and redraws.
-    // Each class keeps its own copy, since the host may write into it.
-    static constexpr ControlBehaviour behaviour(ConstructRoutine destruct, RedrawRoutine redraw,
-                                                RedrawRoutine redrawSecondary) {
-        return {.destruct = destruct,
-                .redraw = redraw,
-                .mouseDown = mouseDown,
-                .mouseDrag = mouseDrag,
-                .mouseUp = mouseUp,
-                .slot10 = ignoreInstance,
-                .redrawSecondary = redrawSecondary};
     }
 };
 

@@ -1,7 +1,9 @@
 // The registration records the host reads word by word. Every field is one 32-bit word at a
-// fixed offset: the host reads some and writes dataOffset and eventId, so the layouts below
-// are part of the interface and are pinned with static_asserts. The host may write into any
-// record it is handed, so none of them is const: they all live in writable data.
+// fixed offset, so the layouts below are part of the interface and are pinned with
+// static_asserts. The host keeps the addresses of the records and writes two kinds of word into
+// them, a definition's dataOffset and an event's eventId, and nothing else; it never moves a
+// registration record. The records live in writable data for those two words, which the plug-in
+// reads afresh at each use.
 #pragma once
 
 #include <stddef.h>
@@ -202,11 +204,12 @@ static_assert(offsetof(ControlDefinition, interfaces) == 72, "");
 static_assert(offsetof(ControlDefinition, bindings) == 76, "");
 static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
 
-// The per-instance record of a class: the instance's address plus the dataOffset word, read at
-// each call because the host owns that word and may move the records. Every class names its
-// accessor once, as dataOf:  constexpr auto dataOf = recordOf<PlacardData, &placardDefinition>;
-template <typename Data, ControlDefinition* definition>
-Data* recordOf(ControlInstance instance) {
+// The per-instance record of a control: the instance's address plus its class's dataOffset
+// word, read at each call because the host may rewrite the word and move the per-instance
+// records of the class's controls. Each routine asks on its own class's definition:
+//   PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
+template <typename Data>
+Data* instanceData(ControlInstance instance, ControlDefinition* definition) {
     // The host places each record on a word boundary, as the records are laid out in words.
     return reinterpret_cast<Data*>(instance + *static_cast<const volatile int32_t*>(&definition->dataOffset));
 }

@@ -2,12 +2,15 @@
 // PerformAction (also while the receiver presses the button again), or the popup menu's modal
 // loop. Once the control is destroyed the plug-in must return at once: no host routine, no
 // event, no receiver and no drawing follow, and the record, which the host has quarantined,
-// is not touched (a touch is a host problem, or an ASan report). A mouseDown whose control is
-// gone answers false. Destroying another control instead leaves the pressed one going on.
+// is not touched (a touch is a host problem, or an ASan report). A MouseDown handler's answer
+// goes back to the host unchanged, even when the handler destroyed its control; the stepper's
+// and the bevel button's own mouseDown whose control is gone answers false. Destroying another
+// control instead leaves the pressed one going on.
 #include <stdint.h>
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,8 @@ enum class Route {
     upOnPress,        // LittleArrows: mouseDown on the upper half; Up destroys
     downOnPress,      // LittleArrows: mouseDown on the lower half; Down destroys
     upOnRepeat,       // LittleArrows: held on the upper half until Up repeats; the repeat destroys
-    mouseDownEvent,   // the MouseDown handler (answering True) destroys
+    mouseDownEvent,   // the MouseDown handler destroys and answers True
+    mouseDownEventAnsweringFalse,
     mouseDragEvent,
     mouseUpEvent,
 };
@@ -59,11 +63,14 @@ const Row rows[] = {
     {"LittleArrowsRepeatedUp", "LittleArrows", Route::upOnRepeat, Victim::itself},
     {"DisclosureTriangleAction", "DisclosureTriangle", Route::actionOnRelease, Victim::itself},
     {"PlacardMouseDown", "Placard", Route::mouseDownEvent, Victim::itself},
+    {"PlacardMouseDownAnsweringFalse", "Placard", Route::mouseDownEventAnsweringFalse, Victim::itself},
     {"PlacardMouseDrag", "Placard", Route::mouseDragEvent, Victim::itself},
     {"PlacardMouseUp", "Placard", Route::mouseUpEvent, Victim::itself},
     {"PopupArrowMouseDown", "PopupArrow", Route::mouseDownEvent, Victim::itself},
     {"ImageWellMouseDown", "ImageWell", Route::mouseDownEvent, Victim::itself},
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // The subject's bounds start away from (0, 0), with left != top; presses land on the upper or
 // lower half of a LittleArrows box, which starts at the bounds' top-left corner.
@@ -169,8 +176,11 @@ protected:
                 EXPECT_EQ(presses, 2) << "the held stepper did not repeat Up";
                 return -1;
             case Route::mouseDownEvent:
-                subject->setHandler("MouseDown", EventHandler::answering(true, 0, [this] { destroyVictim(); }));
+            case Route::mouseDownEventAnsweringFalse: {
+                const bool answer = row.route == Route::mouseDownEvent;
+                subject->setHandler("MouseDown", EventHandler::answering(answer, 0, [this] { destroyVictim(); }));
                 return subject->mouseDown(upperX, upperY) ? 1 : 0;
+            }
             case Route::mouseDragEvent:
             case Route::mouseUpEvent:
                 subject->setHandler("MouseDown", EventHandler::answering(true));
@@ -209,7 +219,9 @@ TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
     if (row.victim == Victim::itself) {
         EXPECT_EQ(callsAfterDestroy(), std::vector<std::string>{});
         if (answer >= 0) {
-            EXPECT_EQ(answer, 0) << "mouseDown of a destroyed control answers false";
+            const int expected = row.route == Route::mouseDownEvent ? 1 : 0;
+            EXPECT_EQ(answer, expected) << "a MouseDown handler's answer goes back unchanged; the plug-in's "
+                                           "own mouseDown of a destroyed control answers false";
         }
         // destruct gave back each receiver's reference once: only the test's own is left.
         for (Word receiver : {older, newer}) {
@@ -227,6 +239,40 @@ TEST_P(DestroyInEvent, ThePluginStopsWhereItsControlWasDestroyed) {
     }
     for (Word receiver : {older, newer})
         if (receiver) host->release(receiver);
+}
+
+// Calls into BASIC code nested far deeper than a handler would nest them: a receiver presses the
+// button again from its PerformAction, level after level, and the innermost Action handler
+// destroys the button. Every level stops there, the outer ones included.
+using DestroyInDeepEvent = HostTest;
+
+TEST_F(DestroyInDeepEvent, EveryLevelStopsWhenTheInnermostDestroysTheButton) {
+    constexpr int deepest = 60;
+    Control* button = host->place("BevelButton", left, top, left + 60, top + 22);
+    int level = 1;
+    size_t destroyedAt = SIZE_MAX;
+    button->setHandler("Action", {0, [&] {
+                                      if (level < deepest) return;
+                                      host->destroy(button);
+                                      destroyedAt = host->log().size();
+                                  }});
+    const Word receiver = host->makeReceiver("pressing", true, [&] {
+        if (level == deepest) return;
+        ++level;
+        button->mouseDown(upperX, upperY);
+        button->mouseUp(upperX, upperY);
+    });
+    button->callMethod("addActionNotificationReceiver", {receiver});
+    button->mouseDown(upperX, upperY);
+    button->mouseUp(upperX, upperY);
+
+    ASSERT_TRUE(button->destroyed()) << "the presses never reached level " << deepest;
+    std::vector<std::string> after;
+    for (size_t i = destroyedAt; i < host->log().size(); ++i) after.push_back(host->log()[i].text());
+    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(host->refs(receiver), 1) << "destruct gave back the button's reference once";
+    EXPECT_TRUE(noProblems(*host));
+    host->release(receiver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DestroyInEvent, ::testing::ValuesIn(rows),

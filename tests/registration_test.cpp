@@ -61,8 +61,9 @@ const std::vector<std::string> mouseEvents = {
     "MouseUp(X As Integer, Y As Integer)",
 };
 
-// In the order the classes register. A class whose events may have it destroyed fills slot 1,
-// destruct, if only to tell the library the control is gone.
+// In the order the classes register. LittleArrows fills slot 1, destruct, although it holds
+// nothing the host must get back: its press goes on after its Up or Down handler has run and
+// must learn whether that handler had the stepper destroyed.
 const std::vector<ClassRow> classRows = {
     {.name = "BevelButton",
      .dataSize = 112,
@@ -133,7 +134,7 @@ const std::vector<ClassRow> classRows = {
      .defaultHeight = 64,
      .properties = {{"Initial State", "Value", "Boolean", 1, false, false, 4, {}}},
      .events = mouseEvents,
-     .filledSlots = {1, 2, 3, 4, 5, 10, 12}},
+     .filledSlots = {2, 3, 4, 5, 10, 12}},
     {.name = "Separator",
      .dataSize = 4,
      .flags = 0,
@@ -151,7 +152,7 @@ const std::vector<ClassRow> classRows = {
      .defaultHeight = 10,
      .properties = {{"Appearance", "Facing", "Integer", 1, false, false, 4, numbered(499, 8)}},
      .events = mouseEvents,
-     .filledSlots = {1, 2, 3, 4, 5, 10, 12}},
+     .filledSlots = {2, 3, 4, 5, 10, 12}},
     {.name = "DisclosureTriangle",
      .dataSize = 20,
      .flags = 0,
@@ -165,7 +166,7 @@ const std::vector<ClassRow> classRows = {
              {"Appearance", "Facing", "Integer", 1, false, false, 8, numbered(497, 2)},
          },
      .events = {"Action"},
-     .filledSlots = {0, 1, 2, 3, 4, 5, 10, 12}},
+     .filledSlots = {0, 2, 3, 4, 5, 10, 12}},
     {.name = "ImageWell",
      .dataSize = 24,
      .flags = 0x08,

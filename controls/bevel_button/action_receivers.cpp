@@ -57,7 +57,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
     ReceiverEntry* entry = static_cast<ReceiverEntry*>(allocateBlock(sizeof(ReceiverEntry)));
     if (!entry) return;  // no memory: nothing registered and nothing locked
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = dataOf(instance);
+    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
     entry->node.receiver = receiver;
     entry->walkers = 0;
     entry->unregistered = 0;
@@ -69,7 +69,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
 void BK_CDECL removeActionNotificationReceiver(ControlInstance instance, uint32_t word) {
     if (word == 0) return;  // never registered
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = dataOf(instance);
+    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
     for (ActionReceiverNode** link = &data->actionReceivers; *link; link = &(*link)->next) {
         ActionReceiverNode* node = *link;
         ReceiverEntry* entry = entryOf(node);
@@ -95,7 +95,7 @@ void releaseActionReceivers(BevelButtonData* data) {
 }
 
 void notifyActionReceivers(ControlInstance instance) {
-    ActionReceiverNode* node = dataOf(instance)->actionReceivers;
+    ActionReceiverNode* node = instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->actionReceivers;
     while (node) {
         ReceiverEntry* entry = entryOf(node);
         if (entry->unregistered) {  // left behind by an outer walk still standing on it
@@ -110,7 +110,7 @@ void notifyActionReceivers(ControlInstance instance) {
         ActionReceiverNode* next = node->next;
         if (entry->unregistered && entry->walkers == 0) {
             // The host may have moved the record meanwhile, so it is looked up afresh.
-            unlinkNode(dataOf(instance), node);
+            unlinkNode(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), node);
             releaseBlock(entry);
         }
         node = next;

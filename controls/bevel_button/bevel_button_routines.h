@@ -12,8 +12,6 @@ extern EventDefinition& bevelButtonActionEvent;
 
 namespace bevel {
 
-constexpr auto dataOf = recordOf<BevelButtonData, &bevelButtonDefinition>;
-
 template <typename Handle>
 inline Handle handleFromWord(uint32_t word) {
     return reinterpret_cast<Handle>(static_cast<uintptr_t>(word));

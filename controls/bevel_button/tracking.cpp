@@ -47,14 +47,14 @@ uint8_t valueAfterPress(int32_t buttonType, uint8_t value) {
 }
 
 void drawNow(ControlInstance instance, const Rect16& bounds) {
-    drawBevelButton(instance, nullptr, dataOf(instance), &bounds);
+    drawBevelButton(instance, nullptr, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds);
 }
 
 }  // namespace
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const Rect16 bounds = controlBounds(instance);
-    drawBevelButton(instance, graphics, dataOf(instance), &bounds);
+    drawBevelButton(instance, graphics, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
@@ -62,28 +62,32 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return true;
     const Rect16 bounds = controlBounds(instance);
-    dataOf(instance)->pressed = 1;
+    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->pressed = 1;
     drawNow(instance, bounds);
-    if (dataOf(instance)->hasMenu == hasMenuNone) return true;  // tracking goes on in mouseDrag and mouseUp
+    if (instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->hasMenu == hasMenuNone)
+        return true;  // tracking goes on in mouseDrag and mouseUp
 
     int32_t chosen = 0;
-    if (!trackRowMenu(instance, dataOf(instance), &bounds, &chosen)) return false;  // destroyed meanwhile
+    if (!trackRowMenu(instance, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds, &chosen))
+        return false;  // destroyed meanwhile
     // The menu ran a modal loop: the record is looked up afresh.
-    dataOf(instance)->pressed = 0;
+    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->pressed = 0;
     drawNow(instance, bounds);
     if (chosen >= firstMenuItemId) {
-        dataOf(instance)->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
+        instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuValue =
+            static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
         raiseEvent(instance, &bevelButtonActionEvent);
     }
     return false;  // the press ended with the menu: no drag or release follows
 }
 
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    if (dataOf(instance)->hasMenu != hasMenuNone) return;
+    if (instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->hasMenu != hasMenuNone) return;
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = dataOf(instance);
-    const bool pointInside = contains(bounds, x, y);
+    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    // Compared in 32 bits, against the sign-extended bounds.
+    const bool pointInside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
     if (pointInside == (data->pressed != 0)) return;  // no edge crossed: nothing to draw
     data->pressed = pointInside ? 1 : 0;
     drawNow(instance, bounds);
@@ -92,7 +96,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = dataOf(instance);
+    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
     if (data->hasMenu != hasMenuNone) {
         // After a menu pressed is already 0, so the press below does not complete.
         data->pressed = 0;
