@@ -1,9 +1,14 @@
 // bk_bench: the benchmarks with the project's own harness (the one that runs under Wine).
 //
-//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick 1] [--sweeps 0]
+//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick 1] [--sweeps 0] [--seed S]
 //
-// For every control and look it compares one pass of the plug-in with its two floors on fresh
-// canvases, then times the plug-in, both floors and (under Wine) the peer interleaved in one set.
+// For every control and look it compares one pass of the plug-in with its two floors and its
+// peers on fresh canvases of two kinds (the host's, and one with a margin on every side), then
+// times the plug-in's redraw slot called directly, the host's whole redraw call, both floors and
+// (under Wine) the peers interleaved in one set, in a random order in every repetition and with
+// the looks in a random order. A floor that paints other pixels than the plug-in, or a peer that
+// paints other pixels than its label says, is a mismatch: counted, recorded, and the exit status
+// is 1.
 // It times method and property calls through the host against the routines called directly,
 // counts the plug-in's heap calls per pass, the bytes each placed control costs and the
 // resolver lookups of a whole session, and runs the sweeps (sweeps.h). Results go to FILE as
@@ -47,6 +52,7 @@ struct Options {
     TimingOptions timing;
     bool quick = false;   // shorter sweeps
     bool sweeps = true;   // the sweeps run with an empty filter
+    unsigned seed = static_cast<unsigned>(time(nullptr));  // of the random orders
 };
 
 Options parse(int argc, char** argv) {
@@ -59,6 +65,7 @@ Options parse(int argc, char** argv) {
         else if (flag == "--batch-ms") o.timing.batchMilliseconds = atof(value.c_str());
         else if (flag == "--quick") o.quick = value == "1";
         else if (flag == "--sweeps") o.sweeps = value == "1";
+        else if (flag == "--seed") o.seed = static_cast<unsigned>(strtoul(value.c_str(), nullptr, 10));
         else fprintf(stderr, "bk_bench: unknown option %s\n", flag.c_str());
     }
     return o;
@@ -81,20 +88,24 @@ double allocationsPerPass(Host& host, PreparedLook& look) {
     return static_cast<double>(host.allocationCount() - before) / allocationPasses;
 }
 
-// One look: the plug-in, both floors and the peer timed interleaved in one set.
+// One look: the plug-in's own pass, the host's redraw, both floors and the peers timed
+// interleaved in one set.
 void measureLook(const Options& options, FILE* out, PreparedLook& look, double allocations) {
-    std::vector<std::function<void()>> routines = {[&] { look.pluginPass(); }, [&] { look.floorPass(); },
-                                                   [&] { look.prescribedPass(); }};
+    enum { plugin = 0, host = 1, bare = 2, prescribed = 3 };
+    std::vector<std::function<void()>> routines = {[&] { look.pluginPass(); }, [&] { look.hostRedraw(); },
+                                                   [&] { look.floorPass(); }, [&] { look.prescribedPass(); }};
+    const size_t peer = routines.size();
     if (look.peer) routines.push_back([&] { look.peerPass(); });
+    const size_t secondPeer = routines.size();
     if (look.secondPeer) routines.push_back([&] { look.secondPeerPass(); });
     const InterleavedTiming t = timeInterleaved(routines, options.timing);
-    enum { plugin = 0, bare = 1, prescribed = 2, peer = 3, secondPeer = 4 };
     JsonRecord r("look");
     r.add("class", look.recipe.className).add("look", look.recipe.look).add("status", "measured").add("batch", t.batch)
         .add("repetitions", options.timing.repetitions).add("heapCallsPerPass", allocations).add("painted", look.painted);
     auto time = [&](const char* key, size_t i) {
         const Interval v = t.time(i);
         r.add((std::string(key) + "_ns").c_str(), v.median);
+        return v;
     };
     auto ratio = [&](const char* key, size_t a, size_t b) {
         const Interval v = t.ratio(a, b);
@@ -102,33 +113,41 @@ void measureLook(const Options& options, FILE* out, PreparedLook& look, double a
         return v;
     };
     time("plugin", plugin);
+    time("hostRedraw", host);
     time("bare", bare);
     time("prescribed", prescribed);
     const Interval own = ratio("plugin_prescribed", plugin, prescribed);
     const Interval rules = ratio("prescribed_bare", prescribed, bare);
     const Interval whole = ratio("plugin_bare", plugin, bare);
+    const Interval wrapper = ratio("hostRedraw_plugin", host, plugin);
     Interval vsPeer;
     if (look.peer) {
         time("peer", peer);
-        r.add("peerName", look.recipe.peerName);
+        r.add("peerName", look.recipe.peerName).add("peerSamePixels", look.recipe.peerSamePixels ? 1 : 0)
+            .add("peerDiffering", look.peerCheck.worst());
         vsPeer = ratio("plugin_peer", plugin, peer);
     }
-    if (look.peer && look.secondPeer) {
+    if (look.secondPeer) {
         time("peer2", secondPeer);
-        r.add("peer2Name", look.recipe.secondPeerName);
+        r.add("peer2Name", look.recipe.secondPeerName).add("peer2SamePixels", look.recipe.secondPeerSamePixels ? 1 : 0)
+            .add("peer2Differing", look.secondPeerCheck.worst());
         ratio("plugin_peer2", plugin, secondPeer);
     }
     r.write(out);
-    printf("%-40s plug-in %8.0f ns | /prescribed %.3f (%.3f..%.3f) | prescribed/bare %.3f | /bare %.3f", look.name().c_str(),
-           t.time(plugin).median, own.median, own.low, own.high, rules.median, whole.median);
+    printf("%-40s plug-in %8.0f ns | /prescribed %.3f (%.3f..%.3f) | prescribed/bare %.3f | /bare %.3f | host redraw/plug-in %.3f",
+           look.name().c_str(), t.time(plugin).median, own.median, own.low, own.high, rules.median, whole.median,
+           wrapper.median);
     if (look.peer) printf(" | /peer %.2f (%.2f..%.2f)", vsPeer.median, vsPeer.low, vsPeer.high);
     printf("\n");
     fflush(stdout);
 }
 
-void measureLooks(Host& host, const LookTable& table, const Options& options, FILE* out,
-                  std::vector<std::unique_ptr<PreparedLook>>& looks) {
-    for (const LookRecipe& recipe : table.looks) {
+// Every look in a random order; returns the number of mismatches.
+int measureLooks(Host& host, const LookTable& table, const Options& options, FILE* out,
+                 std::vector<std::unique_ptr<PreparedLook>>& looks) {
+    int mismatches = 0;
+    for (size_t index : randomOrder(table.looks.size())) {
+        const LookRecipe& recipe = table.looks[index];
         const std::string name = recipe.className + "/" + recipe.look;
         if (!options.filter.empty() && name.find(options.filter) == std::string::npos) continue;
         looks.push_back(prepare(host, recipe));
@@ -136,19 +155,40 @@ void measureLooks(Host& host, const LookTable& table, const Options& options, FI
         if (!look.control) {
             JsonRecord("look").add("class", recipe.className).add("look", recipe.look).add("status", "unregistered").write(out);
             printf("%-40s not registered\n", name.c_str());
+            ++mismatches;
             continue;
         }
         const double allocations = allocationsPerPass(host, look);
         if (!look.matches()) {
-            JsonRecord("look").add("class", recipe.className).add("look", recipe.look).add("status", "mismatch")
-                .add("differing", look.differing).add("prescribedDiffering", look.prescribedDiffering)
-                .add("painted", look.painted).write(out);
-            printf("%-40s MISMATCH: %d pixels differ from the bare floor, %d from the prescribed (%d painted)\n", name.c_str(),
-                   look.differing, look.prescribedDiffering, look.painted);
+            ++mismatches;
+            JsonRecord m("look");
+            m.add("class", recipe.className).add("look", recipe.look).add("status", "mismatch")
+                .add("differing", look.bare.worst()).add("prescribedDiffering", look.prescribedCheck.worst())
+                .add("differingOnMarginCanvas", look.bare.marginCanvas)
+                .add("prescribedDifferingOnMarginCanvas", look.prescribedCheck.marginCanvas).add("painted", look.painted);
+            if (look.peer)
+                m.add("peerName", recipe.peerName).add("peerSamePixels", recipe.peerSamePixels ? 1 : 0)
+                    .add("peerDiffering", look.peerCheck.worst());
+            if (look.secondPeer)
+                m.add("peer2Name", recipe.secondPeerName).add("peer2SamePixels", recipe.secondPeerSamePixels ? 1 : 0)
+                    .add("peer2Differing", look.secondPeerCheck.worst());
+            m.write(out);
+            printf("%-40s MISMATCH: %d pixels differ from the bare floor, %d from the prescribed (%d painted)", name.c_str(),
+                   look.bare.worst(), look.prescribedCheck.worst(), look.painted);
+            if (!look.peerAsLabelled())
+                printf("; the peer %s paints %s (%d pixels differ)", recipe.peerName.c_str(),
+                       recipe.peerSamePixels ? "other pixels than the plug-in, labelled the same" : "the plug-in's pixels, labelled other",
+                       look.peerCheck.worst());
+            if (!look.secondPeerAsLabelled())
+                printf("; the peer %s paints %s (%d pixels differ)", recipe.secondPeerName.c_str(),
+                       recipe.secondPeerSamePixels ? "other pixels than the plug-in, labelled the same" : "the plug-in's pixels, labelled other",
+                       look.secondPeerCheck.worst());
+            printf("\n");
             continue;
         }
         measureLook(options, out, look, allocations);
     }
+    return mismatches;
 }
 
 void reportCallCosts(const Options& options, FILE* out) {
@@ -268,7 +308,9 @@ int main(int argc, char** argv) {
     const time_t now = time(nullptr);
     char date[32];
     strftime(date, sizeof date, "%Y-%m-%d %H:%M", gmtime(&now));
-    JsonRecord("meta").add("target", targetName).add("date", std::string(date) + " UTC")
+    seedOrders(options.seed);
+    int mismatches = 0;
+    JsonRecord("meta").add("target", targetName).add("seed", std::to_string(options.seed)).add("date", std::string(date) + " UTC")
         .add("repetitions", options.timing.repetitions).add("batchMilliseconds", options.timing.batchMilliseconds)
         .add("quick", options.quick ? 1 : 0).write(out);
     {
@@ -279,9 +321,12 @@ int main(int argc, char** argv) {
         }
         const LookTable table = lookTable(*host);
         std::vector<std::unique_ptr<PreparedLook>> looks;
-        measureLooks(*host, table, options, out, looks);
-        for (auto& look : looks)
+        mismatches = measureLooks(*host, table, options, out, looks);
+        JsonRecord("mismatches").add("count", mismatches).write(out);
+        for (auto& look : looks) {
+            look->direct.reset();
             if (look->control) host->destroy(look->control);
+        }
         measureBytes(*host, out);
         if (options.filter.empty() || options.filter == "hostcall") reportHostCalls(*host, options, out);
         if (options.filter.empty() && options.sweeps) runSweeps(*host, options.timing, out, options.quick);
@@ -295,8 +340,9 @@ int main(int argc, char** argv) {
         reportSession(out);
     }
     fclose(out);
-    // A fault found on the way (pixels that differ, references left over) is a result like any
-    // other: it is in the records and in the table, and the run still ends normally.
+    // Every other result is written first; then a look whose floor or peer paints other pixels
+    // than it claims fails the run.
     printf("results written to %s\n", options.out.c_str());
-    return 0;
+    if (mismatches) printf("%d look(s) mismatched: their floor or peer paints other pixels than it claims\n", mismatches);
+    return mismatches ? 1 : 0;
 }

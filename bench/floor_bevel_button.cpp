@@ -118,13 +118,15 @@ public:
         for (int k = 0; k < rings_; ++k) ring(dc, ringFaces_[k]);
         FillRect(dc, &face_, faceBrush);
 
-        HRGN clip = CreateRectRgn(clip_.left, clip_.top, clip_.right, clip_.bottom);
-        SelectClipRgn(dc, clip);
+        // The clip the context came with is saved before the face clip is selected, as the
+        // plug-in does: GetClipRgn then finds none to copy.
         HRGN saved = nullptr;
         if (look_.prescribed) {
             saved = CreateRectRgn(0, 0, 0, 0);
             GetClipRgn(dc, saved);
         }
+        HRGN clip = CreateRectRgn(clip_.left, clip_.top, clip_.right, clip_.bottom);
+        SelectClipRgn(dc, clip);
         HFONT font = makeFont();
         HGDIOBJ previousFont = SelectObject(dc, font);
         if (look_.prescribed) {

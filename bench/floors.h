@@ -50,7 +50,13 @@ struct Triangle {
     POINT points[3];
 };
 Triangle popupArrowTriangle(Bounds b, int facing);
-Triangle disclosureTriangle(Bounds b, int facing, int value);
+// The disclosure triangle and the ends of its highlight and shadow lines (drawn when enabled and
+// not pressed), in device coordinates.
+struct DisclosureFigure {
+    Triangle triangle;
+    POINT highlight[2], shadow[2];
+};
+DisclosureFigure disclosureFigure(Bounds b, int facing, int value);
 
 // The small controls' floors; `prescribed` adds the queries their drawing rules make.
 std::unique_ptr<Floor> separatorFloor(Bounds b, bool prescribed = false);

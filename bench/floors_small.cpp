@@ -180,7 +180,9 @@ public:
         const POINT* shape = value ? down : facing == 0 ? right : left;
         for (int i = 0; i < 7; ++i) points_[i] = {b.left + shape[i].x, b.top + shape[i].y};
     }
-    Triangle triangle() const { return Triangle{{points_[0], points_[1], points_[2]}}; }
+    DisclosureFigure figure() const {
+        return DisclosureFigure{{{points_[0], points_[1], points_[2]}}, {points_[3], points_[4]}, {points_[5], points_[6]}};
+    }
     void paint(HDC dc) const override {
         HBRUSH brush = CreateSolidBrush(fill_);
         HGDIOBJ previousBrush = SelectObject(dc, brush);
@@ -399,9 +401,9 @@ Triangle popupArrowTriangle(Bounds b, int facing) {
     return t;
 }
 
-Triangle disclosureTriangle(Bounds b, int facing, int value) {
+DisclosureFigure disclosureFigure(Bounds b, int facing, int value) {
     const DisclosureTriangleFloor floor(b, facing, value, true, false);
-    return floor.triangle();
+    return floor.figure();
 }
 
 std::unique_ptr<Floor> separatorFloor(Bounds b, bool prescribed) {

@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     for (const bkbench::LookRecipe& recipe : bkbench::lookTable(*host).looks) {
         looks.push_back(bkbench::prepare(*host, recipe));
         bkbench::PreparedLook* look = looks.back().get();
-        if (!look->control || look->differing != 0) {
+        if (!look->control || !look->floorsMatch()) {
             fprintf(stderr, "bk_gbench: %s skipped, %d pixels differ from the floor\n", look->name().c_str(),
-                    look->differing);
+                    look->bare.worst());
             continue;
         }
         benchmark::RegisterBenchmark(look->name().c_str(),

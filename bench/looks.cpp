@@ -58,6 +58,7 @@ LookRecipe bevel(const std::string& name, int width, int height, BevelLook look,
 #if defined(_WIN32)
     recipe.peer = [look](Bounds b) { return buttonPeer(b, look); };
     recipe.peerName = "DrawFrameControl(DFC_BUTTON) and DrawTextA";
+    recipe.peerSamePixels = false;
 #endif
     return recipe;
 }
@@ -89,13 +90,18 @@ LookTable lookTable(Host& host) {
     std::vector<LookRecipe> looks;
     using FloorMaker = std::function<std::unique_ptr<Floor>(Bounds, bool prescribed)>;
     using PeerMaker = std::function<std::unique_ptr<Floor>(Bounds)>;
+    struct PeerName {
+        const char* name;
+        bool samePixels;
+    };
     auto add = [&looks](const char* cls, const char* look, int w, int h, SetUp setUp, FloorMaker floor, PeerMaker peer,
-                        const char* peerName) {
+                        PeerName peerName) {
         LookRecipe r{cls, look, w, h, std::move(setUp),
                      [floor](Bounds b, HDC, bool prescribed) { return floor(b, prescribed); }, nullptr, "", nullptr, ""};
 #if defined(_WIN32)
         r.peer = std::move(peer);
-        r.peerName = peerName;
+        r.peerName = peerName.name;
+        r.peerSamePixels = peerName.samePixels;
 #else
         (void)peer;
         (void)peerName;
@@ -107,12 +113,13 @@ LookTable lookTable(Host& host) {
 #else
 #define BK_PEER(...) nullptr
 #endif
-    const char* const etched = "DrawEdge(EDGE_ETCHED)";
-    const char* const edgeAndFill = "DrawEdge and FillRect";
-    const char* const polygon = "Polygon with a cached brush and pen";
-    const char* const scrollFrames = "two DrawFrameControl(DFC_SCROLL)";
-    const char* const blit = "BitBlt of a pre-drawn frame";
-    const char* const sunkenWell = "DrawEdge(EDGE_SUNKEN), FillRect and the picture";
+    const PeerName etched = {"DrawEdge(EDGE_ETCHED)", true};
+    const PeerName edgeAndFill = {"DrawEdge and FillRect", false};
+    const PeerName polygon = {"Polygon with a cached brush", true};
+    const PeerName polygonAndLines = {"Polygon and lines with a cached brush and pens", true};
+    const PeerName scrollFrames = {"two DrawFrameControl(DFC_SCROLL)", false};
+    const PeerName blit = {"BitBlt of a pre-drawn frame", true};
+    const PeerName sunkenWell = {"DrawEdge(EDGE_SUNKEN), FillRect and the picture", false};
 
     // ---- small controls: class, look, size, set-up, floor, peer ------------------------------------------
     add("Separator", "horizontal", 64, 4, nothing, [](Bounds b, bool p) { return separatorFloor(b, p); },
@@ -145,9 +152,10 @@ LookTable lookTable(Host& host) {
     for (const Triangle& t : triangles)
         add("DisclosureTriangle", t.look, 12, 12, t.setUp,
             [t](Bounds b, bool p) { return disclosureTriangleFloor(b, t.facing, t.value, t.enabled, t.pressed, p); },
-            BK_PEER(trianglePeer(disclosureTriangle(b, t.facing, t.value),
-                                 GetSysColor(t.enabled && !t.pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW))),
-            polygon);
+            BK_PEER(disclosurePeer(disclosureFigure(b, t.facing, t.value),
+                                   GetSysColor(t.enabled && !t.pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW),
+                                   t.enabled && !t.pressed)),
+            polygonAndLines);
     add("LittleArrows", "normal", 13, 23, nothing, [](Bounds b, bool p) { return littleArrowsFloor(b, 0, true, p); },
         BK_PEER(littleArrowsPeer(b, 0, true)), scrollFrames);
     add("LittleArrows", "up pressed", 13, 23, pressAt(5, 5),
@@ -168,6 +176,7 @@ LookTable lookTable(Host& host) {
             return iconPeer(b, chasingArrowsFloor(b, frame, background));
         };
         looks.back().secondPeerName = "DrawIconEx of a cached icon";
+        looks.back().secondPeerSamePixels = true;
 #endif
     }
     add("ImageWell", "empty", 32, 32, nothing, [](Bounds b, bool p) { return imageWellFloor(b, nullptr, p); },
@@ -222,6 +231,32 @@ Bounds PreparedLook::bounds() const {
     return Bounds{lookLeft, lookTop, lookLeft + recipe.width, lookTop + recipe.height};
 }
 
+namespace {
+
+// The bounds of a canvas with canvasMargin pixels on every side of b (ReferenceCanvas adds the
+// right and bottom ones itself).
+std::unique_ptr<bkhost::ReferenceCanvas> marginCanvas(Bounds b) {
+    return std::unique_ptr<bkhost::ReferenceCanvas>(
+        new bkhost::ReferenceCanvas(b.left - bkhost::canvasMargin, b.top - bkhost::canvasMargin, b.right, b.bottom));
+}
+
+std::unique_ptr<bkhost::ReferenceCanvas> plainCanvas(Bounds b) {
+    return std::unique_ptr<bkhost::ReferenceCanvas>(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+}
+
+// One pass of `routine` on a fresh canvas of each kind, compared with the plug-in's.
+PixelCheck compare(const Floor& routine, Bounds b, const bkhost::CanvasPixels& plugin, const bkhost::CanvasPixels& pluginWithMargin) {
+    PixelCheck check;
+    std::unique_ptr<bkhost::ReferenceCanvas> plain = plainCanvas(b), margin = marginCanvas(b);
+    routine.paint(plain->dc());
+    routine.paint(margin->dc());
+    check.hostCanvas = plugin.differingFrom(plain->pixels());
+    check.marginCanvas = pluginWithMargin.differingFrom(margin->pixels());
+    return check;
+}
+
+}  // namespace
+
 std::unique_ptr<PreparedLook> prepare(Host& host, const LookRecipe& recipe) {
     std::unique_ptr<PreparedLook> p(new PreparedLook());
     p->recipe = recipe;
@@ -229,29 +264,32 @@ std::unique_ptr<PreparedLook> prepare(Host& host, const LookRecipe& recipe) {
     p->control = host.place(recipe.className, b.left, b.top, b.right, b.bottom);
     if (!p->control) return p;
     recipe.setUp(host, *p->control);
-    p->floorCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+    p->direct.reset(new bkhost::DirectRedraw(*p->control));
+    p->floorCanvas = plainCanvas(b);
     p->floor = recipe.floor(b, p->floorCanvas->dc(), false);
-    p->prescribedCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+    p->prescribedCanvas = plainCanvas(b);
     p->prescribed = recipe.floor(b, p->prescribedCanvas->dc(), true);
     if (recipe.peer) {
-        p->peerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+        p->peerCanvas = plainCanvas(b);
         p->peer = recipe.peer(b);
     }
     if (recipe.secondPeer) {
-        p->secondPeerCanvas.reset(new bkhost::ReferenceCanvas(b.left, b.top, b.right, b.bottom));
+        p->secondPeerCanvas = plainCanvas(b);
         p->secondPeer = recipe.secondPeer(b);
     }
 
+    // The plug-in's pass on the host's canvas and on one with a margin on every side.
     p->control->clear();
-    p->floorCanvas->clear();
-    p->prescribedCanvas->clear();
     p->pluginPass();
-    p->floorPass();
-    p->prescribedPass();
     const bkhost::CanvasPixels drawn = p->control->pixels();
-    p->differing = drawn.differingFrom(p->floorCanvas->pixels());
-    p->prescribedDiffering = drawn.differingFrom(p->prescribedCanvas->pixels());
+    bkhost::DirectRedraw onMargin(*p->control, bkhost::canvasMargin);
+    onMargin.pass();
+    const bkhost::CanvasPixels drawnWithMargin = onMargin.pixels();
     p->painted = drawn.countNot(bkhost::sentinel);
+    p->bare = compare(*p->floor, b, drawn, drawnWithMargin);
+    p->prescribedCheck = compare(*p->prescribed, b, drawn, drawnWithMargin);
+    if (p->peer) p->peerCheck = compare(*p->peer, b, drawn, drawnWithMargin);
+    if (p->secondPeer) p->secondPeerCheck = compare(*p->secondPeer, b, drawn, drawnWithMargin);
     return p;
 }
 

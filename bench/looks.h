@@ -26,6 +26,8 @@ struct LookRecipe {
     // A second way the system paints the same figure, where there is one.
     std::function<std::unique_ptr<Floor>(Bounds)> secondPeer;
     std::string secondPeerName;
+    // Whether each peer paints exactly the plug-in's pixels, which the run checks either way.
+    bool peerSamePixels = false, secondPeerSamePixels = false;
 };
 
 struct LookTable {
@@ -46,22 +48,37 @@ constexpr const char* defaultFont = "Tahoma";
 constexpr const char* defaultCaption = "Button";
 constexpr COLORREF specialBackground = bkhost::colorRef(0x12, 0x34, 0x56);
 
-// A look made ready to measure: the control placed and set up, each floor and the peer with
-// a canvas of its own.
+// How many pixels of one routine's canvas differ from the plug-in's, on both kinds of canvas: the
+// host's own (device origin at the corner, a margin right and below) and one with a margin on
+// every side, so painting above or left of the bounds shows too. -1: not compared.
+struct PixelCheck {
+    int hostCanvas = -1, marginCanvas = -1;
+    int worst() const { return hostCanvas > marginCanvas ? hostCanvas : marginCanvas; }
+    bool same() const { return hostCanvas == 0 && marginCanvas == 0; }
+};
+
+// A look made ready to measure: the control placed and set up, its redraw slot with a graphics
+// context made once, each floor and peer with a canvas of its own.
 struct PreparedLook {
     LookRecipe recipe;
     bkhost::Control* control = nullptr;
+    std::unique_ptr<bkhost::DirectRedraw> direct;
     std::unique_ptr<bkhost::ReferenceCanvas> floorCanvas, prescribedCanvas, peerCanvas, secondPeerCanvas;
     std::unique_ptr<Floor> floor, prescribed, peer, secondPeer;
-    int differing = -1;            // pixels that differ between the plug-in's pass and the bare floor's
-    int prescribedDiffering = -1;  // ... and the prescribed floor's
-    int painted = 0;               // pixels the plug-in's pass painted
+    PixelCheck bare, prescribedCheck, peerCheck, secondPeerCheck;
+    int painted = 0;  // pixels the plug-in's pass painted on the host's canvas
 
     std::string name() const { return recipe.className + "/" + recipe.look; }
     Bounds bounds() const;
-    bool matches() const { return control && differing == 0 && prescribedDiffering == 0 && painted > 0; }
-    // One redraw, as the host calls it: the redraw slot with a graphics context on the canvas.
-    void pluginPass() { control->redraw(); }
+    bool floorsMatch() const { return control && bare.same() && prescribedCheck.same() && painted > 0; }
+    // A peer paints what its label says: the plug-in's pixels exactly, or other pixels.
+    bool peerAsLabelled() const { return !peer || peerCheck.same() == recipe.peerSamePixels; }
+    bool secondPeerAsLabelled() const { return !secondPeer || secondPeerCheck.same() == recipe.secondPeerSamePixels; }
+    bool matches() const { return floorsMatch() && peerAsLabelled() && secondPeerAsLabelled(); }
+    // The plug-in's own pass: the redraw slot called directly with the context made once.
+    void pluginPass() { direct->pass(); }
+    // One redraw as the host calls it, its wrapper included: slot lookup, graphics context, scope.
+    void hostRedraw() { control->redraw(); }
     void floorPass() { floor->paint(floorCanvas->dc()); }
     void prescribedPass() { prescribed->paint(prescribedCanvas->dc()); }
     void peerPass() { peer->paint(peerCanvas->dc()); }

@@ -8,6 +8,10 @@
 // the instructions of the functions of bevelkit.so alone; the host's routines (host/, linked
 // into this program) and the stand-in's GDI live in other objects and are left out. Without
 // valgrind it just runs.
+//
+// Standard output has a line per look: its name, the passes, the plug-in's heap calls and the
+// resolver lookups during those passes (both per pass), tab-separated, after one line with the
+// resolver lookups of the whole run.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -36,16 +40,23 @@ int main(int argc, char** argv) {
         fprintf(stderr, "bk_bench_passes: %s\n", host->loadError().c_str());
         return 1;
     }
-    for (const bkbench::LookRecipe& recipe : bkbench::lookTable(*host).looks) {
+    const bkbench::LookTable table = bkbench::lookTable(*host);
+    for (const bkbench::LookRecipe& recipe : table.looks) {
         const std::string name = recipe.className + "/" + recipe.look;
         if (!filter.empty() && name.find(filter) == std::string::npos) continue;
         std::unique_ptr<bkbench::PreparedLook> look = bkbench::prepare(*host, recipe);
         if (!look->control) continue;
         for (int i = 0; i < warmUpPasses; ++i) look->pluginPass();
+        const int32_t allocationsBefore = host->allocationCount();
+        const size_t lookupsBefore = host->resolverLog().size();
         measuredPasses(*look, passes);
         CALLGRIND_DUMP_STATS_AT(name.c_str());
-        printf("%s\t%d\n", name.c_str(), passes);
+        printf("%s\t%d\t%g\t%g\n", name.c_str(), passes,
+               static_cast<double>(host->allocationCount() - allocationsBefore) / passes,
+               static_cast<double>(host->resolverLog().size() - lookupsBefore) / passes);
+        look->direct.reset();
         host->destroy(look->control);
     }
+    printf("resolver lookups\t%zu\n", host->resolverLog().size());
     return 0;
 }

@@ -34,23 +34,48 @@ protected:
 
 class TrianglePeer : public Floor {
 public:
-    TrianglePeer(Triangle t, COLORREF fill) : t_(t), brush_(CreateSolidBrush(fill)), pen_(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))) {}
-    ~TrianglePeer() override {
-        DeleteObject(brush_);
-        DeleteObject(pen_);
-    }
+    TrianglePeer(Triangle t, COLORREF fill) : t_(t), brush_(CreateSolidBrush(fill)) {}
+    ~TrianglePeer() override { DeleteObject(brush_); }
     void paint(HDC dc) const override {
         HGDIOBJ previousBrush = SelectObject(dc, brush_);
-        HGDIOBJ previousPen = SelectObject(dc, pen_);
         Polygon(dc, t_.points, 3);
-        SelectObject(dc, previousPen);
         SelectObject(dc, previousBrush);
     }
 
 private:
     Triangle t_;
     HBRUSH brush_;
-    HPEN pen_;
+};
+
+class DisclosurePeer : public Floor {
+public:
+    DisclosurePeer(const DisclosureFigure& f, COLORREF fill, bool lines)
+        : f_(f), brush_(CreateSolidBrush(fill)),
+          highlight_(lines ? CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)) : nullptr),
+          shadow_(lines ? CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)) : nullptr) {}
+    ~DisclosurePeer() override {
+        DeleteObject(brush_);
+        if (highlight_) DeleteObject(highlight_);
+        if (shadow_) DeleteObject(shadow_);
+    }
+    void paint(HDC dc) const override {
+        HGDIOBJ previousBrush = SelectObject(dc, brush_);
+        Polygon(dc, f_.triangle.points, 3);
+        SelectObject(dc, previousBrush);
+        if (!highlight_) return;
+        HGDIOBJ previousPen = SelectObject(dc, highlight_);
+        MoveToEx(dc, f_.highlight[0].x, f_.highlight[0].y, nullptr);
+        LineTo(dc, f_.highlight[1].x, f_.highlight[1].y);
+        SelectObject(dc, shadow_);
+        MoveToEx(dc, f_.shadow[0].x, f_.shadow[0].y, nullptr);
+        LineTo(dc, f_.shadow[1].x, f_.shadow[1].y);
+        SelectObject(dc, previousPen);
+    }
+
+private:
+    DisclosureFigure f_;
+    HBRUSH brush_;
+    HPEN highlight_, shadow_;
 };
 
 class LittleArrowsPeer : public Floor {
@@ -197,6 +222,10 @@ std::unique_ptr<Floor> placardPeer(Bounds b, bool value, bool enabled) {
 }
 
 std::unique_ptr<Floor> trianglePeer(Triangle t, COLORREF fill) { return std::unique_ptr<Floor>(new TrianglePeer(t, fill)); }
+
+std::unique_ptr<Floor> disclosurePeer(const DisclosureFigure& f, COLORREF fill, bool lines) {
+    return std::unique_ptr<Floor>(new DisclosurePeer(f, fill, lines));
+}
 
 std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled) {
     return std::unique_ptr<Floor>(new LittleArrowsPeer(b, pressedPart, enabled));

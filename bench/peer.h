@@ -1,7 +1,10 @@
 // The peers: each control's figure painted the way the system's own controls paint theirs, at
-// the same size, with the system's routines (DrawEdge, DrawFrameControl, DrawTextA, BitBlt) and
-// objects made once. A peer shows what the same look costs when drawn the system's way; it does
-// not paint the plug-in's pixels. Win32 only: the stand-in has none of these routines.
+// the same size, with the system's routines (DrawEdge, DrawFrameControl, DrawTextA, BitBlt) or
+// plain GDI calls with objects made once. A peer shows what the same look costs when drawn the
+// system's way. Some paint exactly the plug-in's pixels (the triangles, the copies of a frame),
+// others a figure of their own (DrawEdge, DrawFrameControl): each look's table row says which,
+// and the run compares every peer's pixels with the plug-in's and fails when a peer paints
+// other pixels than it says. Win32 only: the stand-in has none of these routines.
 #pragma once
 
 #if defined(_WIN32)
@@ -17,8 +20,11 @@ namespace bkbench {
 std::unique_ptr<Floor> separatorPeer(Bounds b);
 // DrawEdge raised, sunken (value) or flat (disabled) round the bounds, then FillRect inside.
 std::unique_ptr<Floor> placardPeer(Bounds b, bool value, bool enabled);
-// One Polygon with a brush and a pen made once.
+// One Polygon with a brush made once, outlined with the pen the context holds (BLACK_PEN).
 std::unique_ptr<Floor> trianglePeer(Triangle t, COLORREF fill);
+// The disclosure triangle: one Polygon with a brush made once and, with `lines`, its highlight
+// and shadow lines with two pens made once.
+std::unique_ptr<Floor> disclosurePeer(const DisclosureFigure& f, COLORREF fill, bool lines);
 // Two DrawFrameControl(DFC_SCROLL): the up and the down button, pushed or inactive as the look.
 std::unique_ptr<Floor> littleArrowsPeer(Bounds b, int pressedPart, bool enabled);
 // BitBlt of the figure, painted once by `figure` on a memory bitmap of the bounds' size.

@@ -120,27 +120,31 @@ def us(ns):
     return f"{ns / 1000:.2f}" if ns is not None else "–"
 
 
-def look_entry(r):
-    """One look of one target, as bench.json keeps it."""
+def look_entry(r, with_verdict=True):
+    """One look of one target, as bench.json keeps it. Native figures time the stand-in, not the
+    product: they are kept for information, without a verdict."""
     if r.get("status") != "measured":
-        return {"status": r.get("status"), "differing": r.get("differing"),
-                "prescribedDiffering": r.get("prescribedDiffering")}
+        return {k: r.get(k) for k in ("status", "differing", "prescribedDiffering", "differingOnMarginCanvas",
+                                      "prescribedDifferingOnMarginCanvas", "peerName", "peerSamePixels", "peerDiffering",
+                                      "peer2Name", "peer2SamePixels", "peer2Differing") if k in r}
     e = {"status": "measured", "batch": r["batch"], "repetitions": r["repetitions"],
          "heapCallsPerPass": r["heapCallsPerPass"],
-         "times_ns": {k: r[k + "_ns"] for k in ("plugin", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
+         "times_ns": {k: r[k + "_ns"] for k in ("plugin", "hostRedraw", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
          "ratios": {}}
-    for key in ("plugin_prescribed", "prescribed_bare", "plugin_bare", "plugin_peer", "plugin_peer2"):
+    for key in ("plugin_prescribed", "prescribed_bare", "plugin_bare", "hostRedraw_plugin", "plugin_peer", "plugin_peer2"):
         v = interval(r, key)
         if v:
             e["ratios"][key] = v
     own = e["ratios"]["plugin_prescribed"]
     own["target"] = OWN_TARGET
-    own["verdict"] = verdict(own["low"], own["high"], OWN_TARGET)
-    for key, name in (("plugin_peer", "peerName"), ("plugin_peer2", "peer2Name")):
+    if with_verdict:
+        own["verdict"] = verdict(own["low"], own["high"], OWN_TARGET)
+    for key, name, same in (("plugin_peer", "peerName", "peerSamePixels"), ("plugin_peer2", "peer2Name", "peer2SamePixels")):
         if key in e["ratios"]:
             p = e["ratios"][key]
             p["result"] = peer_word(p["low"], p["high"])
             p["peer"] = r.get(name)
+            p["samePixels"] = bool(r.get(same))
     return e
 
 
@@ -192,6 +196,19 @@ def sweep_table(sweeps, sweep, unit="µs", scale=1e-3):
     return lines
 
 
+def write_docs(path, tables, result):
+    """The page: bench/performance.md.in with the run's tables in place of @TABLES@ and its date
+    and commit in place of @RUN@."""
+    template = os.path.join(os.path.dirname(os.path.abspath(__file__)), "performance.md.in")
+    with open(template, encoding="utf-8") as f:
+        page = f.read()
+    m = result["meta"]["win32"] or result["meta"]["native"] or {}
+    run = f"{m.get('date', '?')}, commit {os.environ.get('BK_BENCH_COMMIT', '?')}"
+    tables = tables.replace("](performance/", "](performance/")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(page.replace("@RUN@", run).replace("@TABLES@", tables))
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--win32")
@@ -203,6 +220,8 @@ def main():
     p.add_argument("--json")
     p.add_argument("--charts")
     p.add_argument("--chart-dir", default="bench/charts", help="where bench.md finds the charts, relative to it")
+    p.add_argument("--docs", help="docs/performance.md: written from its template with this run's tables")
+    p.add_argument("--look-order", help="bk_bench_passes' output: the looks' table order, one name a line")
     args = p.parse_args()
 
     win = read_jsonl(args.win32)
@@ -212,13 +231,22 @@ def main():
     meta = {t: next((r for r in recs if r["kind"] == "meta"), None) for t, recs in (("win32", win), ("native", nat))}
 
     looks = []
-    order = [(r["class"], r["look"]) for r in of_kind(win or nat, "look")]
+    class_order = ["Separator", "Placard", "PopupArrow", "DisclosureTriangle", "LittleArrows", "ChasingArrows",
+                   "ImageWell", "BevelButton"]
+    seen = [(r["class"], r["look"]) for r in of_kind(win or nat, "look")]
+    # The looks ran in a random order; the tables keep the order of the controls' table.
+    order = sorted(seen, key=lambda k: class_order.index(k[0]) if k[0] in class_order else len(class_order))
+    if args.look_order and os.path.exists(args.look_order):
+        with open(args.look_order, encoding="utf-8", errors="replace") as f:
+            names = [line.split("\t")[0] for line in f if "\t" in line and not line.startswith("==")]
+        fixed = [tuple(n.split("/", 1)) for n in names if "/" in n]
+        order = sorted(seen, key=lambda k: fixed.index(k) if k in fixed else len(fixed))
     by_target = {t: {(r["class"], r["look"]): r for r in of_kind(recs, "look")} for t, recs in (("win32", win), ("native", nat))}
     for key in order:
         entry = {"class": key[0], "look": key[1]}
         for t in ("win32", "native"):
             if key in by_target[t]:
-                entry[t] = look_entry(by_target[t][key])
+                entry[t] = look_entry(by_target[t][key], with_verdict=(t == "win32"))
         if key in native_gbench:
             entry["nativeGoogleBenchmarkPluginBare"] = native_gbench[key]
         ir = instructions.get(f"{key[0]}/{key[1]}")
@@ -246,6 +274,8 @@ def main():
         "lookups": {t: of_kind(recs, "lookups") for t, recs in (("win32", win), ("native", nat))},
         "callCosts": of_kind(win, "cost"),
         "problems": {t: of_kind(recs, "problem") for t, recs in (("win32", win), ("native", nat))},
+        "mismatches": {t: sum(1 for r in of_kind(recs, "look") if r.get("status") != "measured")
+                       for t, recs in (("win32", win), ("native", nat)) if recs},
     }
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
@@ -258,13 +288,21 @@ def main():
                  f"{m['batchMilliseconds']:g} ms per routine, interleaved; intervals are 95% "
                  "(order statistics of the per-repetition ratios).")
         L.append("")
-    L.append("### Against the floors and the peer, under Wine")
+    L.append("### Against the floors and the peers, under Wine")
+    L.append("")
+    L.append("Plug-in: its redraw slot called directly with a graphics context made once; host redraw: the same pass "
+             "as the host calls it (slot lookup, graphics context made and released, callback scope).")
     L.append("")
     L.append("| Control | Look | plug-in µs | bare µs | prescribed µs | plug-in / prescribed | ≤ 1.05 | prescribed / bare "
-             "| plug-in / bare | peer µs | plug-in / peer | native plug-in / prescribed | native ≤ 1.05 | own instr./pass | heap calls/pass |")
-    L.append("|---|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---|---:|---:|")
-    counts = {"win32": {}, "native": {}}
+             "| plug-in / bare | host redraw / plug-in | peer µs | plug-in / peer (pixels) | native plug-in / prescribed (information) "
+             "| own instr./pass | heap calls/pass |")
+    L.append("|---|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    counts = {"win32": {}}
     not_met = []
+
+    def peer_text(p):
+        return f"{fmt_ratio(p, 2)} {p['result']} ({'same pixels' if p['samePixels'] else 'other pixels'})"
+
     for e in looks:
         w, n = e.get("win32"), e.get("native")
         cells = [e["class"], e["look"]]
@@ -275,40 +313,46 @@ def main():
             if v != "met":
                 not_met.append(f"{e['class']}/{e['look']} (Wine {v}, {fmt_ratio(r['plugin_prescribed'])})")
             peer, peer2 = r.get("plugin_peer"), r.get("plugin_peer2")
-            peer_cell = (fmt_ratio(peer, 2) + " " + peer["result"]) if peer else "–"
+            peer_cell = peer_text(peer) if peer else "–"
             peer_time = us(t.get("peer"))
             if peer2:
-                peer_cell += f"; {peer2['peer']}: {fmt_ratio(peer2, 2)} {peer2['result']}"
+                peer_cell += f"; {peer2['peer']}: {peer_text(peer2)}"
                 peer_time += f"; {us(t.get('peer2'))}"
             cells += [us(t["plugin"]), us(t["bare"]), us(t["prescribed"]), fmt_ratio(r["plugin_prescribed"]),
                       v if v == "met" else f"**{v}**", fmt_ratio(r["prescribed_bare"]), fmt_ratio(r["plugin_bare"]),
-                      peer_time, peer_cell]
+                      fmt_ratio(r.get("hostRedraw_plugin")), peer_time, peer_cell]
         elif w:
-            cells += [f"{w['status']}: {w.get('differing')} / {w.get('prescribedDiffering')} pixels differ"] + ["–"] * 8
+            cells += [f"**{w['status']}**: {w.get('differing')} / {w.get('prescribedDiffering')} pixels differ from the floors"
+                      + (f"; peer {w.get('peerDiffering')}" if "peerDiffering" in w else "")] + ["–"] * 9
             not_met.append(f"{e['class']}/{e['look']} (Wine {w['status']})")
         else:
-            cells += ["not run"] + ["–"] * 8
+            cells += ["not run"] + ["–"] * 9
         if n and n["status"] == "measured":
-            r = n["ratios"]["plugin_prescribed"]
-            counts["native"][r["verdict"]] = counts["native"].get(r["verdict"], 0) + 1
-            cells += [fmt_ratio(r), r["verdict"] if r["verdict"] == "met" else f"**{r['verdict']}**"]
+            cells.append(fmt_ratio(n["ratios"]["plugin_prescribed"]))
+        elif n:
+            cells.append(f"**{n['status']}**")
+            not_met.append(f"{e['class']}/{e['look']} (native {n['status']})")
         else:
-            cells += ["–", "–"]
+            cells.append("–")
         ir = e.get("ownInstructionsPerPass")
         cells.append(f"{ir:.0f}" if ir is not None else "–")
         cells.append(f"{(w or n or {}).get('heapCallsPerPass', '–')}")
         L.append("| " + " | ".join(cells) + " |")
     L.append("")
-    for t, name in (("win32", "Wine"), ("native", "native (stand-in)")):
-        if counts[t]:
-            L.append(f"- Plug-in / prescribed floor, {name}: " +
-                     ", ".join(f"{counts[t].get(k, 0)} {k}" for k in ("met", "inconclusive", "missed")) + ".")
+    if counts["win32"]:
+        L.append("- Plug-in / prescribed floor, Wine: " +
+                 ", ".join(f"{counts['win32'].get(k, 0)} {k}" for k in ("met", "inconclusive", "missed")) + ".")
+    for t, name in (("win32", "Wine"), ("native", "native")):
+        if t in result["mismatches"]:
+            L.append(f"- Mismatches ({name}): {result['mismatches'][t]} (a floor, or a peer against its label, painting "
+                     "other pixels; compared on the host's canvas and on one with a margin on every side).")
+    L.append("- Native figures time the stand-in's GDI, not the product: for information, without verdicts.")
     peers = {}
     for e in looks:
         for key in ("plugin_peer", "plugin_peer2"):
             p = e.get("win32", {}).get("ratios", {}).get(key)
             if p:
-                peers.setdefault(e["class"], set()).add(p["peer"])
+                peers.setdefault(e["class"], set()).add(f"{p['peer']} ({'same pixels' if p['samePixels'] else 'other pixels'})")
     for cls, names in peers.items():
         L.append(f"- Peer of {cls}: " + "; ".join(sorted(names)) + ".")
     L.append("- Peer: the same look painted by the system's routines, under Wine only (the stand-in has none); "
@@ -373,7 +417,10 @@ def main():
     if args.out:
         with open(args.out, "w", encoding="utf-8") as f:
             f.write(text)
+    if args.docs:
+        write_docs(args.docs, text, result)
+    return 1 if any(result["mismatches"].values()) else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

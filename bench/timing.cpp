@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace bkbench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::mt19937& generator() {
+    static std::mt19937 g(1);
+    return g;
+}
 
 double batchNanoseconds(const std::function<void()>& routine, int calls) {
     const Clock::time_point start = Clock::now();
@@ -34,6 +41,15 @@ int chooseBatch(const std::vector<std::function<void()>>& routines, double targe
 }
 
 }  // namespace
+
+void seedOrders(unsigned seed) { generator().seed(seed); }
+
+std::vector<size_t> randomOrder(size_t n) {
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::shuffle(order.begin(), order.end(), generator());
+    return order;
+}
 
 double quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
@@ -89,14 +105,8 @@ InterleavedTiming timeInterleaved(const std::vector<std::function<void()>>& rout
         for (const auto& routine : routines) routine();
     t.batch = chooseBatch(routines, options.batchMilliseconds * 1e6);
     for (int r = 0; r < options.repetitions; ++r) {
-        // Repetition r starts at routine r mod n and runs forwards, or backwards every other round.
-        const size_t start = static_cast<size_t>(r) % n;
-        const bool backwards = (static_cast<size_t>(r) / n) % 2 == 1;
         std::vector<double> times(n);
-        for (size_t step = 0; step < n; ++step) {
-            const size_t i = backwards ? (start + n - step) % n : (start + step) % n;
-            times[i] = batchNanoseconds(routines[i], t.batch) / t.batch;
-        }
+        for (size_t i : randomOrder(n)) times[i] = batchNanoseconds(routines[i], t.batch) / t.batch;
         for (size_t i = 0; i < n; ++i) t.nanoseconds[i].push_back(times[i]);
     }
     return t;

@@ -1,9 +1,10 @@
 // The project's own timing harness, for targets without Google Benchmark (win32 under Wine):
 // routines timed interleaved in one set, with warm-up, repetitions, medians and intervals.
 //
-// Each repetition times one batch of every routine, back to back, in an order that rotates and
-// turns round from one repetition to the next, so that a slow phase of a shared machine falls
-// on all of them. The batch size is chosen once, so that the fastest routine's batch lasts at
+// Each repetition times one batch of every routine, back to back, in an order drawn at random
+// for each repetition, so that a slow phase of a shared machine falls on all of them and no
+// routine keeps a place next to the same neighbour: the interval then covers what another
+// order, and so a re-run, would show. The batch size is chosen once, so that the fastest routine's batch lasts at
 // least the batch time (and the slowest one's not much more than twenty times that). A ratio of
 // two routines is the median of the repetitions' own ratios: each compares batches run moments
 // apart, so a phase in which the whole machine is slower cancels out of it. Its 95% interval
@@ -20,6 +21,11 @@ struct TimingOptions {
     int repetitions = 31;
     double batchMilliseconds = 2.0;
 };
+
+// Seeds the generator of the orders (bk_bench records the seed with its results).
+void seedOrders(unsigned seed);
+// A random order of 0 .. n - 1 from the same generator (the looks' order between sets).
+std::vector<size_t> randomOrder(size_t n);
 
 // A median with its distribution-free 95% interval.
 struct Interval {

@@ -53,9 +53,10 @@ const Frame chasingArrowsFrames[frameCount] = {
 
 constexpr int32_t headBytes = 6;  // three pairs; the tail starts at the fourth
 
-// The fallback background when the host fills in no colour: the face colour of the dialogs
-// and windows such an indicator sits on. Preset so the colour is never left undefined.
-COLORREF fallbackBackground() { return GetSysColor(COLOR_BTNFACE); }
+// Preset in the colour variable before the host fills it: no colour the host can answer, so
+// a variable still holding it was left alone, and the box is then painted in the face colour
+// of the dialogs and windows such an indicator sits on. The face colour is asked only then.
+constexpr COLORREF notFilledIn = 0xFFFFFFFFu;
 
 // One arrow; `turned` draws its half-turned copy.
 void drawArrow(HDC dc, int32_t left, int32_t top, const uint8_t* bytes, int32_t byteCount, bool turned) {
@@ -84,8 +85,9 @@ void drawChasingArrowsFrame(ControlInstance instance, HDC dc, const Rect16* boun
     const int32_t left = bounds->left, top = bounds->top;
 
     // The background erases the previous frame; only the 16 x 16 box is painted.
-    COLORREF background = fallbackBackground();
+    COLORREF background = notFilledIn;
     KOVASetSpecialBackground(instance, &background);
+    if (background == notFilledIn) background = GetSysColor(COLOR_BTNFACE);
     HBRUSH backgroundBrush = CreateSolidBrush(background);
     const RECT box = {left, top, left + boxSide, top + boxSide};
     if (backgroundBrush) FillRect(dc, &box, backgroundBrush);

@@ -186,27 +186,27 @@ namespace {
 
 // The problems of the calls below, out of their way: a call that goes through builds no text.
 __attribute__((noinline, cold)) void refuseProperty(const ControlState& c, const char* verb, const PropertyEntry* p,
-                                                    const std::string& name) {
-    c.host->problem(ProblemKind::testMisuse, "a test " + std::string(verb) + " " + name + " of " + c.label +
+                                                    std::string_view name) {
+    c.host->problem(ProblemKind::testMisuse, "a test " + std::string(verb) + " " + std::string(name) + " of " + c.label +
                                                  (p ? " after destroying it" : ", which has no such property"));
 }
 
-__attribute__((noinline, cold)) void refuseField(const ControlState& c, const PropertyEntry& p, const std::string& name) {
-    c.host->problem(ProblemKind::testMisuse, c.label + "'s property " + name + " of type " + p.type + " at param " +
+__attribute__((noinline, cold)) void refuseField(const ControlState& c, const PropertyEntry& p, std::string_view name) {
+    c.host->problem(ProblemKind::testMisuse, c.label + "'s property " + std::string(name) + " of type " + p.type + " at param " +
                                                  std::to_string(p.param) + " does not fit its record");
 }
 
-__attribute__((noinline, cold)) Word refuseCall(const ControlState& c, const MethodEntry* m, const std::string& name,
+__attribute__((noinline, cold)) Word refuseCall(const ControlState& c, const MethodEntry* m, std::string_view name,
                                                 size_t count) {
     c.host->problem(ProblemKind::testMisuse,
-                    "a test called " + name + " of " + c.label + " with " + std::to_string(count) + " argument(s)" +
+                    "a test called " + std::string(name) + " of " + c.label + " with " + std::to_string(count) + " argument(s)" +
                         (m ? ", declared as " + m->declaration : ", which has no such method"));
     return 0;
 }
 
-__attribute__((noinline, cold)) void refuseAssignment(const ControlState& c, const MethodEntry* m, const std::string& name) {
+__attribute__((noinline, cold)) void refuseAssignment(const ControlState& c, const MethodEntry* m, std::string_view name) {
     c.host->problem(ProblemKind::testMisuse,
-                    "a test assigned to " + name + " of " + c.label +
+                    "a test assigned to " + std::string(name) + " of " + c.label +
                         (m ? (m->assignRoutine ? " with the wrong arguments" : ", which has no assignment routine")
                            : ", which has no such method"));
 }
@@ -227,10 +227,12 @@ bool fieldFits(const ControlState& c, const PropertyEntry& p) {
 // name). Inlined into each entry point, so a resolved call is one function deep.
 #define BKH_INLINE inline __attribute__((always_inline))
 
-BKH_INLINE void setThrough(Control& self, ControlState& c, const PropertyEntry* p, const std::string& name, Word value) {
+// `what` is the entry's own NUL-ended name, for the callback scope; `name` the name asked for.
+BKH_INLINE void setThrough(Control& self, ControlState& c, const PropertyEntry* p, const char* what, std::string_view name,
+                           Word value) {
     if (!p || c.destroyed) return refuseProperty(c, "set", p, name);
     if (p->hasSetter()) {
-        CallbackScope scope(*c.host, {name.c_str(), " setter", &c.label});
+        CallbackScope scope(*c.host, {what, " setter", &c.label});
         reinterpret_cast<detail::Setter>(detail::pointerOf(p->setter))(c.instance(), p->param, value);
         return;
     }
@@ -245,13 +247,13 @@ BKH_INLINE void setThrough(Control& self, ControlState& c, const PropertyEntry* 
     if (p->counted && old) self.host().release(old);
 }
 
-BKH_INLINE Word getThrough(Control& self, ControlState& c, const PropertyEntry* p, const std::string& name) {
+BKH_INLINE Word getThrough(Control& self, ControlState& c, const PropertyEntry* p, const char* what, std::string_view name) {
     if (!p || c.destroyed) {
         refuseProperty(c, "read", p, name);
         return 0;
     }
     if (p->hasGetter()) {
-        CallbackScope scope(*c.host, {name.c_str(), " getter", &c.label});
+        CallbackScope scope(*c.host, {what, " getter", &c.label});
         return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(c.instance(), p->param);
     }
     if (!fieldFits(c, *p)) {
@@ -264,21 +266,22 @@ BKH_INLINE Word getThrough(Control& self, ControlState& c, const PropertyEntry* 
     return value;
 }
 
-BKH_INLINE Word callThrough(ControlState& c, const MethodEntry* m, const std::string& name, const Word* args, size_t count) {
+BKH_INLINE Word callThrough(ControlState& c, const MethodEntry* m, const char* what, std::string_view name, const Word* args,
+                            size_t count) {
     if (!m || c.destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) return refuseCall(c, m, name, count);
     const Word a[3] = {count > 0 ? args[0] : 0, count > 1 ? args[1] : 0, count > 2 ? args[2] : 0};
-    CallbackScope scope(*c.host, {name.c_str(), "", &c.label});
+    CallbackScope scope(*c.host, {what, "", &c.label});
     return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(c.instance(), a[0], a[1], a[2]);
 }
 
-BKH_INLINE void assignThrough(ControlState& c, const MethodEntry* m, const std::string& name, const Word* args, size_t count,
-                              Word value) {
+BKH_INLINE void assignThrough(ControlState& c, const MethodEntry* m, const char* what, std::string_view name, const Word* args,
+                              size_t count, Word value) {
     if (!m || !m->assignRoutine || c.destroyed || count > 3 || static_cast<int>(count) != m->parameterCount)
         return refuseAssignment(c, m, name);
     Word a[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < count; ++i) a[i] = args[i];
     a[count] = value;
-    CallbackScope scope(*c.host, {name.c_str(), " assignment", &c.label});
+    CallbackScope scope(*c.host, {what, " assignment", &c.label});
     reinterpret_cast<detail::AssignRoutine>(detail::pointerOf(m->assignRoutine))(c.instance(), a[0], a[1], a[2], a[3]);
 }
 
@@ -286,45 +289,59 @@ BKH_INLINE void assignThrough(ControlState& c, const MethodEntry* m, const std::
 
 }  // namespace
 
-void Control::setProperty(const std::string& name, Word value) {
-    setThrough(*this, *s_, s_->lookup->property(name), name, value);
+void Control::setProperty(std::string_view name, Word value) {
+    const char* what = nullptr;
+    const PropertyEntry* p = s_->lookup->property(name, &what);
+    setThrough(*this, *s_, p, what, name, value);
 }
-Word Control::getProperty(const std::string& name) { return getThrough(*this, *s_, s_->lookup->property(name), name); }
+Word Control::getProperty(std::string_view name) {
+    const char* what = nullptr;
+    const PropertyEntry* p = s_->lookup->property(name, &what);
+    return getThrough(*this, *s_, p, what, name);
+}
 
-Word Control::callMethod(const std::string& name, std::initializer_list<Word> args) {
-    return callThrough(*s_, s_->lookup->method(name), name, args.begin(), args.size());
+Word Control::callMethod(std::string_view name, std::initializer_list<Word> args) {
+    const char* what = nullptr;
+    const MethodEntry* m = s_->lookup->method(name, &what);
+    return callThrough(*s_, m, what, name, args.begin(), args.size());
 }
-Word Control::callMethod(const std::string& name, const std::vector<Word>& args) {
-    return callThrough(*s_, s_->lookup->method(name), name, args.data(), args.size());
+Word Control::callMethod(std::string_view name, const std::vector<Word>& args) {
+    const char* what = nullptr;
+    const MethodEntry* m = s_->lookup->method(name, &what);
+    return callThrough(*s_, m, what, name, args.data(), args.size());
 }
-void Control::assignMethod(const std::string& name, std::initializer_list<Word> args, Word value) {
-    assignThrough(*s_, s_->lookup->method(name), name, args.begin(), args.size(), value);
+void Control::assignMethod(std::string_view name, std::initializer_list<Word> args, Word value) {
+    const char* what = nullptr;
+    const MethodEntry* m = s_->lookup->method(name, &what);
+    assignThrough(*s_, m, what, name, args.begin(), args.size(), value);
 }
-void Control::assignMethod(const std::string& name, const std::vector<Word>& args, Word value) {
-    assignThrough(*s_, s_->lookup->method(name), name, args.data(), args.size(), value);
+void Control::assignMethod(std::string_view name, const std::vector<Word>& args, Word value) {
+    const char* what = nullptr;
+    const MethodEntry* m = s_->lookup->method(name, &what);
+    assignThrough(*s_, m, what, name, args.data(), args.size(), value);
 }
 
 void Control::setProperty(const PropertyRef& property, Word value) {
     if (property.definition != s_->definition) return refuseReference(*s_, "set", property);
-    setThrough(*this, *s_, &property.entry, property.name, value);
+    setThrough(*this, *s_, &property.entry, property.name.c_str(), property.name, value);
 }
 Word Control::getProperty(const PropertyRef& property) {
     if (property.definition != s_->definition) {
         refuseReference(*s_, "read", property);
         return 0;
     }
-    return getThrough(*this, *s_, &property.entry, property.name);
+    return getThrough(*this, *s_, &property.entry, property.name.c_str(), property.name);
 }
 Word Control::callMethod(const MethodRef& method, std::initializer_list<Word> args) {
     if (method.definition != s_->definition) {
         refuseReference(*s_, "called", method);
         return 0;
     }
-    return callThrough(*s_, &method.entry, method.name, args.begin(), args.size());
+    return callThrough(*s_, &method.entry, method.name.c_str(), method.name, args.begin(), args.size());
 }
 void Control::assignMethod(const MethodRef& method, std::initializer_list<Word> args, Word value) {
     if (method.definition != s_->definition) return refuseReference(*s_, "assigned to", method);
-    assignThrough(*s_, &method.entry, method.name, args.begin(), args.size(), value);
+    assignThrough(*s_, &method.entry, method.name.c_str(), method.name, args.begin(), args.size(), value);
 }
 
 COLORREF Control::pixel(int x, int y) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/problem.h"
@@ -234,15 +235,16 @@ public:
     // at dataOffset + param with the width of the property's type. The value of a String
     // property (getter result or direct read) comes with one reference for the caller, which
     // the caller gives back with Host::release.
-    void setProperty(const std::string& property, Word value);
-    Word getProperty(const std::string& property);
+    void setProperty(std::string_view property, Word value);
+    Word getProperty(std::string_view property);
 
+    // Names are taken as they come: no std::string is made for a call that goes through.
     // Methods by name; a String result carries one reference for the caller.
     // A braced list of arguments is passed as it stands, with no vector made for it.
-    Word callMethod(const std::string& method, std::initializer_list<Word> args = {});
-    Word callMethod(const std::string& method, const std::vector<Word>& args);
-    void assignMethod(const std::string& method, std::initializer_list<Word> args, Word value);
-    void assignMethod(const std::string& method, const std::vector<Word>& args, Word value);
+    Word callMethod(std::string_view method, std::initializer_list<Word> args = {});
+    Word callMethod(std::string_view method, const std::vector<Word>& args);
+    void assignMethod(std::string_view method, std::initializer_list<Word> args, Word value);
+    void assignMethod(std::string_view method, const std::vector<Word>& args, Word value);
 
     // The same calls through a reference resolved once (Host::property, Host::method), with the
     // same effects and problems. A reference of another class, or an empty one, is a problem.
@@ -265,6 +267,7 @@ private:
     friend struct detail::HostState;
     friend class detail::CallbackScope;
     friend class Host;
+    friend class DirectRedraw;
     Control();
     std::unique_ptr<detail::ControlState> s_;
 };
@@ -286,6 +289,34 @@ public:
 
 private:
     std::unique_ptr<detail::Canvas> canvas_;
+};
+
+// For benchmarks: a control's redraw slot called as directly as a host can, with one graphics
+// context made at construction and kept, so that a pass costs the plug-in's own work: no slot
+// lookup, no graphics context made and released, no callback scope beyond the host's note that
+// plug-in code runs. With margin >= 0 the context is on a canvas of its own that reaches
+// `margin` pixels beyond the bounds on every side, like a ReferenceCanvas for (left - margin,
+// top - margin, right, bottom); device (0, 0) then lies that far above and left of the corner,
+// so clip regions land as far up and left for everything drawn on such a canvas alike.
+class DirectRedraw {
+public:
+    explicit DirectRedraw(Control& control, int margin = -1);  // -1: on the control's own canvas
+    ~DirectRedraw();
+    DirectRedraw(const DirectRedraw&) = delete;
+    DirectRedraw& operator=(const DirectRedraw&) = delete;
+
+    bool valid() const { return slot_ != nullptr && graphics_ != nullptr; }
+    void pass() const;
+    CanvasPixels pixels() const;
+    void clear();
+
+private:
+    detail::ControlState* c_;
+    std::shared_ptr<detail::Canvas> canvas_;
+    void* graphics_ = nullptr;  // the host's graphics object
+    void(BKH_CDECL* slot_)(Word, Word) = nullptr;
+    Word graphicsHandle_ = 0;
+    bool ownCanvas_ = false;  // stands in for the control's canvas during each pass
 };
 
 // ---- the host ----------------------------------------------------------------------------------

@@ -202,7 +202,7 @@ std::string CallbackName::text() const { return std::string(what) + kind + (labe
 
 void CallbackScope::noteBefore() {
     if (h_.callbackDepth == 0) platformBeforeCallback(h_);
-    before_.emplace(Before{h_.outstandingPluginGraphics(), {}});
+    before_.reset(new Before{h_.outstandingPluginGraphics(), {}});
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;
@@ -212,8 +212,7 @@ void CallbackScope::noteBefore() {
 
 // Runs once the callback has returned and the scope's depth is undone.
 void CallbackScope::checkAfter() {
-    const std::optional<Before> before = std::move(before_);
-    before_.reset();
+    const std::unique_ptr<Before> before = std::move(before_);
     HostDrawing drawing(h_);
     for (const auto& control : h_.controls) {
         ControlState& c = *control->s_;

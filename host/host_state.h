@@ -203,14 +203,16 @@ private:
 // Wraps one call into the plug-in: everything that must hold afterwards is checked when it ends
 // (unless the Host was made without checkAfterCallbacks). Without the checks a scope costs a few
 // stores: it wraps every property and method call, which must stay near the routine's own cost.
+// Inlined into every call into the plug-in: without checks (the lean host) it costs two
+// counters, the code stack's entry and one test of pending quarantine touches.
 class CallbackScope {
 public:
-    CallbackScope(HostState& h, CallbackName what) : h_(h), what_(what) {
+    __attribute__((always_inline)) CallbackScope(HostState& h, CallbackName what) : h_(h), what_(what) {
         if (h.options.checkAfterCallbacks) noteBefore();
         ++h_.callbackDepth;
         h_.codeStack.push_back(1);
     }
-    ~CallbackScope() {
+    __attribute__((always_inline)) ~CallbackScope() {
         h_.codeStack.pop_back();
         --h_.callbackDepth;
         if (pendingQuarantineTouches) h_.reportQuarantineTouches(&what_);
@@ -232,7 +234,7 @@ private:
 
     HostState& h_;
     CallbackName what_;
-    std::optional<Before> before_;
+    std::unique_ptr<Before> before_;  // a pointer, so the scope without checks destroys nothing
 };
 
 // ---- small helpers of the host's files -----------------------------------------------------------

@@ -171,14 +171,18 @@ ClassInfo readClassInfo(Word d) {
     return c;
 }
 
-const PropertyEntry* ClassLookup::property(const std::string& name) const {
+const PropertyEntry* ClassLookup::property(std::string_view name, const char** storedName) const {
     auto it = properties.find(name);
-    return it == properties.end() ? nullptr : &it->second;
+    if (it == properties.end()) return nullptr;
+    if (storedName) *storedName = it->first.c_str();
+    return &it->second;
 }
 
-const MethodEntry* ClassLookup::method(const std::string& name) const {
+const MethodEntry* ClassLookup::method(std::string_view name, const char** storedName) const {
     auto it = methods.find(name);
-    return it == methods.end() ? nullptr : &it->second;
+    if (it == methods.end()) return nullptr;
+    if (storedName) *storedName = it->first.c_str();
+    return &it->second;
 }
 
 ClassLookup readClassLookup(Word definitionAddress) {

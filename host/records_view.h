@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bkhost {
@@ -130,12 +131,19 @@ struct MethodEntry {
     std::string declaration;
 };
 
-struct ClassLookup {
-    std::unordered_map<std::string, PropertyEntry> properties;  // the first entry of a name wins
-    std::unordered_map<std::string, MethodEntry> methods;
+// Names are looked up as they come (a literal, a std::string), with no std::string made for it.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
-    const PropertyEntry* property(const std::string& name) const;
-    const MethodEntry* method(const std::string& name) const;
+struct ClassLookup {
+    std::unordered_map<std::string, PropertyEntry, NameHash, std::equal_to<>> properties;  // the first entry of a name wins
+    std::unordered_map<std::string, MethodEntry, NameHash, std::equal_to<>> methods;
+
+    // The entry, or null; `storedName`, when given, receives the entry's own NUL-ended name.
+    const PropertyEntry* property(std::string_view name, const char** storedName = nullptr) const;
+    const MethodEntry* method(std::string_view name, const char** storedName = nullptr) const;
 };
 
 ClassLookup readClassLookup(Word definitionAddress);

@@ -638,22 +638,33 @@ TEST_P(BevelButtonDrawingAt, MnemonicMarkersAreLeftOutOfTheLayout) {
 }
 
 // A right-aligned caption ends where its measured width says, which shows what was measured.
-// A stripped copy of up to 256 bytes, its NUL included, costs no heap block: 255 bytes with a
-// marker, and 256 without one, whose copy needs 257. A long one whose copy cannot be had is
+// A caption without any marker is measured as it stands, with no copy and no heap block at any
+// length, whatever lies past its length. One with a marker anywhere, its last byte included,
+// is measured stripped: a copy of up to 256 bytes, its NUL included, lives on the stack, a
+// longer one costs a heap block for the pass, and when that block cannot be had the caption is
 // measured as it stands.
 TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
+    enum Marker { none, first, last };
     struct LengthCase {
         int32_t bytes;
-        bool leadingMarker;
+        Marker marker;
         bool failAllocations;
+        std::string tail = {};  // bytes past the caption's length in the host's storage
     };
-    const LengthCase cases[] = {{255, true, false}, {256, false, false}, {1000, true, false}, {1000, true, true}};
-    for (const LengthCase c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes" << (c.leadingMarker ? ", the first a marker" : "")
-                                          << (c.failAllocations ? ", no memory" : ""));
-        const std::string caption = c.leadingMarker ? "&" + std::string(c.bytes - 1, 'x') : std::string(c.bytes, 'x');
+    const LengthCase cases[] = {
+        {255, first, false}, {256, none, false},  {256, none, false, "&&"}, {1000, none, false},
+        {255, last, false},  {256, last, false},  {257, last, false},       {1000, last, false},
+        {19, last, false},   {1000, first, false}, {1000, first, true},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes"
+                                          << (c.marker == first ? ", the first a marker" : c.marker == last ? ", the last a marker" : "")
+                                          << (c.failAllocations ? ", no memory" : "") << (c.tail.empty() ? "" : ", markers past it"));
+        std::string caption(c.bytes, 'x');
+        if (c.marker == first) caption.front() = '&';
+        if (c.marker == last) caption.back() = '&';
         Control* button = placeButton(100, 30);
-        setCaption(button, caption);
+        setCaption(button, caption, c.tail);
         button->setProperty("CaptionAlign", 1);
         const int32_t blocksBefore = host->liveAllocations(), allocationsBefore = host->allocationCount();
         if (c.failAllocations) host->failAllocationsAfter(0);
@@ -661,11 +672,13 @@ TEST_P(BevelButtonDrawingAt, CaptionsOfAnyLengthAndTheirStrippedCopy) {
         host->failAllocationsAfter(-1);
         const int32_t allocationsAsked = host->allocationCount() - allocationsBefore;
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
-        EXPECT_EQ(allocationsAsked, c.bytes + 1 > 256 ? 1 : 0);
+        EXPECT_EQ(allocationsAsked, c.marker != none && c.bytes + 1 > 256 ? 1 : 0);
 
         const bool copyRefused = c.failAllocations && allocationsAsked > 0;
+        const std::string stripped =
+            copyRefused || c.marker == none ? caption : c.marker == first ? caption.substr(1) : caption.substr(0, c.bytes - 1);
         const RECT face = faceOf(100, 30, 2);
-        const FontMeasure m = measure(font, copyRefused || !c.leadingMarker ? caption : caption.substr(1));
+        const FontMeasure m = measure(font, stripped);
         FaceReference expected(face, colours.face);
         expected.text(font, caption, face.right - m.width, face.top + half(face.bottom - face.top - m.lineHeight),
                       colours.text);

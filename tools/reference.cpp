@@ -139,15 +139,24 @@ void writeClass(std::ostringstream& out, Host& host, const ClassInfo& info) {
         out << "None.\n\n";
     } else {
         Control* control = host.place(info.name);
-        out << "| Group | Property | Type | Default | Values and notes |\n|---|---|---|---|---|\n";
+        out << "| Group | Property | Type | Default | Set from code | Values and notes |\n"
+               "|---|---|---|---|---|---|\n";
+        bool late = false;
         for (const PropertyInfo& p : info.properties) {
             std::string values = p.enumEntries.empty() ? std::string() : enumerationValues(info.name, p);
             if (const char* note = propertyNote(info.name, p.name))
                 values += (values.empty() ? "" : ". ") + std::string(note);
+            const bool redraws = redrawsWhenSet(host, info.name, p);
+            late = late || !redraws;
             out << "| " << cell(p.group) << " | `" << cell(p.name) << "` | " << cell(p.type) << " | "
-                << cell(control ? defaultValue(host, *control, info.name, p) : "?") << " | " << cell(values) << " |\n";
+                << cell(control ? defaultValue(host, *control, info.name, p) : "?") << " | "
+                << (redraws ? "redraws" : "no redraw") << " | " << cell(values) << " |\n";
         }
         out << "\n";
+        if (late)
+            out << "Code that sets a property marked no redraw stores the new value without asking the environment to "
+                   "repaint the control: a change of look shows the next time the environment paints it. The user "
+                   "guide's \"Setting properties from code\" says how to show it at once.\n\n";
         if (control) host.destroy(control);
     }
 
@@ -195,6 +204,19 @@ void writeClass(std::ostringstream& out, Host& host, const ClassInfo& info) {
 }  // namespace
 
 std::string picturePath(const std::string& className) { return "pictures/" + anchor(className) + ".png"; }
+
+// The property set to the value it already has, on a control of its own.
+bool redrawsWhenSet(Host& host, const std::string& className, const PropertyInfo& p) {
+    Control* control = host.place(className);
+    if (!control) return false;
+    const Word value = control->getProperty(p.name);
+    const int before = control->invalidations();
+    control->setProperty(p.name, value);
+    const bool redraws = control->invalidations() > before;
+    if (isString(p) && value) host.release(value);
+    host.destroy(control);
+    return redraws;
+}
 
 void configureReferenceHost(Host& host) {
     host.setDefaultCaption(std::string(environmentCaption));

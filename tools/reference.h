@@ -16,6 +16,11 @@ std::string basicReference(bkhost::Host& host);
 // the name in lower case, as tools/render-gallery writes them into docs/.
 std::string picturePath(const std::string& className);
 
+// Whether BASIC code that sets the property makes the control ask the environment for a redraw.
+// A property the environment writes straight into the control's record, or whose routine asks
+// for no redraw, shows its new value only at the next paint.
+bool redrawsWhenSet(bkhost::Host& host, const std::string& className, const bkhost::PropertyInfo& p);
+
 // The host defaults the reference reads back, so it can name them as the environment's.
 void configureReferenceHost(bkhost::Host& host);
 

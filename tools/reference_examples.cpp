@@ -74,6 +74,7 @@ const std::vector<BasicExample> examples = {
     {"Placard",
      "A placard as a drag handle: return True from `MouseDown` to receive the drags and the release; the points "
      "are in the window's coordinates.",
+     "' The window has a property StartX As Integer: where the drag has got to\n"
      "Function MouseDown(X As Integer, Y As Integer) As Boolean\n"
      "  StartX = X\n"
      "  Return True\n"

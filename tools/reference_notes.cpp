@@ -126,7 +126,9 @@ const Note propertyNotes[] = {
     {"BevelButton", "IconDX", "Distance of the icon from the face's left or right edge."},
     {"BevelButton", "IconDY", "Distance of the icon from the face's top or bottom edge."},
     {"BevelButton", "Value", "True draws the button sunken."},
-    {"BevelButton", "MenuValue", "Index of the chosen menu row, counted from 0 with separators."},
+    {"BevelButton", "MenuValue",
+     "Index of the chosen menu row, counted from 0 with separators. A new button's is 0, so its menu shows row 0 "
+     "checked until a row is chosen; set it to -1 for a menu with no row checked."},
     {"BevelButton", "TextFont",
      "System, Application and Geneva become MS Sans Serif, Courier becomes Courier New, Times becomes Times New "
      "Roman, Helvetica becomes Arial and Osaka becomes MS UI Gothic (letter case ignored); other names are kept."},

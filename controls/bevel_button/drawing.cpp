@@ -57,11 +57,41 @@ int32_t stripMnemonicMarkers(const char* text, int32_t length, char* copy) {
     return out;
 }
 
+// True when text[0..length) holds an '&'. Words at a time: a byte of a word XOR "&&&&" is zero
+// exactly where the word holds an '&', and (v - 0x01010101) & ~v & 0x80808080 is non-zero
+// exactly when some byte of v is zero; four words are tested at once.
+typedef uint32_t __attribute__((may_alias, aligned(1))) LooseWord;  // read wherever it lies
+
+constexpr uint32_t markerBytes = 0x26262626u, lowBits = 0x01010101u, highBits = 0x80808080u;
+
+inline uint32_t zeroByteBits(uint32_t v) { return (v - lowBits) & ~v; }
+
+bool hasMnemonicMarker(const char* text, int32_t length) {
+    int32_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const LooseWord* w = reinterpret_cast<const LooseWord*>(text + i);
+        if ((zeroByteBits(w[0] ^ markerBytes) | zeroByteBits(w[1] ^ markerBytes) | zeroByteBits(w[2] ^ markerBytes) |
+             zeroByteBits(w[3] ^ markerBytes)) & highBits)
+            return true;
+    }
+    for (; i + 4 <= length; i += 4)
+        if (zeroByteBits(*reinterpret_cast<const LooseWord*>(text + i) ^ markerBytes) & highBits) return true;
+    for (; i < length; ++i)
+        if (text[i] == '&') return true;
+    return false;
+}
+
 // The width DrawTextA will give the caption's `length` (0 or more) bytes: measured without its
-// mnemonic markers, which it hides. When no memory for a long copy can be had, the caption is
-// measured as it stands; the markers then add a little width, which only moves a centred or
-// right-aligned caption.
+// mnemonic markers, which it hides. A caption without any marker is its own stripped copy and
+// is measured as it stands, with no copy made. When no memory for a long copy can be had, the
+// caption is measured as it stands too; the markers then add a little width, which only moves
+// a centred or right-aligned caption.
 int32_t captionWidth(HDC dc, const char* text, int32_t length) {
+    if (!hasMnemonicMarker(text, length)) {
+        SIZE extent = {0, 0};
+        GetTextExtentPoint32A(dc, text, length, &extent);
+        return extent.cx;
+    }
     char inlineCopy[inlineCaptionBytes];
     char* copy = inlineCopy;
     if (length >= inlineCaptionBytes) {

@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -150,6 +151,65 @@ TEST_F(BasicReferenceTest, ExamplesNameOnlyWhatTheRecordsDeclare) {
                     known = known || (implemented == routine.interfaceName && handler == routine.declaration);
             EXPECT_TRUE(known) << "\"" << handler << "\" is not the declaration of an event of " << info.name
                                << " nor a routine of an interface the example implements";
+        }
+    }
+}
+
+// A variable an example assigns is declared in it: with Dim, as a parameter of its handler, or
+// in a comment that says the window has it as a property ("' The window has a property Count As
+// Integer"). A reader who copies the example then knows what to add.
+TEST_F(BasicReferenceTest, ExamplesAssignOnlyVariablesTheyDeclare) {
+    static const std::regex assignment(R"(^\s*(?:If\s.*\sThen\s+)?([A-Za-z_][A-Za-z0-9_]*)\s*=)");
+    static const std::regex declaration(
+        R"((?:\bDim\s+|\bproperty\s+|[(,]\s*)([A-Za-z_][A-Za-z0-9_]*)\s+As\b)");
+    for (const bktools::BasicExample& example : bktools::basicExamples()) {
+        SCOPED_TRACE(std::string(example.className) + " example: " + example.text);
+        const std::string code = example.code;
+        std::vector<std::string> declared;
+        for (std::sregex_iterator m(code.begin(), code.end(), declaration), end; m != end; ++m)
+            declared.push_back((*m)[1]);
+        for (const std::string& line : splitLines(code)) {
+            const std::string statement = line.substr(0, line.find('\''));
+            std::smatch match;
+            if (!std::regex_search(statement, match, assignment)) continue;
+            bool known = false;
+            for (const std::string& name : declared) known = known || name == match[1];
+            EXPECT_TRUE(known) << "\"" << line << "\" assigns " << match[1] << ", which the example never declares";
+        }
+    }
+}
+
+// The guide's table of what repaints when code sets it: one row per class with properties, each
+// property in the column that the DLL's behaviour puts it in, found by setting it through the host.
+TEST_F(BasicReferenceTest, GuideSaysWhichPropertiesRepaintWhenSetFromCode) {
+    std::string guide;
+    const std::string path = std::string(BK_DOCS_DIR) + "/user-guide.md";
+    ASSERT_TRUE(readFile(path.c_str(), guide)) << "cannot read " << path;
+    static const std::regex name("`([A-Za-z]+)`");
+    auto namesIn = [](const std::string& cellText) {
+        std::vector<std::string> names;
+        for (std::sregex_iterator m(cellText.begin(), cellText.end(), name), end; m != end; ++m) names.push_back((*m)[1]);
+        return names;
+    };
+    for (const std::string& className : host->registeredClassNames()) {
+        const bkhost::ClassInfo info = host->classInfo(className);
+        if (info.properties.empty()) continue;
+        SCOPED_TRACE(className);
+        std::vector<std::string> row;  // the cells of the class's row: class, repaints, stored only
+        for (const std::string& line : splitLines(guide)) {
+            if (line.rfind("| `" + className + "` |", 0) != 0) continue;
+            std::istringstream cells(line.substr(1));
+            for (std::string c; std::getline(cells, c, '|');) row.push_back(c);
+        }
+        ASSERT_GE(row.size(), 3u) << "no row for the class in the guide's \"Setting properties from code\"";
+        const std::vector<std::string> repaints = namesIn(row[1]), stored = namesIn(row[2]);
+        for (const bkhost::PropertyInfo& p : info.properties) {
+            const bool redraws = bktools::redrawsWhenSet(*host, className, p);
+            const auto count = [&](const std::vector<std::string>& names) {
+                return std::count(names.begin(), names.end(), p.name);
+            };
+            EXPECT_EQ(count(repaints), redraws ? 1 : 0) << p.name << (redraws ? " repaints" : " does not repaint");
+            EXPECT_EQ(count(stored), redraws ? 0 : 1) << p.name << (redraws ? " repaints" : " does not repaint");
         }
     }
 }

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The page check itself, on two small pages with one fault of each kind it looks for: each
+fault must be named, or a check that passes everything would pass the real pages too.
+
+Usage: html_check_test.py [--xml FILE]   (GoogleTest-style XML of one case per fault)
+A GTEST_FILTER that selects none of the cases (HtmlCheckFixture.*) skips the run.
+"""
+import argparse
+import base64
+import fnmatch
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+from xml.sax.saxutils import escape, quoteattr
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHECK = os.path.join(ROOT, "tools", "check-html-pages")
+
+# A 1 x 1 PNG: one picture that decodes, so the undecodable one is the only picture fault there.
+GOOD_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC")
+
+
+def png(width, height):
+    """An opaque grey RGB picture, its pixels stored uncompressed, so cutting bytes off its end
+    takes its last rows away."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"\x80" * (3 * width) for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))
+
+
+ENDS_EARLY = base64.b64encode(png(16, 16)[:-12 - 4 - 4 - 3 * 16 * 2]).decode()  # IEND, CRC, Adler, 2 rows
+FILLER = "<p>" + "A paragraph of the page, long enough to show on its screenshot. " * 20 + "</p>\n"
+
+GUIDE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>guide</title></head><body>
+<h1>Guide</h1><nav class="toc"><a href="#one">One</a></nav>
+<h2 id="one">One</h2>%s
+<img src="data:image/png;base64,%s" alt="decodes">
+<img src="data:image/png;base64,%s" alt="no image">
+<img src="data:image/png;base64,%s" alt="ends early">
+<a href="#nowhere">an anchor without a target</a>
+<a href="missing.html">a page that is not there</a>
+<a href="reference.html#nosuch">a section the other page lacks</a>
+<a href="reference.html#placard">a section the other page has</a>
+</body></html>
+""" % (FILLER, GOOD_PNG, base64.b64encode(b"these bytes are no picture").decode(), ENDS_EARLY)
+
+REFERENCE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>reference</title></head><body>
+<h1>Reference</h1>%s<img src="pictures/placard.png" alt="not embedded">
+<h2 id="placard">Placard</h2>%s
+</body></html>
+""" % (FILLER * 3, FILLER)
+
+# (case, text the check must print for it)
+FAULTS = [
+    ("UndecodablePicture", "user-guide.html: picture data:image/png;base64,dGhlc2UgYnl0ZXMgYX... does not decode to its last row (0 x 0)"),
+    ("PictureEndingEarly", "user-guide.html: picture data:image/png;base64,%s... does not decode to its last row (16 x 16)"
+     % ENDS_EARLY[:18]),
+    ("AnchorWithoutTarget", "user-guide.html: the link #nowhere leads to no element of the page"),
+    ("LinkToAMissingPage", "user-guide.html: the link missing.html leads to no file beside the page"),
+    ("LinkToAMissingSection", "user-guide.html: the link reference.html#nosuch leads to no element of reference.html"),
+    ("PictureNotEmbedded", "reference.html: picture pictures/placard.png is not embedded"),
+    ("PictureNotFound", "reference.html: picture pictures/placard.png... does not decode to its last row (0 x 0)"),
+    ("NoTableOfContents", "reference.html: no table of contents"),
+]
+
+
+def selected(name, pattern):
+    """Whether a GoogleTest filter (positive patterns, then '-' and negative ones) selects the name."""
+    positive, _, negative = (pattern or "*").partition("-")
+    match = lambda patterns: any(fnmatch.fnmatchcase(name, p) for p in patterns.split(":") if p)
+    return match(positive or "*") and not match(negative)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--xml")
+    args = parser.parse_args()
+    cases = [case for case, _ in FAULTS] + ["NothingElseReported"]
+    if not any(selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER")) for case in cases):
+        print("the filter selects none of the fixture's cases")
+        if args.xml:
+            with open(args.xml, "w") as f:
+                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="0" failures="0" name="fixture">'
+                        '\n</testsuites>\n')
+        return 0
+    start = time.time()
+    with tempfile.TemporaryDirectory(prefix="bevelkit-page-fixture-") as folder:
+        for name, text in (("user-guide.html", GUIDE), ("reference.html", REFERENCE)):
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        environment = {k: v for k, v in os.environ.items() if k != "GTEST_FILTER"}  # the fixture's own filter
+        done = subprocess.run([sys.executable, CHECK, folder], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              text=True, timeout=600, env=environment)
+    output = done.stdout
+    results = []
+    for case, text in FAULTS:
+        failure = None
+        if done.returncode != 1:
+            failure = "the check exited %d, not 1" % done.returncode
+        elif text not in output:
+            failure = "the check did not say: %s" % text
+        results.append((case, failure))
+    extra = [line for line in output.splitlines()
+             if line.startswith(("user-guide.html", "reference.html")) and not any(t in line for _, t in FAULTS)]
+    results.append(("NothingElseReported", "reported besides the faults: %s" % extra if extra else None))
+    results = [(case, failure) for case, failure in results
+               if selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER"))]
+
+    seconds = time.time() - start
+    for case, failure in results:
+        print("%s %s%s" % ("FAILED" if failure else "OK    ", case, ": " + failure if failure else ""))
+    failed = sum(1 for _, f in results if f)
+    if failed:
+        print("the check's whole output:\n" + output)
+    if args.xml:
+        cases = "".join('<testcase name=%s status="run" time="%.1f" classname="HtmlCheckFixture">%s</testcase>\n'
+                        % (quoteattr(case), seconds / len(results),
+                           '<failure message="page check">%s</failure>' % escape(f) if f else "")
+                        for case, f in results)
+        with open(args.xml, "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="%d" failures="%d" name="fixture">\n'
+                    '<testsuite name="HtmlCheckFixture" tests="%d" failures="%d">\n%s</testsuite>\n</testsuites>\n'
+                    % (len(results), failed, len(results), failed, cases))
+    print("%d passed, %d failed" % (len(results) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
