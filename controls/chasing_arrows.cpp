@@ -68,7 +68,8 @@ void drawArrow(HDC dc, int32_t left, int32_t top, const uint8_t* bytes, int32_t 
     // Arrowhead: pairs 1, 3, 2 in that order, filled black, outlined with the DC's own pen.
     const POINT head[3] = {pointAt(0), pointAt(4), pointAt(2)};
     Selection brushes(dc);
-    if (brushes.select(GetStockObject(BLACK_BRUSH))) Polygon(dc, head, 3);
+    brushes.select(GetStockObject(BLACK_BRUSH));
+    Polygon(dc, head, 3);
     brushes.restore();
 
     // Tail: one connected line with the DC's own pen.

@@ -58,10 +58,9 @@ const TriangleShape& shapeFor(int32_t facing, int32_t value) {
 void drawInnerLine(HDC dc, int32_t left, int32_t top, int colourIndex, Offset from, Offset to) {
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colourIndex));
     Selection pens(dc);
-    if (pens.select(pen)) {
-        MoveToEx(dc, left + from.x, top + from.y, nullptr);
-        LineTo(dc, left + to.x, top + to.y);
-    }
+    pens.select(pen);
+    MoveToEx(dc, left + from.x, top + from.y, nullptr);
+    LineTo(dc, left + to.x, top + to.y);
     pens.restore();
     deleteMade(pen);
 }
@@ -82,10 +81,10 @@ void drawDisclosureTriangle(HostGraphics graphics, const Rect16* bounds, int32_t
         corners[i].x = left + shape.corners[i].x;
         corners[i].y = top + shape.corners[i].y;
     }
-    // The outline is drawn with the pen the host's device context holds; without its fill the
-    // triangle is still outlined.
+    // The outline is drawn with the pen the host's device context holds.
     Selection brushes(dc);
-    if (brushes.select(fill ? fill : GetStockObject(NULL_BRUSH))) Polygon(dc, corners, 3);
+    brushes.select(fill);
+    Polygon(dc, corners, 3);
     brushes.restore();
     deleteMade(fill);
 

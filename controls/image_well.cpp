@@ -49,12 +49,11 @@ void drawWellPicture(HDC dc, HostPicture image, const PictureDescription& descri
 
     // Clip regions are in device coordinates, whose origin the host puts at the control's
     // top-left corner. The clip is the picture's own rectangle, so a picture larger than the
-    // field covers the frame rather than being cut at the field. Without that clip the picture
-    // is left out: the host would paint it wherever its description says.
+    // field covers the frame rather than being cut at the field.
     const RECT pictureInDevice = {gdiCoordinate(pictureLeft - left), gdiCoordinate(pictureTop - top),
                                   gdiCoordinate(pictureLeft - left + width), gdiCoordinate(pictureTop - top + height)};
     ClipSelection clip(dc);
-    if (!clip.clipTo(pictureInDevice)) return;
+    clip.clipTo(pictureInDevice);
 
     Rect16 destination;
     destination.top = rectCoordinate(pictureTop);
@@ -72,19 +71,17 @@ void drawImageWell(HostGraphics graphics, const Rect16* bounds, const ImageWellD
     // Grey edge: up the left column, then along the top row, short of the top-right corner.
     HPEN grey = CreatePen(PS_SOLID, 1, edgeGrey);
     Selection pens(dc);
-    if (pens.select(grey)) {
-        MoveToEx(dc, left, bottom - 2, nullptr);
-        LineTo(dc, left, top);
-        LineTo(dc, right - 2, top);
-    }
+    pens.select(grey);
+    MoveToEx(dc, left, bottom - 2, nullptr);
+    LineTo(dc, left, top);
+    LineTo(dc, right - 2, top);
 
     // White edge: down the right column, then back along the bottom row, short of the
     // bottom-left corner.
-    if (pens.select(GetStockObject(WHITE_PEN))) {
-        MoveToEx(dc, right - 1, top, nullptr);
-        LineTo(dc, right - 1, bottom - 1);
-        LineTo(dc, left, bottom - 1);
-    }
+    pens.select(GetStockObject(WHITE_PEN));
+    MoveToEx(dc, right - 1, top, nullptr);
+    LineTo(dc, right - 1, bottom - 1);
+    LineTo(dc, left, bottom - 1);
 
     pens.restore();
     deleteMade(grey);

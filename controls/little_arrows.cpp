@@ -47,6 +47,28 @@ constexpr uint32_t repeatGapMs = 15;
 // bits, after 2^28 ticks. Elapsed times are differences taken in each clock's own width, so a
 // press held across the wrap keeps repeating and a repeat just before it holds back nothing.
 constexpr uint32_t coarseTickMask = 0x0FFFFFFFu;
+// A difference of half the 16-ms count's range or more is a clock that reads earlier than the
+// press: no repeat yet.
+constexpr uint32_t coarseHalfRange = 0x08000000u;
+
+bool initialDelayOver(uint32_t pressTime) {
+    const uint32_t sincePress = (coarseTickCount() - pressTime) & coarseTickMask;
+    return sincePress > initialDelayTicks && sincePress < coarseHalfRange;
+}
+
+// Called once the initial delay is over. A clock that reads earlier than the direction's last
+// repeat holds back too, by as much as the press has lasted: a repeat that seems to lie further
+// ahead is one more than 2^32 ms minus the press's length ago. The last-repeat times start at
+// 0, "no repeat yet", which holds back nothing earlier: a fresh library on a clock past 2^31 ms
+// or just short of 2^32 ms repeats at once.
+bool repeatGapOver(uint32_t lastRepeat, uint32_t pressTime) {
+    const uint32_t now = GetTickCount();
+    const uint32_t sinceLast = now - lastRepeat;
+    if (sinceLast <= repeatGapMs) return false;
+    if (lastRepeat == 0) return true;
+    const uint32_t sincePress = now - (pressTime << 4);  // the 16-ms count back in milliseconds
+    return sinceLast <= 0u - sincePress;
+}
 
 // GetTickCount of the last repeated Up and Down, shared by every stepper for the life of the
 // library and not reset by a new press.
@@ -89,16 +111,14 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     if (faceBrush) FillRect(dc, &face, faceBrush);
 
     Selection pens(dc);
-    if (pens.select(penA)) {
-        MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
-        LineTo(dc, face.left, face.top);
-        LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
-    }
-    if (pens.select(penB)) {
-        MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
-        LineTo(dc, face.right - 1, face.bottom - 1);
-        LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
-    }
+    pens.select(penA);
+    MoveToEx(dc, face.left, face.bottom - 2, nullptr);  // left edge, upwards
+    LineTo(dc, face.left, face.top);
+    LineTo(dc, face.right - half.lightEndInset, face.top);  // top edge
+    pens.select(penB);
+    MoveToEx(dc, face.left + 1, face.bottom - 1, nullptr);  // bottom edge
+    LineTo(dc, face.right - 1, face.bottom - 1);
+    LineTo(dc, face.right - 1, face.top + half.darkEndDrop);  // right edge, upwards
     pens.restore();
 
     // The pressed arrow sinks one pixel down and right, in the disabled look as well.
@@ -110,7 +130,8 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     }
     // The arrow's outline is drawn with the pen the host's device context holds.
     Selection brushes(dc);
-    if (brushes.select(GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH))) Polygon(dc, arrow, 3);
+    brushes.select(GetStockObject(enabled ? BLACK_BRUSH : LTGRAY_BRUSH));
+    Polygon(dc, arrow, 3);
     brushes.restore();
 
     deleteMade(faceBrush);
@@ -203,10 +224,10 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
         drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
         data->drawnPart = data->pressedPart;
     }
-    if (((coarseTickCount() - data->pressTime) & coarseTickMask) <= initialDelayTicks) return;
+    if (!initialDelayOver(data->pressTime)) return;
 
     uint32_t& lastRepeat = data->pressedPart == upperPart ? lastUpRepeat : lastDownRepeat;
-    if (GetTickCount() - lastRepeat > repeatGapMs) {
+    if (repeatGapOver(lastRepeat, data->pressTime)) {
         // Stored whether or not the BASIC program handles the event.
         lastRepeat = GetTickCount();
         raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // last: the control may be gone

@@ -52,19 +52,17 @@ void drawPlacard(HostGraphics graphics, const Rect16* bounds, bool value, bool e
 
     // Light bevel: up the left side, then along the top, stopping short of the right column.
     Selection pens(dc);
-    if (pens.select(light)) {
-        MoveToEx(dc, inner.left, inner.bottom - 2, nullptr);
-        LineTo(dc, inner.left, inner.top);
-        LineTo(dc, inner.right - 1, inner.top);
-    }
+    pens.select(light);
+    MoveToEx(dc, inner.left, inner.bottom - 2, nullptr);
+    LineTo(dc, inner.left, inner.top);
+    LineTo(dc, inner.right - 1, inner.top);
 
     // Dark bevel: down the right side, then back along the bottom. The corners (right, top)
     // and (left, bottom) of inner are left in the fill colour.
-    if (pens.select(dark)) {
-        MoveToEx(dc, inner.right - 1, inner.top + 1, nullptr);
-        LineTo(dc, inner.right - 1, inner.bottom - 1);
-        LineTo(dc, inner.left, inner.bottom - 1);
-    }
+    pens.select(dark);
+    MoveToEx(dc, inner.right - 1, inner.top + 1, nullptr);
+    LineTo(dc, inner.right - 1, inner.bottom - 1);
+    LineTo(dc, inner.left, inner.bottom - 1);
 
     pens.restore();
     deleteMade(fill);

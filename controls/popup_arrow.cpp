@@ -58,7 +58,8 @@ void drawPopupArrowGlyph(HostGraphics graphics, const Rect16* place, int32_t fac
 
     // The outline is drawn with whatever pen the caller's device context holds.
     Selection brushes(dc);
-    if (brushes.select(GetStockObject(BLACK_BRUSH))) Polygon(dc, corners, 3);
+    brushes.select(GetStockObject(BLACK_BRUSH));
+    Polygon(dc, corners, 3);
 }
 
 namespace {

@@ -24,24 +24,20 @@ void drawSeparator(HostGraphics graphics, const Rect16* bounds) {
 
     if (right - left > bottom - top) {
         const int32_t y = (top + bottom) / 2;
-        if (pens.select(shadow)) {
-            MoveToEx(dc, left, y, nullptr);  // shadow row
-            LineTo(dc, right, y);
-        }
-        if (pens.select(highlight)) {
-            MoveToEx(dc, left, y + 1, nullptr);  // highlight row below it
-            LineTo(dc, right, y + 1);
-        }
+        pens.select(shadow);
+        MoveToEx(dc, left, y, nullptr);  // shadow row
+        LineTo(dc, right, y);
+        pens.select(highlight);
+        MoveToEx(dc, left, y + 1, nullptr);  // highlight row below it
+        LineTo(dc, right, y + 1);
     } else {
         const int32_t x = (left + right) / 2;
-        if (pens.select(shadow)) {
-            MoveToEx(dc, x, top, nullptr);  // shadow column
-            LineTo(dc, x, bottom);
-        }
-        if (pens.select(highlight)) {
-            MoveToEx(dc, x + 1, top, nullptr);  // highlight column to its right
-            LineTo(dc, x + 1, bottom);
-        }
+        pens.select(shadow);
+        MoveToEx(dc, x, top, nullptr);  // shadow column
+        LineTo(dc, x, bottom);
+        pens.select(highlight);
+        MoveToEx(dc, x + 1, top, nullptr);  // highlight column to its right
+        LineTo(dc, x + 1, bottom);
     }
 
     pens.restore();

@@ -1,10 +1,10 @@
 // Selecting a drawing pass's own pens, brushes, fonts and clip into the host's device context,
 // and handing the device context back as it came, also when an object could not be made.
 //
-// A creation that failed gives NULL. It is never selected: the pass leaves out what needed
-// that object and draws the rest. Whatever the pass had selected before is swapped back for
-// the device context's own object at once, so no object of the pass stays selected where a
-// later DeleteObject would find it.
+// A creation that failed gives NULL. It is never selected: the device context keeps what it
+// holds, and the pass draws on with that. Before a pass deletes an object, what the device
+// context held before the pass is selected back, so no object of the pass stays selected where
+// a later DeleteObject would find it.
 #pragma once
 
 #include "platform/win32.h"
@@ -21,15 +21,19 @@ public:
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
 
-    // True when `object` is now selected. On false nothing of the pass's is selected.
-    bool select(HGDIOBJ object) {
-        HGDIOBJ previous = object ? SelectObject(dc_, object) : nullptr;
-        if (!previous) {
+    // Selects `object`; a null one leaves the selection as it is.
+    void select(HGDIOBJ object) {
+        if (!object) return;
+        HGDIOBJ previous = SelectObject(dc_, object);
+        if (previous && !original_) original_ = previous;
+    }
+
+    // Selects `object` back after another one of the pass's; without it, the device context's own.
+    void selectBack(HGDIOBJ object) {
+        if (object)
+            select(object);
+        else
             restore();
-            return false;
-        }
-        if (!original_) original_ = previous;
-        return true;
     }
 
     void restore() {
@@ -44,43 +48,41 @@ private:
 };
 
 // The clip region replaced by one rectangle in device coordinates for part of a pass, and the
-// device context's own clip (or none) put back by restore() or at the end of the scope. When
-// either region cannot be made, or the own clip cannot be read, the clip stays as it came.
+// device context's own clip (or none) put back by restore() or at the end of the scope.
+//
+// When the own clip cannot be saved (no region to save it in, or GetClipRgn reports an error)
+// or the rectangle's region cannot be made, the clip is left as it came: the pass then draws
+// within the host's clip alone, which it could not put back once replaced.
 class ClipSelection {
 public:
-    explicit ClipSelection(HDC dc) : dc_(dc), saved_(nullptr), clip_(nullptr), hadClip_(0) {}
+    explicit ClipSelection(HDC dc) : dc_(dc), saved_(nullptr), clip_(nullptr), hadClip_(0), selected_(false) {}
     ~ClipSelection() { restore(); }
     ClipSelection(const ClipSelection&) = delete;
     ClipSelection& operator=(const ClipSelection&) = delete;
 
-    // True when the clip is now `device`; on false the caller leaves out what needed it.
-    bool clipTo(const RECT& device) {
+    void clipTo(const RECT& device) {
         restore();
         saved_ = CreateRectRgn(0, 0, 0, 0);
-        if (!saved_) return false;
-        hadClip_ = GetClipRgn(dc_, saved_);  // 1: a clip, copied into saved_; 0: none; -1: error
-        if (hadClip_ >= 0) clip_ = CreateRectRgn(device.left, device.top, device.right, device.bottom);
-        if (!clip_) {
-            DeleteObject(saved_);
-            saved_ = nullptr;
-            return false;
-        }
+        hadClip_ = saved_ ? GetClipRgn(dc_, saved_) : -1;  // 1: a clip, copied into saved_; 0: none; -1: error
+        clip_ = CreateRectRgn(device.left, device.top, device.right, device.bottom);
+        if (hadClip_ < 0 || !clip_) return;
         SelectClipRgn(dc_, clip_);
-        return true;
+        selected_ = true;
     }
 
     void restore() {
-        if (!clip_) return;
-        SelectClipRgn(dc_, hadClip_ == 1 ? saved_ : nullptr);
-        DeleteObject(saved_);
-        DeleteObject(clip_);
+        if (selected_) SelectClipRgn(dc_, hadClip_ == 1 ? saved_ : nullptr);
+        if (saved_) DeleteObject(saved_);
+        if (clip_) DeleteObject(clip_);
         clip_ = saved_ = nullptr;
+        selected_ = false;
     }
 
 private:
     HDC dc_;
     HRGN saved_, clip_;
     int hadClip_;
+    bool selected_;
 };
 
 // A pass deletes what it made; a creation that failed left nothing to delete.

@@ -37,6 +37,7 @@ DWORD objectType(GdiKind kind) {
 
 void stopGdiFailures() {
     for (GdiKind kind : gdiKinds) bkp_failGdiCreations(objectType(kind), 0, FALSE);
+    bkp_failClipReads(FALSE);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ enum class Kind : uint16_t {
     Window = 0x101,
 };
 const char* kindName(Kind kind);  // "pen", "dc", ...
+bool clipReadFails();  // bkp_failClipReads for this call
 
 struct Object;
 struct MenuData;

@@ -203,6 +203,17 @@ bool creationFails(Kind kind) {
     return plan->failAt > 0 && (plan->calls == plan->failAt || (plan->fromThereOn && plan->calls > plan->failAt));
 }
 
+namespace {
+bool g_clipReadsFail = false;
+int g_failedClipReads = 0;
+}  // namespace
+
+bool clipReadFails() {
+    if (!g_clipReadsFail || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    ++g_failedClipReads;
+    return true;
+}
+
 const char* kindName(Kind kind) {
     switch (kind) {
         case Kind::Pen: return "pen";
@@ -519,6 +530,13 @@ int bkp_gdiCreationCount(DWORD objectType) {
     const CreationPlan* plan = creationPlan(objectType);
     return plan ? plan->calls : 0;
 }
+
+void bkp_failClipReads(BOOL fail) {
+    g_clipReadsFail = fail != FALSE;
+    g_failedClipReads = 0;
+}
+
+int bkp_failedClipReads(void) { return g_failedClipReads; }
 
 void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context) {
     g_creationFilter = counts;

@@ -156,7 +156,7 @@ int WINAPI GetClipRgn(HDC dc, HRGN region) {
     DcState* state = dcState(dc, "GetClipRgn");
     Object* r = resolve(region, Kind::Region, "GetClipRgn");
     int result = -1;
-    if (state && r) {
+    if (state && r && !clipReadFails()) {
         result = state->hasClip ? 1 : 0;
         if (state->hasClip) r->rect = state->clip;
     }

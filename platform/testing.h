@@ -31,6 +31,10 @@ BKP_API int bkp_gdiCreationCount(DWORD objectType);
 // A host uses it to leave its own drawing out.
 typedef BOOL (*bkp_CreationFilter)(void* context);
 BKP_API void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context);
+// While set, GetClipRgn answers -1 (an error) on every device context and writes nothing, for
+// the calls the creation filter counts; bkp_failedClipReads counts those calls since.
+BKP_API void bkp_failClipReads(BOOL fail);
+BKP_API int bkp_failedClipReads(void);
 
 // ---- system colours: a test may give indexes that share a classic colour values apart ----------
 BKP_API void bkp_setSysColor(int index, COLORREF colour);

@@ -90,19 +90,25 @@ struct FontMeasure {
     int32_t width = 0;  // of the text measured
 };
 
-FontMeasure measure(const CaptionFont& font, const std::string& text) {
+// In `f`, a font made for the measure, or, with a null one, the font a fresh device context holds.
+FontMeasure measureIn(HFONT f, const std::string& text) {
     FontMeasure m;
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT f = font.create();
-    HGDIOBJ previous = SelectObject(dc, f);
+    HGDIOBJ previous = f ? SelectObject(dc, f) : nullptr;
     GetTextMetricsA(dc, &m.metrics);
     m.lineHeight = m.metrics.tmAscent + m.metrics.tmDescent + m.metrics.tmExternalLeading;
     SIZE extent = {0, 0};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
     m.width = extent.cx;
-    SelectObject(dc, previous);
-    DeleteObject(f);
+    if (previous) SelectObject(dc, previous);
     DeleteDC(dc);
+    return m;
+}
+
+FontMeasure measure(const CaptionFont& font, const std::string& text) {
+    HFONT f = font.create();
+    const FontMeasure m = measureIn(f, text);
+    DeleteObject(f);
     return m;
 }
 
@@ -141,15 +147,20 @@ public:
 
     void text(const CaptionFont& font, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
         HFONT f = font.create();
-        HGDIOBJ previousFont = SelectObject(dc_, f);
+        textIn(f, caption, x, y, colour);
+        DeleteObject(f);
+    }
+
+    // In `f`, or with a null one in the font the reference's fresh device context holds.
+    void textIn(HFONT f, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
+        HGDIOBJ previousFont = f ? SelectObject(dc_, f) : nullptr;
         const int previousMode = SetBkMode(dc_, TRANSPARENT);
         const COLORREF previousColour = SetTextColor(dc_, colour);
         RECT box = {x, y, face_.right, face_.bottom};
         DrawTextA(dc_, caption.data(), static_cast<int>(caption.size()), &box, DT_SINGLELINE | DT_NOCLIP);
         SetTextColor(dc_, previousColour);
         SetBkMode(dc_, previousMode);
-        SelectObject(dc_, previousFont);
-        DeleteObject(f);
+        if (previousFont) SelectObject(dc_, previousFont);
     }
 
     // Every pixel of the face compared with the reference.
@@ -556,6 +567,48 @@ TEST_P(BevelButtonDrawingAt, CaptionColoursAndCopiesOfEachState) {
         }
         EXPECT_TRUE(expected.matches(*button));
         EXPECT_EQ(rectangles, expectedRectangles);
+        host->destroy(button);
+    }
+}
+
+// A caption font that cannot be made: the caption is laid out and drawn in the font the device
+// context holds (a fresh memory device context's, as the host's canvas keeps it), once when
+// enabled and in its two copies when disabled.
+TEST_P(BevelButtonDrawingAt, CaptionWithoutItsFontIsDrawnInTheContextsFont) {
+    const std::string caption = "Hg";
+    const FontMeasure m = measureIn(nullptr, caption);
+    struct Copy {
+        int32_t d;
+        COLORREF Colours::*colour;
+    };
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        Control* button = placeButton(80, 30);
+        setCaption(button, caption);
+        button->setEnabled(enabled);
+        std::vector<std::string> rectangles;
+        host->failGdiCreations(GdiKind::font, 1);
+        {
+            GdiArguments recorder(*host);
+            button->redraw();
+            rectangles = recorder.drawTextRectangles();
+        }
+        ASSERT_EQ(host->gdiCreations(GdiKind::font), 1);
+        host->failGdiCreations(GdiKind::font, 0);
+
+        const RECT face = faceOf(80, 30, enabled ? 2 : 1);
+        const int32_t x = face.left + half(face.right - face.left - m.width);
+        const int32_t y = face.top + half(face.bottom - face.top - m.lineHeight);
+        const std::vector<Copy> copies = enabled ? std::vector<Copy>{{0, &Colours::text}}
+                                                 : std::vector<Copy>{{1, &Colours::highlight}, {0, &Colours::shadow}};
+        FaceReference expected(face, colours.face);
+        std::vector<std::string> expectedRectangles;
+        for (const Copy& copy : copies) {
+            expected.textIn(nullptr, caption, x + copy.d, y + copy.d, colours.*copy.colour);
+            expectedRectangles.push_back(rectangleText({x + copy.d, y + copy.d, ox + 80, oy + 30}));
+        }
+        EXPECT_EQ(rectangles, expectedRectangles);
+        EXPECT_TRUE(expected.matches(*button));
         host->destroy(button);
     }
 }

@@ -31,24 +31,27 @@ struct FrameCase {
     int32_t bevel;
     bool enabled;
     RECT firstRing;
-    int64_t drawnRings;
-    RECT face, faceInDevice;
-    int64_t faceLeft, faceTop, faceRight, faceBottom;
+    int32_t drawnRings;
+    RECT lastRing;     // the innermost ring drawn, or the first's place when none is
+    RECT face;         // as GDI fills and clips it
+    int64_t faceInset;  // where icon, caption and menu arrow go by
 };
 
+constexpr int64_t largestInset = int64_t{INT32_MAX} + 2;
+
 const FrameCase frameCases[] = {
-    {"origin, Bevel 0", {0, 0, 20, 40}, 0, true, {1, 1, 39, 19}, 1, {2, 2, 38, 18}, {2, 2, 38, 18}, 2, 2, 38, 18},
-    {"negative origin, Bevel 2", {-4, -9, 16, 21}, 2, true, {-8, -3, 20, 15}, 3, {-5, 0, 17, 12}, {4, 4, 26, 16},
-     -5, 0, 17, 12},
-    {"disabled: no rings", {7, 5, 27, 45}, 2, false, {6, 8, 44, 26}, 0, {6, 8, 44, 26}, {1, 1, 39, 19}, 6, 8, 44, 26},
-    {"Bevel -1: no rings", {0, 0, 20, 40}, -1, true, {1, 1, 39, 19}, 0, {1, 1, 39, 19}, {1, 1, 39, 19}, 1, 1, 39, 19},
-    {"rings cross once the bounds are used up", {0, 0, 3, 3}, 7, true, {1, 1, 2, 2}, 2, {9, 9, -6, -6},
-     {9, 9, -6, -6}, 9, 9, -6, -6},
+    {"origin, Bevel 0", {0, 0, 20, 40}, 0, true, {1, 1, 39, 19}, 1, {1, 1, 39, 19}, {2, 2, 38, 18}, 2},
+    {"negative origin, Bevel 2", {-4, -9, 16, 21}, 2, true, {-8, -3, 20, 15}, 3, {-6, -1, 18, 13}, {-5, 0, 17, 12}, 4},
+    {"disabled: no rings", {7, 5, 27, 45}, 2, false, {6, 8, 44, 26}, 0, {6, 8, 44, 26}, {6, 8, 44, 26}, 1},
+    {"Bevel -1: no rings", {0, 0, 20, 40}, -1, true, {1, 1, 39, 19}, 0, {1, 1, 39, 19}, {1, 1, 39, 19}, 1},
+    {"rings cross once the bounds are used up", {0, 0, 3, 3}, 7, true, {1, 1, 2, 2}, 2, {2, 2, 1, 1}, {9, 9, -6, -6},
+     9},
+    {"a bounds one pixel high still takes rings by its width", {0, 0, 1, 5}, 9, true, {1, 1, 4, 0}, 4, {4, 4, 1, -3},
+     {11, 11, -6, -10}, 11},
     {"largest Bevel: GDI's face stops 65536 in", {0, 0, 20, 40}, INT32_MAX, true, {1, 1, 39, 19}, 39,
-     {65576, 65576, -65536, -65556}, {65576, 65576, -65536, -65556}, 40 + (int64_t{INT32_MAX} + 1 - 39),
-     40 + (int64_t{INT32_MAX} + 1 - 39), 0 - (int64_t{INT32_MAX} + 1 - 39), -20 - (int64_t{INT32_MAX} + 1 - 39)},
+     {39, 39, 1, -19}, {65576, 65576, -65536, -65556}, largestInset},
     {"at the 16-bit edge", {32740, 32700, 32767, 32767}, 0, true, {32701, 32741, 32766, 32766}, 1,
-     {32702, 32742, 32765, 32765}, {2, 2, 65, 25}, 32702, 32742, 32765, 32765},
+     {32701, 32741, 32766, 32766}, {32702, 32742, 32765, 32765}, 2},
 };
 
 TEST(BevelButtonLayout, FrameRingsAndFace) {
@@ -56,14 +59,12 @@ TEST(BevelButtonLayout, FrameRingsAndFace) {
         SCOPED_TRACE(c.name);
         const FrameLayout f = bk::layOutFrame(c.bounds, c.bevel, c.enabled);
         EXPECT_TRUE(same(f.outer, RECT{c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom})) << text(f.outer);
-        EXPECT_TRUE(same(f.firstRing, c.firstRing)) << text(f.firstRing);
         EXPECT_EQ(f.drawnRings, c.drawnRings);
-        EXPECT_TRUE(same(f.face, c.face)) << text(f.face);
-        EXPECT_TRUE(same(f.faceInDevice, c.faceInDevice)) << text(f.faceInDevice);
-        EXPECT_EQ(f.faceEdges.left, c.faceLeft);
-        EXPECT_EQ(f.faceEdges.top, c.faceTop);
-        EXPECT_EQ(f.faceEdges.right, c.faceRight);
-        EXPECT_EQ(f.faceEdges.bottom, c.faceBottom);
+        EXPECT_TRUE(same(bk::ringAt(f, 0), c.firstRing)) << text(bk::ringAt(f, 0));
+        const RECT last = bk::ringAt(f, f.drawnRings > 0 ? f.drawnRings - 1 : 0);
+        EXPECT_TRUE(same(last, c.lastRing)) << text(last);
+        EXPECT_TRUE(same(bk::gdiFace(f), c.face)) << text(bk::gdiFace(f));
+        EXPECT_EQ(f.faceInset, c.faceInset);
     }
 }
 
@@ -159,8 +160,8 @@ TEST(BevelButtonLayout, CaptionCopies) {
         data.captionDelta = c.captionDelta;
         const ContentLayout l = bk::layOutContent(bk::layOutFrame(origin, 0, true), data, CaptionMetrics{10, 3, 1, 12}, true);
         EXPECT_TRUE(same(l.caption, c.caption)) << text(l.caption);
-        EXPECT_TRUE(same(l.disabledHighlight, c.highlight)) << text(l.disabledHighlight);
-        EXPECT_TRUE(same(l.pressedCaption, c.pressed)) << text(l.pressedCaption);
+        EXPECT_TRUE(same(bk::disabledHighlightOf(l.caption), c.highlight)) << text(bk::disabledHighlightOf(l.caption));
+        EXPECT_TRUE(same(bk::pressedCaptionOf(l.caption), c.pressed)) << text(bk::pressedCaptionOf(l.caption));
     }
 }
 

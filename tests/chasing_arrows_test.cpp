@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/redirected_import.h"
+#include "host/testing/target.h"
 
 namespace {
 
@@ -108,6 +110,56 @@ TEST_F(ChasingArrowsTest, VisibleIdleCallsStepThroughTheEightFramesBackToTheStar
         }
         host->destroy(arrows);
     }
+}
+
+// Every pixel check passes with an arrowhead's corners in another order; the points handed to
+// Polygon show it. Each head goes pair 1, pair 3, pair 2 of its frame, the half-turned one
+// mapping (x, y) to (15 - x, 15 - y), all from the bounds' corner (left != top here). Natively
+// from the stand-in's call log, under Wine through the library's redirected Polygon import.
+std::vector<std::string>* polygonsSeen = nullptr;
+void* originalPolygon = nullptr;
+
+BOOL WINAPI recordingPolygon(HDC dc, const POINT* points, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " (" : "(") + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + ")";
+    polygonsSeen->push_back(text);
+    return reinterpret_cast<BOOL(WINAPI*)(HDC, const POINT*, int)>(originalPolygon)(dc, points, count);
+}
+
+TEST_F(ChasingArrowsTest, ArrowheadCornersGoToPolygonInTheirOrder) {
+    // The heads' pairs 1, 2, 3 of each frame.
+    const int heads[8][6] = {{11, 7, 15, 7, 14, 9},   {11, 8, 14, 9, 12, 11}, {11, 10, 13, 12, 10, 12},
+                             {9, 11, 11, 14, 8, 13},  {8, 11, 8, 15, 6, 13},  {6, 14, 7, 11, 4, 12},
+                             {3, 13, 5, 11, 3, 10},   {1, 11, 4, 9, 2, 8}};
+    Control* arrows = placeArrows();
+    std::vector<std::string> seen;
+    polygonsSeen = &seen;
+    std::optional<RedirectedImport> redirected;
+    if (realGdi) {
+        redirected.emplace(*host, "gdi32.dll", "Polygon", reinterpret_cast<void*>(&recordingPolygon));
+        originalPolygon = redirected->previous();
+        ASSERT_NE(originalPolygon, nullptr);
+    }
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        arrows->writeWord(frameOffset, static_cast<Word>(frame));
+        seen.clear();
+        host->clearLog();
+        arrows->redraw();
+        if (!realGdi)
+            for (const CallRecord& call : filtered(host->log(), CallFilter::names({"Polygon"})))
+                seen.push_back(call.args.substr(call.args.find('[') + 1, call.args.find(']') - call.args.find('[') - 1));
+        const int* h = heads[frame];
+        auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
+        const std::vector<std::string> expected = {
+            point(L + h[0], T + h[1]) + " " + point(L + h[4], T + h[5]) + " " + point(L + h[2], T + h[3]),
+            point(L + 15 - h[0], T + 15 - h[1]) + " " + point(L + 15 - h[4], T + 15 - h[5]) + " " +
+                point(L + 15 - h[2], T + 15 - h[3]),
+        };
+        EXPECT_EQ(seen, expected);
+    }
+    polygonsSeen = nullptr;
 }
 
 // Each frame paints its whole 16 x 16 box, so it erases the previous frame by itself.

@@ -26,6 +26,7 @@ enum class Route {
     actionOnRelease,  // mouseDown, mouseUp; the Action handler destroys
     receiver,         // the newer of two receivers destroys in its PerformAction
     pressFromReceiver,  // the newer receiver presses the button again; in that inner walk the older destroys
+    receiverLeaves,   // the newer receiver removes itself, then destroys, in the same PerformAction
     menuLoop,         // destroyed while the popup menu is open; the menu then answers a row
     actionAfterMenu,  // a row is chosen; the Action handler destroys
     upOnPress,        // LittleArrows: mouseDown on the upper half; Up destroys
@@ -54,6 +55,7 @@ const Row rows[] = {
     {"BevelButtonReceiver", "BevelButton", Route::receiver, Victim::itself},
     {"BevelButtonReceiverDestroysAnother", "BevelButton", Route::receiver, Victim::another, "PerformAction"},
     {"BevelButtonReceiverPressesAgain", "BevelButton", Route::pressFromReceiver, Victim::itself},
+    {"BevelButtonReceiverRemovesItselfThenDestroys", "BevelButton", Route::receiverLeaves, Victim::itself},
     {"BevelButtonMenuLoop", "BevelButton", Route::menuLoop, Victim::itself},
     {"BevelButtonMenuLoopDestroysAnother", "BevelButton", Route::menuLoop, Victim::another, "Action"},
     {"BevelButtonActionAfterMenu", "BevelButton", Route::actionAfterMenu, Victim::itself},
@@ -144,6 +146,15 @@ protected:
                         // Only inside the inner walk, which comes after the newer's second call.
                         if (presses == 2 && !victim->destroyed()) destroyVictim();
                     });
+                subject->mouseDown(upperX, upperY);
+                subject->mouseUp(upperX, upperY);
+                return -1;
+            case Route::receiverLeaves:
+                subject->setHandler("Action");
+                addReceivers([this] {
+                    subject->callMethod("removeActionNotificationReceiver", {newer});
+                    destroyVictim();
+                });
                 subject->mouseDown(upperX, upperY);
                 subject->mouseUp(upperX, upperY);
                 return -1;

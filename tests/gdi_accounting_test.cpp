@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/testing/clip_read_failure.h"
 #include "host/testing/gdi_ledger.h"
 #include "host/testing/host_testing.h"
 #include "host/testing/target.h"
@@ -283,6 +284,29 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
     EXPECT_TRUE(findings.empty()) << findings.size() << " of " << runs << " runs with a failing creation left "
                                   << "something behind:" << shown.str();
     for (GdiKind kind : bkhost::gdiKinds) EXPECT_GT(madeOfKind[static_cast<int>(kind)], 0) << bkhost::gdiKindName(kind);
+}
+
+// GetClipRgn answering an error on every context, for every look: the clip the host set stays
+// (the host checks each canvas after every callback), and nothing is left behind.
+TEST_F(GdiAccounting, EveryLookWithAnUnreadableClipLeavesTheClipAndNothingBehind) {
+    const std::vector<Look> looks = registeredLooks(*host);
+    ASSERT_FALSE(looks.empty());
+    int failedReads = 0;
+    std::vector<std::string> findings;
+    for (const Look& look : looks) {
+        bkhost::testing::FailingClipReads failing(*host);
+        ASSERT_TRUE(failing.active());
+        runLook(*host, look);
+        failedReads += failing.failedReads();
+        std::string found = leftBehind();
+        if (!host->problems().empty()) found += noProblems(*host).message();
+        if (!found.empty()) findings.push_back(look.cls + " " + look.name + ": " + found);
+        host->clearLog();
+    }
+    std::ostringstream shown;
+    for (size_t i = 0; i < findings.size() && i < 12; ++i) shown << "\n  " << findings[i];
+    EXPECT_TRUE(findings.empty()) << findings.size() << " look(s) left something behind:" << shown.str();
+    EXPECT_GT(failedReads, 0) << "no look read the clip";
 }
 
 // GetGuiResources cannot see the process's GDI objects under Wine; the wrappers' own count of

@@ -1,12 +1,16 @@
-// A pass whose pen, brush, font or region cannot be made draws everything else as it always
-// does and leaves out only what needed that object: compared with a clean pass on a sentinel
-// canvas, the pixels that differ all lie in the element left out and show what lies under it
-// (the sentinel, or what the pass painted before it), and at least one does.
+// A pass whose pen, brush, font or region cannot be made draws on with what the device context
+// holds: compared with a clean pass on a sentinel canvas, the pixels that differ all lie in the
+// element that needed the object and show what the context's own object draws instead (its pen,
+// its brush, its font, its clip), or what lies under a fill that was left out, and at least one
+// does. Where the object only kept icon and caption inside the face and they fit in it, the pass
+// looks exactly like a clean one. Further down: the host's clip when the pass cannot save it or
+// make its own, and a pass without a device context.
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/testing/clip_read_failure.h"
 #include "host/testing/host_testing.h"
 
 namespace {
@@ -16,8 +20,9 @@ using bkhost::GdiKind;
 using bkhost::Host;
 using bkhost::Word;
 using bkhost::testing::comparePixels;
+using bkhost::testing::sysColour;
 
-struct LeftOutCase {
+struct DrawOnCase {
     const char* name;
     const char* cls;
     int left, top, right, bottom;
@@ -26,12 +31,24 @@ struct LeftOutCase {
     int k;  // the k-th creation of the kind in the pass fails
     // Where the pixels that differ may lie (bounds coordinates, right and bottom exclusive).
     int inLeft, inTop, inRight, inBottom;
-    std::function<COLORREF()> shows;  // what they show instead
+    // What they may show instead; none: no pixel differs.
+    std::function<std::vector<COLORREF>()> shows;
+    // Drawn anew rather than only left out: some pixel that changed shows other than the face.
+    bool drawnAnew = false;
 };
 
-COLORREF sentinel() { return bkhost::sentinel; }
-COLORREF face() { return bkhost::testing::sysColour(COLOR_BTNFACE); }
-COLORREF white() { return bkhost::colorRef(255, 255, 255); }
+constexpr COLORREF iconColour = bkhost::colorRef(200, 10, 10);
+
+// A memory device context starts with the stock black pen and white brush; the host's canvas
+// keeps them.
+std::vector<COLORREF> contextPen() { return {bkhost::colorRef(0, 0, 0)}; }
+std::vector<COLORREF> contextBrush() { return {bkhost::colorRef(255, 255, 255)}; }
+std::vector<COLORREF> sentinel() { return {bkhost::sentinel}; }
+std::vector<COLORREF> shadowPen() { return {sysColour(COLOR_BTNSHADOW)}; }
+std::vector<COLORREF> icon() { return {iconColour}; }
+// A caption in another font, smoothed over the face by Wine: any colour.
+std::vector<COLORREF> anyColour() { return {bkhost::testing::anyColour}; }
+std::vector<COLORREF> unchanged() { return {}; }
 
 void setCaption(Host& host, Control& c, const char* caption) {
     const Word text = host.makeString(caption);
@@ -43,44 +60,61 @@ void caption(Host& host, Control& c) { setCaption(host, c, "Hi"); }
 void noCaption(Host& host, Control& c) { setCaption(host, c, ""); }
 
 void picture(Host& host, Control& c) {
-    const Word image = host.makePicture(16, 12, bkhost::colorRef(200, 10, 10));
+    const Word image = host.makePicture(16, 12, iconColour);
     c.setProperty("Image", image);
+    host.release(image);
+}
+
+// 40 x 30 on a face of 56 x 18, at the face's left edge (the default IconAlign) and centred
+// in height: without the face clip it covers rings, frame and the canvas beyond the bounds.
+void largeIcon(Host& host, Control& c) {
+    noCaption(host, c);
+    const Word image = host.makePicture(40, 30, iconColour);
+    c.setProperty("Icon", image);
     host.release(image);
 }
 
 void nothing(Host&, Control&) {}
 
-const LeftOutCase leftOutCases[] = {
-    // The separator's shadow pen, then its highlight pen: one row each.
-    {"separator shadow", "Separator", 0, 0, 64, 4, nothing, GdiKind::pen, 1, 0, 2, 64, 3, sentinel},
-    {"separator highlight", "Separator", 10, -3, 74, 1, nothing, GdiKind::pen, 2, 10, 0, 74, 1, sentinel},
-    // The placard's fill: the inside shows through, frame and bevel stay.
+const DrawOnCase drawOnCases[] = {
+    // The separator's shadow row in the context's pen; its highlight row in the shadow pen,
+    // which is still selected.
+    {"separator shadow", "Separator", 0, 0, 64, 4, nothing, GdiKind::pen, 1, 0, 2, 64, 3, contextPen},
+    {"separator highlight", "Separator", 10, -3, 74, 1, nothing, GdiKind::pen, 2, 10, 0, 74, 1, shadowPen},
+    // A fill is left out: the placard's inside shows through, frame and bevel stay.
     {"placard fill", "Placard", -5, 7, 35, 37, nothing, GdiKind::brush, 1, -4, 8, 34, 36, sentinel},
-    // The stepper's first light pen: the upper half's left and top edge keep the face colour.
-    {"little arrows upper light edge", "LittleArrows", 2, 3, 15, 26, nothing, GdiKind::pen, 1, 3, 4, 14, 14, face},
-    // The triangle's fill: it is still outlined, its left edge on column 7 included.
+    // The stepper's first light pen: the upper half's left and top edge in the context's pen.
+    {"little arrows upper light edge", "LittleArrows", 2, 3, 15, 26, nothing, GdiKind::pen, 1, 3, 4, 14, 14,
+     contextPen},
+    // The triangle's fill: filled with the context's brush, not left hollow.
     {"disclosure triangle fill", "DisclosureTriangle", 5, 5, 17, 17, nothing, GdiKind::brush, 1, 8, 5, 17, 17,
-     sentinel},
+     contextBrush},
     {"chasing arrows background", "ChasingArrows", 4, 4, 20, 20, nothing, GdiKind::brush, 1, 4, 4, 20, 20, sentinel},
-    // The well's saved clip, then its picture clip: the picture is left out, the field stays white.
-    {"image well saved clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 1, 4, 4, 32, 32, white},
-    {"image well picture clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 2, 4, 4, 32, 32, white},
-    // The button's saved clip, its face clip, then its font: the caption is left out, the face stays.
-    {"bevel button saved clip", "BevelButton", 3, 4, 63, 26, caption, GdiKind::region, 1, 5, 6, 61, 24, face},
-    {"bevel button face clip", "BevelButton", -3, 4, 57, 26, caption, GdiKind::region, 2, -1, 6, 55, 24, face},
-    {"bevel button font", "BevelButton", 3, 4, 63, 26, caption, GdiKind::font, 1, 5, 6, 61, 24, face},
-    // The first ring's light pen: its top and left edge are left out.
-    {"bevel button ring light pen", "BevelButton", 3, 4, 63, 26, caption, GdiKind::pen, 1, 4, 5, 62, 25, sentinel},
+    // The well's saved clip, then its picture clip: the picture is drawn all the same.
+    {"image well saved clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 1, 0, 0, 0, 0, unchanged},
+    {"image well picture clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 2, 0, 0, 0, 0, unchanged},
+    // The button's saved clip or its face clip: the clip stays the host's, caption and icon are
+    // drawn within it.
+    {"bevel button saved clip", "BevelButton", 3, 4, 63, 26, caption, GdiKind::region, 1, 0, 0, 0, 0, unchanged},
+    {"bevel button saved clip large icon", "BevelButton", 3, 4, 63, 26, largeIcon, GdiKind::region, 1, 5, 0, 45,
+     30, icon},
+    {"bevel button face clip large icon", "BevelButton", -3, 4, 57, 26, largeIcon, GdiKind::region, 2, -1, 0, 39, 30,
+     icon},
+    // The font: the caption in the context's font, inside the face.
+    {"bevel button font", "BevelButton", 3, 4, 63, 26, caption, GdiKind::font, 1, 5, 6, 61, 24, anyColour, true},
+    // The first ring's light pen: its top and left edge in the context's pen.
+    {"bevel button ring light pen", "BevelButton", 3, 4, 63, 26, caption, GdiKind::pen, 1, 4, 5, 62, 25,
+     contextPen},
     // The button's face brush: the face shows the sentinel.
     {"bevel button face brush", "BevelButton", 3, 4, 63, 26, noCaption, GdiKind::brush, 1, 5, 6, 61, 24, sentinel},
 };
 
-void PrintTo(const LeftOutCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DrawOnCase& c, std::ostream* out) { *out << c.name; }
 
-class GdiFailurePixels : public bkhost::testing::HostTest, public ::testing::WithParamInterface<LeftOutCase> {};
+class GdiFailurePixels : public bkhost::testing::HostTest, public ::testing::WithParamInterface<DrawOnCase> {};
 
-TEST_P(GdiFailurePixels, LeavesOutOnlyWhatNeededTheObject) {
-    const LeftOutCase& c = GetParam();
+TEST_P(GdiFailurePixels, DrawsOnWithWhatTheContextHolds) {
+    const DrawOnCase& c = GetParam();
     Control* control = host->place(c.cls, c.left, c.top, c.right, c.bottom);
     ASSERT_TRUE(control);
     c.setUp(*host, *control);
@@ -95,27 +129,170 @@ TEST_P(GdiFailurePixels, LeavesOutOnlyWhatNeededTheObject) {
     host->failGdiCreations(c.kind, 0);
     ASSERT_GE(made, c.k) << "the pass made fewer objects of that kind";
     const bkhost::CanvasPixels failed = control->pixels();
-    ASSERT_EQ(failed.differingFrom(clean) >= 0, true);
+    ASSERT_GE(failed.differingFrom(clean), 0);
 
-    // Outside the element nothing changes; inside, a pixel that changed shows what lies under it.
-    const COLORREF expected = c.shows();
+    // Outside the element nothing changes; inside, a pixel that changed shows one of the colours
+    // the case names (the first of them stands for the expected colour in the report).
+    const std::vector<COLORREF> shows = c.shows();
     const auto at = [&](const bkhost::CanvasPixels& p, int x, int y) {
         return p.pixels[static_cast<size_t>(y - c.top) * static_cast<size_t>(p.width) + static_cast<size_t>(x - c.left)];
     };
     const auto allowed = [&](int x, int y) {
         const bool inside = x >= c.inLeft && x < c.inRight && y >= c.inTop && y < c.inBottom;
-        return inside && at(failed, x, y) != at(clean, x, y) ? expected : at(clean, x, y);
+        const COLORREF now = at(failed, x, y), before = at(clean, x, y);
+        if (!inside || now == before || shows.empty()) return before;
+        for (COLORREF colour : shows)
+            if (now == colour || colour == bkhost::testing::anyColour) return now;
+        return shows.front();
     };
-    EXPECT_TRUE(comparePixels(control->label() + " with the object left out, against a clean pass", c.left, c.top,
+    EXPECT_TRUE(comparePixels(control->label() + " drawn on without the object, against a clean pass", c.left, c.top,
                               clean.width, clean.height, allowed, [&](int x, int y) { return at(failed, x, y); }));
-    EXPECT_GT(failed.differingFrom(clean), 0) << "nothing was left out";
+    if (!shows.empty()) {
+        EXPECT_GT(failed.differingFrom(clean), 0) << "the failure changed nothing";
+    }
+    if (c.drawnAnew) {
+        int anew = 0;
+        for (size_t i = 0; i < failed.pixels.size(); ++i)
+            anew += failed.pixels[i] != clean.pixels[i] && failed.pixels[i] != sysColour(COLOR_BTNFACE);
+        EXPECT_GT(anew, 0) << "the element was only left out";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(leftOutCases),
-                         [](const ::testing::TestParamInfo<LeftOutCase>& info) {
+INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(drawOnCases),
+                         [](const ::testing::TestParamInfo<DrawOnCase>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
                              return name;
                          });
+
+
+// ---- the host's clip, when the pass cannot save it or make its own --------------------------
+// The pass clips icon or picture to a rectangle of its own only when it can hand the host's clip
+// back afterwards. When GetClipRgn reports an error on a valid context, or a region cannot be
+// made, the host's clip stays in force: the picture is drawn within it, nothing outside it, and
+// the clip after the pass is the host's (which the host also checks after every callback).
+
+namespace clip {
+
+enum class Failure { clipRead, region };
+
+struct Case {
+    const char* name;
+    const char* cls;
+    int left, top, right, bottom;
+    Failure failure;
+    int k;                                             // the failing region creation
+    int clipLeft, clipTop, clipRight, clipBottom;      // the host's clip, bounds coordinates
+    int pictureLeft, pictureTop, pictureRight, pictureBottom;
+};
+
+// A 16 x 16 picture centred in the well; the button's 40 x 30 icon at the face's left edge,
+// reaching past the bounds above and below.
+const Case cases[] = {
+    {"image well clip unreadable", "ImageWell", -20, -10, 12, 22, Failure::clipRead, 0, -15, -8, 0, 20, -12, -2, 4, 14},
+    {"image well picture region", "ImageWell", -20, -10, 12, 22, Failure::region, 2, -15, -8, 0, 20, -12, -2, 4, 14},
+    {"bevel button clip unreadable", "BevelButton", 3, 4, 63, 26, Failure::clipRead, 0, 10, 2, 30, 28, 5, 0, 45, 30},
+    {"bevel button saved region", "BevelButton", 3, 4, 63, 26, Failure::region, 1, 10, 2, 30, 28, 5, 0, 45, 30},
+    {"bevel button face region", "BevelButton", -3, 4, 57, 26, Failure::region, 2, 0, 2, 20, 28, -1, 0, 39, 30},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class ClipKeptByTheHost : public bkhost::testing::HostTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ClipKeptByTheHost, PictureIsDrawnWithinItAndTheClipComesBack) {
+    const Case& c = GetParam();
+    Control* control = host->place(c.cls, c.left, c.top, c.right, c.bottom);
+    ASSERT_TRUE(control);
+    const bool well = std::string(c.cls) == "ImageWell";
+    if (!well) noCaption(*host, *control);
+    const Word image = well ? host->makePicture(16, 16, iconColour) : host->makePicture(40, 30, iconColour);
+    control->setProperty(well ? "Image" : "Icon", image);
+    host->release(image);
+    control->setCanvasClip(c.clipLeft, c.clipTop, c.clipRight, c.clipBottom);
+    control->clear();
+    host->clearLog();
+
+    int failures = 0;
+    if (c.failure == Failure::clipRead) {
+        bkhost::testing::FailingClipReads failing(*host);
+        ASSERT_TRUE(failing.active());
+        control->redraw();
+        failures = failing.failedReads();
+    } else {
+        host->failGdiCreations(GdiKind::region, c.k);
+        control->redraw();
+        failures = host->gdiCreations(GdiKind::region) >= c.k ? 1 : 0;
+        host->failGdiCreations(GdiKind::region, 0);
+    }
+    EXPECT_EQ(failures, 1) << "the failure planned was not met once";
+    EXPECT_TRUE(bkhost::testing::noProblems(*host)) << "the clip or another setting did not come back";
+
+    int handedOver = 0;
+    for (const bkhost::CallRecord& call : host->log()) handedOver += call.name == "drawPicturePrimitive";
+    EXPECT_EQ(handedOver, 1);
+
+    const auto inside = [](int x, int y, int l, int t, int r, int b) { return x >= l && x < r && y >= t && y < b; };
+    const bkhost::CanvasPixels drawn = control->pixels();
+    const auto actual = [&](int x, int y) {
+        return drawn.pixels[static_cast<size_t>(y - c.top) * static_cast<size_t>(drawn.width) +
+                            static_cast<size_t>(x - c.left)];
+    };
+    const auto expected = [&](int x, int y) {
+        if (!inside(x, y, c.clipLeft, c.clipTop, c.clipRight, c.clipBottom)) return bkhost::sentinel;
+        if (inside(x, y, c.pictureLeft, c.pictureTop, c.pictureRight, c.pictureBottom)) return iconColour;
+        return bkhost::testing::anyColour;
+    };
+    EXPECT_TRUE(comparePixels(control->label() + " within the host's clip", c.left, c.top, drawn.width, drawn.height,
+                              expected, actual));
+}
+
+INSTANTIATE_TEST_SUITE_P(GdiFailure, ClipKeptByTheHost, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
+                             return name;
+                         });
+
+}  // namespace clip
+
+// ---- without a device context -------------------------------------------------------------------
+// A host that gives no device context still gets its picture routine called, once per pass,
+// with a null device context and the destination the picture would have.
+
+TEST(GdiFailureWithoutDeviceContext, PictureIsStillHandedToTheHost) {
+    struct Case {
+        const char* cls;
+        const char* property;
+        int left, top, right, bottom;
+        bkhost::Rect16 destination;  // top, left, bottom, right
+    };
+    const Case cases[] = {
+        {"ImageWell", "Image", -20, -10, 12, 22, {-2, -12, 14, 4}},
+        {"BevelButton", "Icon", 3, 4, 63, 26, {7, 5, 23, 21}},  // the face's left edge, centred in height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        bkhost::HostOptions options;
+        options.withheld = {"KOVAGraphicsDC"};
+        Host host(options);
+        Control* control = host.place(c.cls, c.left, c.top, c.right, c.bottom);
+        ASSERT_TRUE(control);
+        const Word image = host.makePicture(16, 16, iconColour);
+        control->setProperty(c.property, image);
+        host.release(image);
+        host.clearLog();
+        control->redraw();
+        ASSERT_EQ(host.pictureDraws().size(), 1u);
+        const bkhost::Rect16& d = host.pictureDraws()[0].destination;
+        EXPECT_EQ(d.top, c.destination.top);
+        EXPECT_EQ(d.left, c.destination.left);
+        EXPECT_EQ(d.bottom, c.destination.bottom);
+        EXPECT_EQ(d.right, c.destination.right);
+        EXPECT_TRUE(bkhost::testing::canvasMatches(*control, [](int, int) { return bkhost::sentinel; }));
+        host.destroyAll();
+        EXPECT_TRUE(bkhost::testing::noProblems(host));
+    }
+}
 
 }  // namespace

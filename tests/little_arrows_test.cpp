@@ -371,7 +371,9 @@ TEST_F(LittleArrowsTest, BoxPastTheSixteenBitRangeIsHitInThirtyTwoBits) {
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
-        if (m.kind == 'd') EXPECT_EQ(stepper->mouseDown(m.x, m.y), m.accepted);
+        if (m.kind == 'd') {
+            EXPECT_EQ(stepper->mouseDown(m.x, m.y), m.accepted);
+        }
         if (m.kind == 'm') stepper->mouseDrag(m.x, m.y);
         if (m.kind == 'u') stepper->mouseUp(m.x, m.y);
         EXPECT_EQ(stepper->readInt32(drawnPartOffset), m.drawnPart);
@@ -530,6 +532,59 @@ TEST_F(LittleArrowsTest, RepeatsGoOnAcrossTheTickCountWrap) {
         }
         EXPECT_EQ(times, expected);
         EXPECT_GE(expected.size(), 10u);
+        stepper->mouseUp(0, 0);
+    }
+}
+
+// A clock that reads earlier than the press holds repeats back, half the 16-ms count's range
+// (2^27 ticks) past the press counting as earlier; so does one that reads earlier than the
+// direction's last repeat, as far back as the press has lasted. A last repeat seemingly further
+// ahead is one of more than 2^32 ms minus the press's length ago, and holds back nothing. Each
+// case runs on a fresh library: an Up repeat at earlierRepeat in a press of its own (when
+// given), then a press on the upper half at pressAt and drag reports at `drags`.
+struct EarlierClockCase {
+    const char* name;
+    std::optional<uint32_t> earlierRepeat;
+    uint32_t pressAt;
+    std::vector<uint32_t> drags;
+    std::vector<uint32_t> expected;  // the clock at each Up after the press's own
+};
+
+constexpr uint32_t halfCoarseRange = 1u << 27;  // in 16-ms ticks
+
+const EarlierClockCase earlierClockCases[] = {
+    {"one ms and one tick before the press", {}, t0, {t0 - 1, t0 - 16}, {}},
+    {"half the 16-ms range after the press", {}, t0, {t0 + halfCoarseRange * 16}, {}},
+    {"a tick short of half the range", {}, t0, {t0 + (halfCoarseRange - 1) * 16}, {t0 + (halfCoarseRange - 1) * 16}},
+    {"one ms before the last repeat, then 15 and 16 ms after it", {}, t0,
+     {firstRepeat + 100, firstRepeat + 99, firstRepeat + 115, firstRepeat + 116},
+     {firstRepeat + 100, firstRepeat + 116}},
+    {"set back 500 ms before an earlier repeat: it holds back", t0, t0 - 500, {t0 - 500 + 416, t0 + 15, t0 + 16},
+     {t0 + 16}},
+    {"set back 65536 ms: that repeat lies too far ahead to hold back", t0, t0 - 65536, {t0 - 65536 + 416},
+     {t0 - 65536 + 416}},
+};
+
+TEST_F(LittleArrowsTest, ClockEarlierThanThePressOrTheLastRepeatHoldsBack) {
+    for (const EarlierClockCase& c : earlierClockCases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        upTimes.clear();
+        Control* stepper = placeStepper();
+        if (c.earlierRepeat) {
+            setClock(*c.earlierRepeat - *c.earlierRepeat % 16 - 26 * 16);
+            ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));
+            upTimes.clear();
+            dragAt(stepper, *c.earlierRepeat, L + 6, T + 3);
+            ASSERT_EQ(upTimes, std::vector<uint32_t>{*c.earlierRepeat});
+            stepper->mouseUp(0, 0);
+        }
+        setClock(c.pressAt);
+        ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));
+        upTimes.clear();
+        for (uint32_t ms : c.drags) dragAt(stepper, ms, L + 6, T + 3);
+        EXPECT_EQ(upTimes, c.expected);
         stepper->mouseUp(0, 0);
     }
 }

@@ -119,33 +119,35 @@ void drawBend(HDC dc, int32_t fromX, int32_t fromY, int32_t cornerX, int32_t cor
     LineTo(dc, toX, toY);
 }
 
-// A ring on the outermost pixels of `face`, which then moves in by one pixel.
-void drawRing(HDC dc, RECT* face, bool sunken) {
-    const int32_t l = face->left, t = face->top, r = face->right, b = face->bottom;
+// A ring on the outermost pixels of `ring`.
+void drawRing(HDC dc, const RECT& ring, bool sunken) {
+    const int32_t l = ring.left, t = ring.top, r = ring.right, b = ring.bottom;
 
     // Top and left edge: light when raised, shadow when sunken (and covered below).
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
     Selection pens(dc);
-    if (pens.select(light)) drawBend(dc, l, b - 1, l, t, r, t);
+    pens.select(light);
+    drawBend(dc, l, b - 1, l, t, r, t);
     pens.restore();
     deleteMade(light);
 
     // Bottom and right edge: shadow when raised, face colour when sunken.
     HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(sunken ? COLOR_BTNFACE : COLOR_BTNSHADOW));
-    if (pens.select(dark)) drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
+    pens.select(dark);
+    drawBend(dc, l + 1, b - 1, r - 1, b - 1, r - 1, t);
 
     if (sunken) {
         // Sunken top and left edge: dark grey over the line above, reaching one pixel lower,
         // onto row b: the frame's bottom row for the first ring, the previous ring's for the others.
         HPEN sunkenEdge = CreatePen(PS_SOLID, 1, sunkenEdgeColour);
-        if (pens.select(sunkenEdge)) drawBend(dc, l, b, l, t, r, t);
-        pens.select(dark);  // or, without it, the device context's own pen again
+        pens.select(sunkenEdge);
+        drawBend(dc, l, b, l, t, r, t);
+        pens.selectBack(dark);
         deleteMade(sunkenEdge);
     }
 
     pens.restore();
     deleteMade(dark);
-    InflateRect(face, -1, -1);
 }
 
 }  // namespace
@@ -178,18 +180,21 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const FrameLayout frame = layOutFrame(*bounds, data->bevel, enabled);
     if (enabled) {
         FrameRect(dc, &frame.outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        RECT ring = frame.firstRing;
-        for (int64_t k = 0; k < frame.drawnRings; ++k) drawRing(dc, &ring, sunken);
+        for (int32_t k = 0; k < frame.drawnRings; ++k) drawRing(dc, ringAt(frame, k), sunken);
     } else {
         FrameRect(dc, &frame.outer, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
     }
 
     // Face: only what lies inside the rings.
-    if (faceBrush) FillRect(dc, &frame.face, faceBrush);
+    const RECT face = gdiFace(frame);
+    if (faceBrush) FillRect(dc, &face, faceBrush);
 
     // Clip to the face: icon and caption are drawn only inside it, or they could cover the rings.
+    // Regions are in device coordinates, whose origin the host puts at the bounds' top-left corner.
+    const RECT faceInDevice = {face.left - frame.outer.left, face.top - frame.outer.top, face.right - frame.outer.left,
+                               face.bottom - frame.outer.top};
     ClipSelection clip(dc);
-    const bool clipped = clip.clipTo(frame.faceInDevice);
+    clip.clipTo(faceInDevice);
 
     // Caption font. TextSize is a character height in pixels, hence the negative height.
     const char* faceName = hostStringText(data->textFont);
@@ -198,9 +203,9 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     HFONT font = CreateFontA(height, 0, 0, 0, data->bold ? boldWeight : normalWeight, data->italic, data->underline,
                              0, static_cast<DWORD>(charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, faceName);
-    // Without it the caption is left out rather than drawn in the device context's own font.
+    // Without it the caption is measured and drawn in the device context's own font.
     Selection fonts(dc);
-    const bool fontSelected = fonts.select(font);
+    fonts.select(font);
 
     // Caption measure: the line's metrics and the visible text's width. A negative length from
     // the host counts as no text, for the measuring here and the drawing below alike.
@@ -214,18 +219,18 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     ContentLayout content = layOutContent(frame, *data, measured, pressed);
 
     // Icon, clipped to the face.
-    if (data->icon && clipped) drawPicturePrimitive(dc, data->icon, &content.icon, pictureWord);
+    if (data->icon) drawPicturePrimitive(dc, data->icon, &content.icon, pictureWord);
 
     // Caption: transparent, from its box's top-left corner.
     const int previousBkMode = SetBkMode(dc, TRANSPARENT);
     const UINT previousTextAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    const bool captionShown = clipped && fontSelected;
     COLORREF previousTextColour;
-    RECT* captionBox = pressed ? &content.pressedCaption : &content.caption;
+    RECT captionBox = pressed ? pressedCaptionOf(content.caption) : content.caption;
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        if (captionShown) DrawTextA(dc, text, length, &content.disabledHighlight, captionFormat);
+        RECT highlight = disabledHighlightOf(content.caption);
+        DrawTextA(dc, text, length, &highlight, captionFormat);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else if (pressed) {
         previousTextColour = SetTextColor(dc, pressedCaptionColour);
@@ -233,7 +238,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
         // A button whose Value is set keeps the normal caption colour.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     }
-    if (captionShown) DrawTextA(dc, text, length, captionBox, captionFormat);
+    DrawTextA(dc, text, length, &captionBox, captionFormat);
 
     // Text settings back, then the clip the device context came with.
     SetTextAlign(dc, previousTextAlign);

@@ -1,4 +1,4 @@
-// The bevel button's layout: rectangles and points only, in the order the pass paints them.
+// The bevel button's content layout: where icon, caption and menu arrow land in the face.
 #include "controls/bevel_button/layout.h"
 
 #include "controls/popup_arrow.h"
@@ -71,28 +71,6 @@ int64_t anchored(Anchor anchor, int64_t low, int64_t high, int64_t size, int64_t
     return centred;
 }
 
-// A 32-bit coordinate moved by d, wrapping as GDI's own rectangle arithmetic does.
-int32_t moved(int32_t coordinate, int32_t d) {
-    return static_cast<int32_t>(static_cast<uint32_t>(coordinate) + static_cast<uint32_t>(d));
-}
-
-RECT inset(const RECT& r, int32_t by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
-
-// GDI gets the face moved in past the undrawn rings by at most this, which keeps its coordinates
-// far from overflow. That far in, the face is inverted beyond every 16-bit coordinate, and GDI
-// fills and clips an inverted rectangle over the span between its edges, so a deeper inset would
-// cover the same pixels in and around the bounds.
-constexpr int64_t maxGdiRingInset = 65536;
-
-// Ring k (from 0) has its lines on columns left + 1 + k and right - 2 - k and on rows top + 1 + k
-// and bottom - 2 - k of the bounds, so from k = max(width, height) - 1 on, it and every later
-// ring lie wholly outside the bounds. Returns how many rings come before that.
-int64_t ringsReachingTheBounds(const RECT& outer) {
-    const int64_t width = int64_t{outer.right} - outer.left, height = int64_t{outer.bottom} - outer.top;
-    const int64_t reach = (width > height ? width : height) - 1;
-    return reach > 0 ? reach : 0;
-}
-
 // The menu arrow hangs from this corner, measured back from the face's bottom-right corner.
 struct MenuArrow {
     int32_t fromRight, fromBottom;
@@ -103,39 +81,17 @@ constexpr MenuArrow arrowBeside = {6, 10, facingRight};  // the menu opens to th
 
 }  // namespace
 
-// Bevel n gives n + 1 rings, a negative one none, and a disabled button none at all. Rings wholly
-// outside the bounds are not drawn, but the face still moves in past them, so the rings drawn
-// are bounded by the bounds' size while face, caption and menu arrow sit where Bevel puts them.
-FrameLayout layOutFrame(const Rect16& bounds, int32_t bevel, bool enabled) {
-    FrameLayout frame;
-    frame.outer = {bounds.left, bounds.top, bounds.right, bounds.bottom};
-    frame.firstRing = inset(frame.outer, 1);
-
-    int64_t undrawnRings = 0;
-    frame.drawnRings = 0;
-    if (enabled) {
-        const int64_t rings = bevel < 0 ? 0 : int64_t{bevel} + 1;
-        const int64_t reaching = ringsReachingTheBounds(frame.outer);
-        frame.drawnRings = rings < reaching ? rings : reaching;
-        undrawnRings = rings - frame.drawnRings;
-    }
-    const RECT insideDrawnRings = inset(frame.firstRing, static_cast<int32_t>(frame.drawnRings));
-    frame.faceEdges = {insideDrawnRings.left + undrawnRings, insideDrawnRings.top + undrawnRings,
-                       insideDrawnRings.right - undrawnRings, insideDrawnRings.bottom - undrawnRings};
-    frame.face = inset(insideDrawnRings,
-                       static_cast<int32_t>(undrawnRings < maxGdiRingInset ? undrawnRings : maxGdiRingInset));
-    frame.faceInDevice = {frame.face.left - bounds.left, frame.face.top - bounds.top, frame.face.right - bounds.left,
-                          frame.face.bottom - bounds.top};
-    return frame;
-}
-
 // The icon is centred on the face unless IconAlign anchors it to an edge. The caption is centred,
 // then put beside the icon, then aligned: beside the icon (left or right of it) CaptionAlign does
 // not apply; below or over it only CaptionAlign sets the horizontal position.
 ContentLayout layOutContent(const FrameLayout& frame, const BevelButtonData& data, const CaptionMetrics& caption,
                             bool pressed) {
     ContentLayout content;
-    const FaceEdges& face = frame.faceEdges;
+    // The face where Bevel puts it, in 64 bits.
+    const struct {
+        int64_t left, top, right, bottom;
+    } face = {frame.outer.left + frame.faceInset, frame.outer.top + frame.faceInset,
+              frame.outer.right - frame.faceInset, frame.outer.bottom - frame.faceInset};
     const int64_t faceWidth = face.right - face.left, faceHeight = face.bottom - face.top;
     const int64_t iconWidth = data.iconDescription.width, iconHeight = data.iconDescription.height;
 
@@ -171,16 +127,7 @@ ContentLayout layOutContent(const FrameLayout& frame, const BevelButtonData& dat
         const Anchor align = lookUp(captionAlignTable, data.captionAlign, Anchor::centre);
         textX = anchored(align, face.left, face.right, caption.width, data.captionDelta, textX);
     }
-    content.caption = frame.outer;
-    content.caption.left = static_cast<int32_t>(textX);
-    content.caption.top = static_cast<int32_t>(textY);
-
-    // The highlight copy moves only the box's left and top; the pressed shift moves all four.
-    content.disabledHighlight = content.caption;
-    content.disabledHighlight.left = moved(content.caption.left, 1);
-    content.disabledHighlight.top = moved(content.caption.top, 1);
-    content.pressedCaption = {moved(content.caption.left, 1), moved(content.caption.top, 1),
-                              moved(content.caption.right, 1), moved(content.caption.bottom, 1)};
+    content.caption = {static_cast<int32_t>(textX), static_cast<int32_t>(textY), frame.outer.right, frame.outer.bottom};
 
     // The menu arrow goes by the face's bottom-right corner and never moves when pressed.
     const MenuArrow* arrow = data.hasMenu == hasMenuBelow    ? &arrowBelow

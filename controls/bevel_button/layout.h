@@ -9,21 +9,58 @@
 
 namespace bk {
 
-// The face where Bevel puts it, in 64 bits: Bevel may move it in by up to 2^31 pixels.
-struct FaceEdges {
-    int64_t left, top, right, bottom;
-};
-
+// ---- frame, rings and face ----------------------------------------------------------------------
+// The frame, the rings and the face are all the bounds moved in: ring k (from 0) lies on the
+// outermost pixels of the bounds moved in by 1 + k, and the face lies inside every ring Bevel
+// asks for, drawn or not. One row per case; n is Bevel, width and height the bounds':
+//
+//   case            rings asked for   rings drawn                            face inset
+//   disabled        none              0                                      1
+//   Bevel < 0       none              0                                      1
+//   Bevel n >= 0    n + 1             those asked, at most max(w, h) - 1     n + 2
+//
+// Ring k has its lines on columns left + 1 + k and right - 2 - k and on rows top + 1 + k and
+// bottom - 2 - k, so from k = max(width, height) - 1 on, every ring lies wholly outside the
+// bounds: those are not drawn, but the face still moves in past them, so face, caption and menu
+// arrow sit where Bevel puts them. Bevel may ask for up to 2^31 rings: the face's inset takes
+// 64 bits.
 struct FrameLayout {
-    RECT outer;            // the bounds; the frame is its one-pixel edge
-    RECT firstRing;        // the outermost ring; each further one lies one pixel inside the last
-    int64_t drawnRings;    // rings wholly outside the bounds are left out; none when disabled
-    RECT face;             // what is filled and clipped to, inside every ring drawn
-    RECT faceInDevice;     // the face in device coordinates, where the clip region lives
-    FaceEdges faceEdges;   // the face past every ring, drawn or not: icon, caption and arrow go by it
+    RECT outer;          // the bounds; the frame is its one-pixel edge
+    int32_t drawnRings;  // the rings that reach into the bounds
+    int64_t faceInset;   // the face is the bounds moved in by this on every side
 };
 
-FrameLayout layOutFrame(const Rect16& bounds, int32_t bevel, bool enabled);
+inline FrameLayout layOutFrame(const Rect16& bounds, int32_t bevel, bool enabled) {
+    FrameLayout frame;
+    frame.outer = {bounds.left, bounds.top, bounds.right, bounds.bottom};
+    const int64_t asked = enabled && bevel >= 0 ? int64_t{bevel} + 1 : 0;
+    const int32_t width = frame.outer.right - frame.outer.left, height = frame.outer.bottom - frame.outer.top;
+    const int32_t reaching = (width > height ? width : height) - 1;
+    frame.drawnRings = reaching <= 0 ? 0 : asked < reaching ? static_cast<int32_t>(asked) : reaching;
+    frame.faceInset = 1 + asked;
+    return frame;
+}
+
+// Ring k, for k below drawnRings: its lines run on the outermost pixels of this rectangle.
+inline RECT ringAt(const FrameLayout& frame, int32_t k) {
+    const int32_t by = 1 + k;
+    return {frame.outer.left + by, frame.outer.top + by, frame.outer.right - by, frame.outer.bottom - by};
+}
+
+// GDI gets the face moved in past the drawn rings by at most this more, which keeps its
+// coordinates far from overflow. That far in, the face is inverted beyond every 16-bit
+// coordinate, and GDI fills and clips an inverted rectangle over the span between its edges,
+// so a deeper inset would cover the same pixels in and around the bounds.
+constexpr int64_t maxGdiRingInset = 65536;
+
+// The face as GDI fills it and clips to it.
+inline RECT gdiFace(const FrameLayout& frame) {
+    const int64_t undrawn = frame.faceInset - 1 - frame.drawnRings;
+    const int32_t by = 1 + frame.drawnRings + static_cast<int32_t>(undrawn < maxGdiRingInset ? undrawn : maxGdiRingInset);
+    return {frame.outer.left + by, frame.outer.top + by, frame.outer.right - by, frame.outer.bottom - by};
+}
+
+// ---- icon, caption and menu arrow ---------------------------------------------------------------
 
 // The caption in the pass's font: the line's metrics and the width of its visible text.
 struct CaptionMetrics {
@@ -32,16 +69,27 @@ struct CaptionMetrics {
 };
 
 struct ContentLayout {
-    Rect16 icon;              // the icon's destination, a pressed icon's shift included
-    RECT caption;             // the caption; DrawTextA reads only its left and top
-    RECT disabledHighlight;   // the disabled look's highlight copy under the caption
-    RECT pressedCaption;      // the caption one pixel right and down, as a pressed button shows it
-    bool menuArrow;           // HasMenu 1 or 2
-    Rect16 menuArrowCorner;   // the arrow's glyph hangs from this corner
+    Rect16 icon;             // the icon's destination, a pressed icon's shift included
+    RECT caption;            // the caption; DrawTextA reads only its left and top
+    bool menuArrow;          // HasMenu 1 or 2
+    Rect16 menuArrowCorner;  // the arrow's glyph hangs from this corner
     int32_t menuArrowFacing;
 };
 
 ContentLayout layOutContent(const FrameLayout& frame, const BevelButtonData& data, const CaptionMetrics& caption,
                             bool pressed);
+
+// The caption's copies, each wrapping at the 32-bit edge as GDI's own rectangle arithmetic
+// does: the disabled look's highlight copy moves only the box's left and top, one pixel right
+// and down; a pressed caption moves all four edges.
+inline int32_t movedByOne(int32_t coordinate) {
+    return static_cast<int32_t>(static_cast<uint32_t>(coordinate) + 1u);
+}
+inline RECT disabledHighlightOf(const RECT& caption) {
+    return {movedByOne(caption.left), movedByOne(caption.top), caption.right, caption.bottom};
+}
+inline RECT pressedCaptionOf(const RECT& caption) {
+    return {movedByOne(caption.left), movedByOne(caption.top), movedByOne(caption.right), movedByOne(caption.bottom)};
+}
 
 }  // namespace bk

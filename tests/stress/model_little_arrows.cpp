@@ -22,11 +22,15 @@ public:
         const bool inBox = left <= x && x < left + 13 && top <= y && y < top + 23;
         const int part = y < top + 12 ? 1 : 2;
         // Both clocks wrap: elapsed times are differences in the width of each (28 bits for the
-        // 16-ms count), so a press held across the wrap goes on repeating.
+        // 16-ms count), so a press held across the wrap goes on repeating. Half the 16-ms range
+        // or more is a clock set back before the press; a clock set back before the last repeat
+        // (not 0, which is none yet) by less than the press has lasted holds back as well.
         const uint32_t ticksHeld = ((run.clock_ >> 4) - m.pressTime) & 0x0FFFFFFFu;
-        if (inBox && part == m.pressedPart && ticksHeld > 25) {
+        if (inBox && part == m.pressedPart && ticksHeld > 25 && ticksHeld < 0x08000000u) {
             uint32_t& last = part == 1 ? run.lastUpRepeat_ : run.lastDownRepeat_;
-            if (run.clock_ - last > 15u) {
+            const uint32_t sinceLast = run.clock_ - last, ahead = last - run.clock_;
+            const uint32_t held = run.clock_ - (m.pressTime << 4);
+            if (sinceLast > 15u && (last == 0 || ahead >= held)) {
                 last = run.clock_;
                 run.raise(m, part == 1 ? "Up" : "Down");
             }

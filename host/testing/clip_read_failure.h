@@ -1,0 +1,30 @@
+// Makes the plug-in's GetClipRgn fail on a valid device context, as failGdiCreations makes its
+// creations fail: while a FailingClipReads lives, every GetClipRgn of the plug-in answers -1 (an
+// error) and writes nothing into the region. Win32: through the library's redirected import;
+// natively through the stand-in's switch, which leaves the host's own calls alone (so the host's
+// check of the device context after each callback still reads the real clip).
+#pragma once
+
+#include "host/host.h"
+
+namespace bkhost {
+namespace testing {
+
+class FailingClipReads {
+public:
+    explicit FailingClipReads(Host& host);
+    ~FailingClipReads();
+    FailingClipReads(const FailingClipReads&) = delete;
+    FailingClipReads& operator=(const FailingClipReads&) = delete;
+
+    bool active() const { return active_; }  // false when the import could not be redirected
+    int failedReads() const;                 // GetClipRgn calls on a context and a region, failed so far
+
+private:
+    Host& host_;
+    void* previous_;
+    bool active_;
+};
+
+}  // namespace testing
+}  // namespace bkhost
