@@ -3,6 +3,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#if !defined(_WIN32)
+#include "platform/testing.h"
+#endif
+
 namespace bkhost {
 namespace detail {
 namespace {
@@ -79,9 +83,18 @@ Canvas::Canvas(int left, int top, int width, int height)
     if (dc_ && bitmap_) previousBitmap_ = SelectObject(dc_, bitmap_);
     if (dc_) SetWindowOrgEx(dc_, left_, top_, nullptr);
     fill(sentinel);
+#if !defined(_WIN32)
+    // The host's, not the plug-in's, even when made inside a callback.
+    bkp_ownApart(dc_);
+    bkp_ownApart(bitmap_);
+#endif
+    ++liveCanvases;
 }
 
+size_t Canvas::liveCanvases = 0;
+
 Canvas::~Canvas() {
+    --liveCanvases;
     if (dc_) {
         SelectClipRgn(dc_, nullptr);
         if (previousBitmap_) SelectObject(dc_, previousBitmap_);

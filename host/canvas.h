@@ -48,7 +48,10 @@ public:
     void setClip(const std::optional<RECT>& deviceRect);
     DcState state() const;
 
+    static size_t live() { return liveCanvases; }
+
 private:
+    static size_t liveCanvases;
     int left_, top_, width_, height_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;

@@ -199,7 +199,8 @@ Control* Host::place(const std::string& className, int left, int top, int right,
     c.lookup = &s_->lookups[it->second];
     c.dataOffset = info.dataOffset;
     c.dataSize = info.dataSize;
-    c.buffer.allocate(static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));
+    c.buffer.allocate(s_->options.quarantineReleased ? &s_->arena : nullptr,
+                      static_cast<size_t>(maxDataOffset + info.dataSize + detail::guardBytes));
     if (!c.buffer.data()) {
         s_->problem(ProblemKind::hostSetup, "the host has no memory left for a " + className);
         return nullptr;

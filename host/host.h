@@ -54,6 +54,10 @@ constexpr COLORREF transparentPixel = 0xFFFFFFFFu;
 constexpr int canvasMargin = 8;
 // The largest canvas side; bounds beyond it are drawn on a cut-off canvas.
 constexpr int maxCanvasSide = 2048;
+// At most this many canvases live at once (each is a device context and a bitmap, and Wine's
+// table has room for 65,536 GDI handles in all): making one more drops the canvas made longest
+// ago, whose control gets a fresh one, filled with sentinel, when it is drawn or read again.
+constexpr size_t maxCanvases = 4096;
 // Space before the instance record that the host may use; setDataOffset accepts 0 to this.
 constexpr int32_t maxDataOffset = 256;
 
@@ -87,8 +91,10 @@ struct HostOptions {
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
     //                        for the next one, so millions of passes do not pile them up. The
-    //                        same for the record of a destroyed control: quarantined (the last
-    //                        256 of them), or without it released at once
+    //                        same for the record of a destroyed control and for a heap block
+    //                        the plug-in frees: their pages are taken away and their addresses
+    //                        never handed out again while the Host lives (host/record_memory.h),
+    //                        or without it released at once
     bool recordCalls = true;
     bool checkAfterCallbacks = true;
     bool quarantineReleased = true;
@@ -362,8 +368,9 @@ public:
     void renumberEvents(const std::string& className);
 
     // Controls. Placing hands over a zero-filled record and calls construct where present;
-    // destroy calls destruct where present, then fills the record with 0xDD and quarantines it:
-    // a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan report).
+    // destroy calls destruct where present, then takes the record's pages away for the life of
+    // the Host: a later touch by the plug-in is a problem (in an AddressSanitizer build, an ASan
+    // report), and no later record or block gets its address.
     // The Control stays, marked destroyed; its record can no longer be read. destroy may be
     // called from inside any callback, handler, PerformAction or popup menu loop.
     Control* place(const std::string& className);  // default size at (0, 0)
@@ -407,7 +414,10 @@ public:
 
     // Clock and heap of the plug-in. Win32: the library's imports of GetTickCount, HeapAlloc and
     // HeapFree are redirected to the host; natively the stand-in's hooks are used. The clock
-    // reads 0 when a Host starts and moves only when a test moves it.
+    // reads 0 when a Host starts and moves only when a test moves it. While the Host quarantines
+    // (HostOptions::quarantineReleased), each block lies on pages of its own, and a touch of a
+    // freed one is a problem naming the callback that freed it (in an AddressSanitizer build,
+    // where the stand-in's blocks stay the sanitizer's, an ASan report).
     void setTickCount(uint32_t ms);
     void advanceTickCount(uint32_t ms);  // wraps like the real counter
     uint32_t tickCount() const;

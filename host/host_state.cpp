@@ -64,6 +64,7 @@ Canvas& ControlState::ensureCanvas() {
             canvas->setClip(RECT{canvasClip->left - bounds.left, canvasClip->top - bounds.top,
                                  canvasClip->right - bounds.left, canvasClip->bottom - bounds.top});
         canvasBaseline = canvas->state();
+        host->madeCanvas(*this);
     }
     return *canvas;
 }
@@ -116,6 +117,17 @@ HostObject* HostState::objectFor(Word handle, ObjectKind kind, const char* routi
     return o;
 }
 
+void HostState::madeCanvas(ControlState& c) {
+    c.canvasSerial = nextCanvasSerial++;
+    canvasOrder.emplace_back(&c, c.canvasSerial);
+    while (Canvas::live() > maxCanvases && canvasOrder.size() > 1) {
+        const auto oldest = canvasOrder.front();
+        canvasOrder.pop_front();
+        if (oldest.first != &c && oldest.first->canvas && oldest.first->canvasSerial == oldest.second)
+            oldest.first->canvas.reset();
+    }
+}
+
 bool HostState::isCanvasDC(HDC dc) const {
     if (lastControl && lastControl->canvas && lastControl->canvas->dc() == dc) return true;
     for (const auto& c : controls)
@@ -164,36 +176,55 @@ void HostState::checkAfterCallback(const CallbackName& what) {
 }
 
 void HostState::retireRecord(ControlState& c) {
-    memset(c.buffer.data(), destroyedBytePattern, c.buffer.size());
     if (!options.quarantineReleased) {
         c.buffer.release();
         return;
     }
-    if (quarantined.size() == maxQuarantinedRecords) {  // the oldest makes room
-        quarantined.front()->buffer.release();
-        quarantined.pop_front();
+    c.buffer.retire();
+    retiredRuns[reinterpret_cast<uintptr_t>(c.buffer.data())] = RetiredRun{&c, std::string()};
+}
+
+void* HostState::allocateBlock(size_t bytes, bool zeroed) {
+    unsigned char* block = arena.take(bytes);
+    if (!block) {
+        problem(ProblemKind::hostSetup, "the host has no address space left for the plug-in's heap");
+        return nullptr;
     }
-    if (c.buffer.quarantine())
-        quarantined.push_back(&c);
-    else
-        c.buffer.release();
+    if (!zeroed) memset(block, freshBlockBytePattern, bytes);
+    return block;
+}
+
+BlockFree HostState::freeBlock(void* block) {
+    uintptr_t begin;
+    size_t bytes;
+    if (!arena.runAt(reinterpret_cast<uintptr_t>(block), &begin, &bytes)) return BlockFree::notTheHosts;
+    if (begin != reinterpret_cast<uintptr_t>(block) || !arena.retire(block)) return BlockFree::freedBefore;
+    retiredRuns[begin] = RetiredRun{nullptr, innermostCallback ? innermostCallback->text() : "no callback"};
+    return BlockFree::freed;
 }
 
 void HostState::reportQuarantineTouches(const CallbackName* during) {
     uintptr_t addresses[16];
     const size_t count = takeQuarantineTouches(addresses, 16);
+    const std::string prefix = during ? "during " + during->text() + ", " : std::string();
     for (size_t i = 0; i < count && i < 16; ++i) {
-        std::string whose = "a destroyed control";
-        for (const ControlState* c : quarantined)
-            if (c->buffer.contains(addresses[i]))
-                whose = c->label + " at instance+" +
-                        std::to_string(static_cast<long>(addresses[i] - reinterpret_cast<uintptr_t>(c->buffer.data())));
-        problem(ProblemKind::destroyedRecordTouched, (during ? "during " + during->text() + ", " : std::string()) +
-                                                         "the plug-in touched the record of " + whose +
-                                                         " after it was destroyed");
+        uintptr_t begin = 0;
+        size_t bytes = 0;
+        auto run = arena.runAt(addresses[i], &begin, &bytes) ? retiredRuns.find(begin) : retiredRuns.end();
+        const std::string offset = std::to_string(static_cast<long>(addresses[i] - begin));
+        if (run != retiredRuns.end() && !run->second.record)
+            problem(ProblemKind::freedBlockTouched, prefix + "the plug-in touched a block it freed during " +
+                                                        run->second.freedDuring + ", at +" + offset);
+        else
+            problem(ProblemKind::destroyedRecordTouched,
+                    prefix + "the plug-in touched the record of " +
+                        (run != retiredRuns.end() ? run->second.record->label + " at instance+" + offset
+                                                  : std::string("a destroyed control")) +
+                        " after it was destroyed");
     }
     if (count > 16)
-        problem(ProblemKind::destroyedRecordTouched, std::to_string(count - 16) + " more touches of destroyed records");
+        problem(ProblemKind::destroyedRecordTouched,
+                std::to_string(count - 16) + " more touches of destroyed records or freed blocks");
 }
 
 // ---- CallbackScope -----------------------------------------------------------------------------

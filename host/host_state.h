@@ -26,6 +26,8 @@ struct HostState;
 constexpr unsigned char hostBytePattern = 0xAB;
 constexpr unsigned char guardBytePattern = 0xFD;
 constexpr unsigned char destroyedBytePattern = 0xDD;
+// What a new heap block of the plug-in holds when it did not ask for zeroes.
+constexpr unsigned char freshBlockBytePattern = 0xCD;
 constexpr int32_t guardBytes = 32;
 // A plug-in caught in a long loop must not exhaust memory through the log.
 constexpr size_t maxLogEntries = 200000;
@@ -42,7 +44,7 @@ struct ControlState {
     Word definition = 0;
     const ClassLookup* lookup = nullptr;  // the class's entry in HostState::lookups
     // The ControlInstance: maxDataOffset bytes the host may use, the record at dataOffset, guards.
-    // Quarantined once the control is destroyed, released later (see RecordMemory).
+    // Retired once the control is destroyed (see RecordMemory).
     RecordMemory buffer;
     Word instanceWord = 0;  // the buffer's address, kept after the buffer is released
     int32_t dataOffset = 0, dataSize = 0;
@@ -58,6 +60,7 @@ struct ControlState {
     std::optional<std::string> accelerator;
     std::map<std::string, HandlerState> handlers;
     std::shared_ptr<Canvas> canvas;  // made at first use, dropped when the bounds move
+    uint64_t canvasSerial = 0;       // of the last canvas made for it
     std::optional<RECT> canvasClip;  // bounds coordinates
     DcState canvasBaseline;          // how the host left the canvas
 
@@ -110,11 +113,22 @@ struct CallbackName {
     std::string text() const;
 };
 
+// A retired run of the page arena: a destroyed control's record, or a block the plug-in freed.
+struct RetiredRun {
+    const ControlState* record = nullptr;  // null for a block
+    std::string freedDuring;                // a block's: the callback that freed it
+};
+
+// What HostState::freeBlock made of a block the plug-in freed.
+enum class BlockFree { notTheHosts, freed, freedBefore };
+
 struct HostState {
     explicit HostState(HostOptions o) : options(std::move(o)), withheld(options.withheld) {
         objects.setRecycling(!options.quarantineReleased);
     }
 
+    // First, so that it goes last: every record and block lies in it.
+    PageArena arena;
     HostOptions options;
     PluginLibrary library;
     std::string loadError;
@@ -133,7 +147,13 @@ struct HostState {
     std::map<Word, ControlState*> controlByInstance;
     ControlState* lastControl = nullptr;  // the last one controlFor found: most calls ask for it again
     std::map<std::string, int> placedPerClass;
-    std::deque<ControlState*> quarantined;  // destroyed controls whose records are still quarantined
+    std::map<uintptr_t, RetiredRun> retiredRuns;  // by the run's first address
+
+    // Canvases in the order they were made, for maxCanvases; an entry whose control has made
+    // another since (or dropped it) is skipped.
+    std::deque<std::pair<ControlState*, uint64_t>> canvasOrder;
+    uint64_t nextCanvasSerial = 1;
+    void madeCanvas(ControlState& c);
 
     ObjectStore objects;
     std::vector<PictureDraw> pictureDraws;
@@ -152,6 +172,7 @@ struct HostState {
     std::vector<std::string> problems;
     std::vector<ProblemKind> problemKinds;  // problemKinds[i] is the kind of problems[i]
     int callbackDepth = 0;
+    const CallbackName* innermostCallback = nullptr;
     int hostDrawing = 0;  // while > 0 the host's own GDI calls are not logged
     // Whose code runs: true for the plug-in (a callback), false for a test's code run inside a
     // handler or receiver. GDI calls are logged only while the innermost is the plug-in's.
@@ -183,10 +204,14 @@ struct HostState {
     bool isCanvasDC(HDC dc) const;
     int32_t outstandingPluginGraphics() const;
     void checkAfterCallback(const CallbackName& what);
-    // Destroyed records the plug-in touched since the last report, as problems.
+    // Destroyed records and freed blocks the plug-in touched since the last report, as problems.
     void reportQuarantineTouches(const CallbackName* during);
-    // On destroy: the record filled with destroyedBytePattern, then quarantined or released.
+    // On destroy: the record retired (or, without quarantine, released).
     void retireRecord(ControlState& c);
+    // The plug-in's heap blocks while the host quarantines: each on pages of its own from the
+    // arena, filled with freshBlockBytePattern unless asked zeroed; a freed one is retired.
+    void* allocateBlock(size_t bytes, bool zeroed);
+    BlockFree freeBlock(void* block);
     void onRegisterControl(Word definition);
 };
 
@@ -204,15 +229,19 @@ private:
 // (unless the Host was made without checkAfterCallbacks). Without the checks a scope costs a few
 // stores: it wraps every property and method call, which must stay near the routine's own cost.
 // Inlined into every call into the plug-in: without checks (the lean host) it costs two
-// counters, the code stack's entry and one test of pending quarantine touches.
+// counters, the code stack's entry, the innermost callback's name (which a freed block is
+// told by) and one test of pending quarantine touches.
 class CallbackScope {
 public:
-    __attribute__((always_inline)) CallbackScope(HostState& h, CallbackName what) : h_(h), what_(what) {
+    __attribute__((always_inline)) CallbackScope(HostState& h, CallbackName what)
+        : h_(h), what_(what), outer_(h.innermostCallback) {
         if (h.options.checkAfterCallbacks) noteBefore();
         ++h_.callbackDepth;
         h_.codeStack.push_back(1);
+        h_.innermostCallback = &what_;
     }
     __attribute__((always_inline)) ~CallbackScope() {
+        h_.innermostCallback = outer_;
         h_.codeStack.pop_back();
         --h_.callbackDepth;
         if (pendingQuarantineTouches) h_.reportQuarantineTouches(&what_);
@@ -234,6 +263,7 @@ private:
 
     HostState& h_;
     CallbackName what_;
+    const CallbackName* outer_;
     std::unique_ptr<Before> before_;  // a pointer, so the scope without checks destroys nothing
 };
 

@@ -19,6 +19,13 @@ void logGdiCall(const char* name, const char* args, void* context) {
     if (h == HostState::current() && h->pluginCodeRuns()) h->record(CallKind::gdi, name, args ? args : "");
 }
 
+// The plug-in's heap blocks on pages of the host's (sanitizer builds leave them to the
+// sanitizer's heap, whose reports name the freeing stack too).
+void* allocatePluginBlock(SIZE_T bytes, BOOL zeroed, void* context) {
+    return static_cast<HostState*>(context)->allocateBlock(bytes, zeroed != FALSE);
+}
+void freePluginBlock(void* block, void* context) { static_cast<HostState*>(context)->freeBlock(block); }
+
 // Only the plug-in's own creations count and fail, not the host's drawing or a test's code.
 BOOL pluginCreates(void* context) {
     HostState* h = static_cast<HostState*>(context);
@@ -48,6 +55,9 @@ void platformHostStarted(HostState& h) {
     heapCallsAtStart = bkp_heapAllocationCount();
     liveBlocksAtStart = bkp_liveHeapBlocks();
     bkp_failHeapAllocationsAfter(-1);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (h.options.quarantineReleased) bkp_setHeapHooks(&allocatePluginBlock, &freePluginBlock, &h);
+#endif
     bkp_setTickCount(0);
     bkp_resetSysColors();
     if (h.options.distinctSysColours)
@@ -64,6 +74,7 @@ void platformHostStopped(HostState&) {
     bkp_setCallLogger(nullptr, nullptr);
     stopGdiFailures();
     bkp_setGdiCreationFilter(nullptr, nullptr);
+    bkp_setHeapHooks(nullptr, nullptr, nullptr);
     bkp_failHeapAllocationsAfter(-1);
     bkp_setTickCount(0);
     bkp_resetSysColors();

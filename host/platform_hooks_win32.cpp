@@ -21,7 +21,8 @@ LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     HostState* h = HostState::current();
     if (h) ++h->heap.calls;
     if (h && h->heap.allowedAllocations == 0) return nullptr;
-    void* block = HeapAlloc(heap, flags, bytes);
+    void* block = h && h->options.quarantineReleased ? h->allocateBlock(bytes, (flags & HEAP_ZERO_MEMORY) != 0)
+                                                     : HeapAlloc(heap, flags, bytes);
     if (h && block) {
         if (h->heap.allowedAllocations > 0) --h->heap.allowedAllocations;
         h->heap.live[block] = bytes;
@@ -33,6 +34,13 @@ BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
     if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
         h->problem(ProblemKind::heapMisuse, "the plug-in freed a heap block it had not allocated");
+    if (h && block) {
+        switch (h->freeBlock(block)) {
+            case BlockFree::notTheHosts: break;
+            case BlockFree::freed: return TRUE;
+            case BlockFree::freedBefore: return FALSE;  // never handed to the system's heap
+        }
+    }
     return HeapFree(heap, flags, block);
 }
 

@@ -30,6 +30,8 @@ enum class ProblemKind {
     recordOverrun,
     // The plug-in touched the record of a destroyed control.
     destroyedRecordTouched,
+    // The plug-in touched one of its heap blocks after freeing it.
+    freedBlockTouched,
     // A control's canvas came back with other objects selected or other state.
     canvasChanged,
     // Graphics contexts from KOVAGetControlGraphics were not released.

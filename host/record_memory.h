@@ -1,10 +1,17 @@
-// The memory of instance records. Every record gets pages of its own, so that once its control
-// is destroyed the host can make them unreachable and a late read or write by the plug-in shows:
+// The memory of instance records and of the plug-in's heap blocks: runs of whole pages taken
+// from the host's page arena, so that once a control is destroyed or a block freed the host
+// can take its pages away and a late read or write by the plug-in shows:
 //   - in an AddressSanitizer build the pages are poisoned, and ASan reports the access;
-//   - otherwise they lose all access, and the host's fault handler catches the access, notes
-//     its address, opens the pages again so the plug-in can go on, and leaves the note for the
-//     host, which reports it as a problem (takeQuarantineTouches closes the pages once more).
-// A touch of a released record is no longer caught: its pages may serve the next record.
+//   - otherwise they are decommitted, and the host's fault handler catches the access, notes
+//     its address, commits the pages again, zero-filled, so the plug-in can go on (a pointer it
+//     reads there is null and leads nowhere further), and leaves the note for the host, which
+//     reports it as a problem (takeQuarantineTouches decommits the pages once more).
+// A retired run's addresses are not handed out again while the arena lives, which is the life
+// of one Host: a stale pointer can never reach a newer record or block. The arena grows by
+// reservations of arenaChunkBytes as it needs them, up to maxArenaChunks of them (more address
+// space than a 32-bit process has), so the limit is the address space itself: whole pages, at
+// least one (4 KiB), per record placed and per block allocated while the Host lives, retired
+// ones included: 50,000 records of one page and 6,250 one-page blocks take some 220 MiB.
 #pragma once
 
 #include <stddef.h>
@@ -13,9 +20,30 @@
 namespace bkhost {
 namespace detail {
 
-// At most this many records are quarantined at once; the host releases the oldest beyond it.
-constexpr size_t maxQuarantinedRecords = 256;
+constexpr size_t arenaChunkBytes = 64u << 20;
+constexpr size_t maxArenaChunks = 64;
 
+// One arena is live at a time (the current Host's); its destruction releases every
+// reservation, so the next Host starts with fresh address space.
+class PageArena {
+public:
+    PageArena();
+    ~PageArena();
+    PageArena(const PageArena&) = delete;
+    PageArena& operator=(const PageArena&) = delete;
+
+    // Zero-filled, readable and writable whole pages for `bytes` (at least one page); null when
+    // no address space or memory is left.
+    unsigned char* take(size_t bytes);
+    // The run that begins at `run` (as take answered) loses its memory and all access; its
+    // addresses are not handed out again. False when `run` is no live run of the arena.
+    bool retire(void* run);
+    // The run, live or retired, that holds `address`: its start and its bytes (whole pages).
+    bool runAt(uintptr_t address, uintptr_t* begin, size_t* bytes) const;
+};
+
+// An instance record: from the arena, or, for a lean Host that quarantines nothing, from the
+// ordinary heap, released at once when its control is destroyed.
 class RecordMemory {
 public:
     RecordMemory() = default;
@@ -24,29 +52,28 @@ public:
     RecordMemory& operator=(const RecordMemory&) = delete;
 
     // Zero-filled, readable and writable; what was held before is released.
-    void allocate(size_t bytes);
-    // A touch from now on is caught. False when no quarantine place was left (then nothing changed).
-    bool quarantine();
+    void allocate(PageArena* arena, size_t bytes);
+    // Destroyed: from the arena, retired; otherwise released.
+    void retire();
     void release();
 
     unsigned char* data() const { return memory_; }
     size_t size() const { return bytes_; }
-    bool quarantined() const { return slot_ >= 0; }
     bool contains(uintptr_t address) const;
 
 private:
+    PageArena* arena_ = nullptr;  // null: from the ordinary heap
     unsigned char* memory_ = nullptr;
-    size_t bytes_ = 0;      // as asked for
-    size_t pageBytes_ = 0;  // as mapped, whole pages
-    int slot_ = -1;         // place in the quarantine table while quarantined
+    size_t bytes_ = 0;  // as asked for
+    bool retired_ = false;
 };
 
 // Touches the fault handler has noted since the last takeQuarantineTouches; read on every
 // callback's return, so the common case of none costs one load.
 extern volatile size_t pendingQuarantineTouches;
 
-// The addresses of quarantined records touched since the last call, at most `capacity` of them
-// (the count returned may be larger); each record is noted once until then. Closes their pages.
+// The addresses of retired runs touched since the last call, at most `capacity` of them (the
+// count returned may be larger); each run is noted once until then. Decommits them again.
 size_t takeQuarantineTouches(uintptr_t* addresses, size_t capacity);
 
 }  // namespace detail

@@ -1,4 +1,4 @@
-// The page primitives behind RecordMemory, one implementation per target.
+// The page primitives behind the host's page arena, one implementation per target.
 #pragma once
 
 #include <stddef.h>
@@ -8,10 +8,14 @@ namespace bkhost {
 namespace detail {
 
 size_t pageSize();
-void* mapPages(size_t bytes);  // whole pages, readable and writable; null when none are left
-void unmapPages(void* pages, size_t bytes);
-// Without access a touch faults (AddressSanitizer builds: the pages are poisoned instead).
-void setPagesAccessible(void* pages, size_t bytes, bool accessible);
+// Address space without memory or access; null when none is left.
+void* reservePages(size_t bytes);
+void releaseReservation(void* pages, size_t bytes);
+// Reserved pages made readable, writable and zero-filled. False when no memory is left.
+bool commitPages(void* pages, size_t bytes);
+// Committed pages give their memory back and lose all access, while their addresses stay
+// reserved (AddressSanitizer builds: they are poisoned instead, and ASan reports a touch).
+void decommitPages(void* pages, size_t bytes);
 // Installs, once per process, a handler of access faults that asks `opener` first; an address
 // it does not take goes on to whatever handled such faults before.
 using QuarantineOpener = bool (*)(uintptr_t address);

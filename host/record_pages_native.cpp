@@ -1,5 +1,6 @@
-// Native: pages from mmap. AddressSanitizer builds poison quarantined pages, so ASan names the
-// access and its stack; plain builds take all access away and catch the fault with SIGSEGV.
+// Native: reservations from mmap without access. AddressSanitizer builds poison retired pages,
+// so ASan names the access and its stack; plain builds take all access away and catch the
+// fault with SIGSEGV.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,38 +17,53 @@ namespace bkhost {
 namespace detail {
 namespace {
 
+#if !BKH_POISON_PAGES
 QuarantineOpener faultOpener = nullptr;
 struct sigaction previousAction;
 
 void onFault(int signal, siginfo_t* info, void* context) {
     if (faultOpener && faultOpener(reinterpret_cast<uintptr_t>(info->si_addr))) return;  // retried, now open
-    // Not a quarantined record: the fault goes to whoever handled it before (by default it ends the process).
+    // Not a retired record or block: the fault goes to whoever handled it before (by default it
+    // ends the process).
     sigaction(SIGSEGV, &previousAction, nullptr);
     if ((previousAction.sa_flags & SA_SIGINFO) && previousAction.sa_sigaction)
         previousAction.sa_sigaction(signal, info, context);
     else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN)
         previousAction.sa_handler(signal);
 }
+#endif
 
 }  // namespace
 
 size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
 
-void* mapPages(size_t bytes) {
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void* reservePages(size_t bytes) {
+    void* pages = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     return pages == MAP_FAILED ? nullptr : pages;
 }
 
-void unmapPages(void* pages, size_t bytes) { munmap(pages, bytes); }
-
-void setPagesAccessible(void* pages, size_t bytes, bool accessible) {
+void releaseReservation(void* pages, size_t bytes) {
 #if BKH_POISON_PAGES
-    if (accessible)
-        __asan_unpoison_memory_region(pages, bytes);
-    else
-        __asan_poison_memory_region(pages, bytes);
+    __asan_unpoison_memory_region(pages, bytes);
+#endif
+    munmap(pages, bytes);
+}
+
+bool commitPages(void* pages, size_t bytes) {
+    if (mprotect(pages, bytes, PROT_READ | PROT_WRITE) != 0) return false;
+#if BKH_POISON_PAGES
+    __asan_unpoison_memory_region(pages, bytes);
+#endif
+    return true;
+}
+
+void decommitPages(void* pages, size_t bytes) {
+#if BKH_POISON_PAGES
+    madvise(pages, bytes, MADV_DONTNEED);
+    __asan_poison_memory_region(pages, bytes);
 #else
-    mprotect(pages, bytes, accessible ? PROT_READ | PROT_WRITE : PROT_NONE);
+    // A fresh mapping in place: the memory goes, the address stays taken.
+    mmap(pages, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
 #endif
 }
 

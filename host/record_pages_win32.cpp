@@ -1,5 +1,5 @@
-// Win32: pages from VirtualAlloc; a quarantined record is PAGE_NOACCESS, and a vectored
-// exception handler catches the access violation.
+// Win32: reservations from VirtualAlloc at page granularity inside them; a retired run is
+// decommitted, and a vectored exception handler catches the access violation.
 #include "host/record_pages.h"
 #include "platform/win32.h"
 
@@ -27,14 +27,13 @@ size_t pageSize() {
     return info.dwPageSize;
 }
 
-void* mapPages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+void* reservePages(size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS); }
 
-void unmapPages(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
+void releaseReservation(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
 
-void setPagesAccessible(void* pages, size_t bytes, bool accessible) {
-    DWORD previous;
-    VirtualProtect(pages, bytes, accessible ? PAGE_READWRITE : PAGE_NOACCESS, &previous);
-}
+bool commitPages(void* pages, size_t bytes) { return VirtualAlloc(pages, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr; }
+
+void decommitPages(void* pages, size_t bytes) { VirtualFree(pages, bytes, MEM_DECOMMIT); }
 
 void installFaultHandler(QuarantineOpener opener) {
     if (faultOpener) return;

@@ -57,6 +57,7 @@ struct Object {
     Kind kind;
     bool stock;
     bool baseline;        // alive at the last strictness mark
+    bool apart;           // owned apart from the watched code: never a leak
     bool deletePending;   // DeleteObject came while selected: it goes when the last DC lets go
     int selectedCount;    // DCs holding it
     uint32_t serial;      // for names in the log; never reused

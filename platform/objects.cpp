@@ -423,15 +423,17 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
     Object* object = resolveGdi(handle, "DeleteObject");
     BOOL ok = FALSE;
     if (object) {
+        // Described only for a finding: a plain deletion formats nothing.
         char what[96];
-        describeObject(*object, what, sizeof what);
         if (object->kind == Kind::Dc) {
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::UnknownHandle, "DeleteObject: %s is a DC (DeleteDC releases it)", what);
         } else if (object->stock) {
             recordFinding(Finding::StockDeletion, "DeleteObject: %s", object->stockName);
             ok = TRUE;  // Windows ignores it and reports success
         } else if (object->selectedCount > 0) {
             // Wine answers TRUE and deletes the object once no DC holds it any more.
+            describeObject(*object, what, sizeof what);
             recordFinding(Finding::DeletedWhileSelected, "DeleteObject: %s is selected into %d DC(s)", what,
                           object->selectedCount);
             object->deletePending = true;
@@ -486,7 +488,7 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     t.description.clear();
     for (const Slot& slot : t.slots) {
         const Object& o = slot.object;
-        if (!slot.live || o.stock || o.baseline || o.deletePending || o.kind == Kind::Window) continue;
+        if (!slot.live || o.stock || o.baseline || o.apart || o.deletePending || o.kind == Kind::Window) continue;
         ++report.leakedObjects;
         char what[96];
         describeObject(o, what, sizeof what);
@@ -509,6 +511,10 @@ bkp_StrictnessReport bkp_strictnessReport(void) {
     if (t.description.empty()) t.description = "clean";
     report.description = t.description.c_str();
     return report;
+}
+
+void bkp_ownApart(HGDIOBJ object) {
+    if (Object* o = peek(object)) o->apart = true;
 }
 
 BOOL bkp_strictnessClean(void) {

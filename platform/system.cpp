@@ -2,7 +2,7 @@
 // process heap with its counters and injected failures.
 #include <stdlib.h>
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/internal.h"
 
@@ -51,7 +51,10 @@ struct SystemState {
     DWORD tickCount = 0;
     int allocationCalls = 0;
     int allocationsLeft = -1;  // -1: no failure planned
-    std::unordered_set<void*> liveBlocks;
+    std::unordered_map<void*, bool> liveBlocks;  // true: from the hooks
+    bkp_BlockAllocator allocate = nullptr;
+    bkp_BlockReleaser release = nullptr;
+    void* hookContext = nullptr;
 };
 
 SystemState& makeSystem() {
@@ -108,8 +111,12 @@ LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
         // an injected failure
     } else {
         if (s.allocationsLeft > 0) --s.allocationsLeft;
-        block = (flags & HEAP_ZERO_MEMORY) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
-        if (block) s.liveBlocks.insert(block);
+        const bool zeroed = (flags & HEAP_ZERO_MEMORY) != 0;
+        if (s.allocate)
+            block = s.allocate(bytes, zeroed, s.hookContext);
+        else
+            block = zeroed ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
+        if (block) s.liveBlocks[block] = s.allocate != nullptr;
     }
     if (logging()) logCall("HeapAlloc", "%p, 0x%lx, %lu -> %s", heap, flags, bytes, block ? "block" : "NULL");
     return block;
@@ -122,8 +129,14 @@ BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID block) {
         recordFinding(Finding::UnknownHandle, "HeapFree: heap %p is not the process heap", heap);
         ok = FALSE;
     } else if (block) {
-        if (s.liveBlocks.erase(block)) {
-            free(block);
+        auto live = s.liveBlocks.find(block);
+        if (live != s.liveBlocks.end()) {
+            const bool hooked = live->second;
+            s.liveBlocks.erase(live);
+            if (!hooked)
+                free(block);
+            else if (s.release)
+                s.release(block, s.hookContext);
         } else {
             recordFinding(Finding::UnknownHandle, "HeapFree: %p is no live block of the heap", block);
             ok = FALSE;
@@ -138,6 +151,13 @@ void bkp_advanceTickCount(DWORD milliseconds) { system().tickCount += millisecon
 int bkp_heapAllocationCount(void) { return system().allocationCalls; }
 void bkp_failHeapAllocationsAfter(int n) { system().allocationsLeft = n < 0 ? -1 : n; }
 int bkp_liveHeapBlocks(void) { return static_cast<int>(system().liveBlocks.size()); }
+
+void bkp_setHeapHooks(bkp_BlockAllocator allocate, bkp_BlockReleaser release, void* context) {
+    SystemState& s = system();
+    s.allocate = allocate && release ? allocate : nullptr;
+    s.release = allocate && release ? release : nullptr;
+    s.hookContext = context;
+}
 
 void bkp_setSysColor(int index, COLORREF colour) {
     if (index >= 0 && index < colourCount) system().colours[index] = colour & 0x00FFFFFF;

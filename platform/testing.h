@@ -19,6 +19,13 @@ BKP_API int bkp_heapAllocationCount(void);
 BKP_API void bkp_failHeapAllocationsAfter(int n);
 // Blocks from HeapAlloc that HeapFree has not released yet.
 BKP_API int bkp_liveHeapBlocks(void);
+// While set, HeapAlloc takes its blocks from `allocate` (zeroed: HEAP_ZERO_MEMORY was asked for)
+// and HeapFree gives each of them back through `release`; counting, planned failures and the
+// check that a freed block is live stay the stand-in's. Blocks taken before go back to the
+// ordinary heap. NULL, NULL: the ordinary heap again for new blocks.
+typedef void* (*bkp_BlockAllocator)(SIZE_T bytes, BOOL zeroed, void* context);
+typedef void (*bkp_BlockReleaser)(void* block, void* context);
+BKP_API void bkp_setHeapHooks(bkp_BlockAllocator allocate, bkp_BlockReleaser release, void* context);
 
 // ---- GDI creation failures ---------------------------------------------------------------------
 // CreatePen, CreateSolidBrush, CreateFontA and CreateRectRgn count their calls per kind (OBJ_PEN,
@@ -88,6 +95,9 @@ typedef struct bkp_StrictnessReport {
 
 // Objects alive now are the baseline (not leaks); the findings recorded so far are cleared.
 BKP_API void bkp_strictnessMark(void);
+// An object owned apart from the code the strictness checks watch (the host's own canvas, made
+// whenever the host needs it, inside a callback too): never reported as a leak.
+BKP_API void bkp_ownApart(HGDIOBJ object);
 // The findings since the last mark. The description stays valid until the next call.
 BKP_API bkp_StrictnessReport bkp_strictnessReport(void);
 BKP_API BOOL bkp_strictnessClean(void);

@@ -120,10 +120,15 @@ inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
     // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
     if (previous && kind != OBJ_REGION) {
         CountingState& s = counting();
-        if (s.live.count(object))
+        if (s.live.count(object)) {
             s.selected[dc][kind] = object;
-        else
-            s.selected[dc].erase(kind);
+        } else {
+            // A device context with none of the plug-in's objects selected leaves the table, so
+            // that a deletion looks through the few that have some, not every one ever drawn on.
+            auto entry = s.selected.find(dc);
+            if (entry != s.selected.end() && entry->second.erase(kind) && entry->second.empty())
+                s.selected.erase(entry);
+        }
     }
     return previous;
 }

@@ -115,6 +115,10 @@ TEST_F(Strictness, ForeignAndMistypedHandlesAreUnknown) {
     EXPECT_EQ(bkp_strictnessReport().unknownHandleUses, 2) << description();
     EXPECT_TRUE(canvas.pixelIs(0, 0, bktest::kSentinelColour));
     DeleteObject(region);
+    // A device context given to DeleteObject is named in the finding; it stays alive.
+    EXPECT_FALSE(DeleteObject(canvas.dc()));
+    EXPECT_EQ(bkp_strictnessReport().unknownHandleUses, 3) << description();
+    EXPECT_NE(description().find("DeleteObject: dc#"), std::string::npos) << description();
 }
 
 TEST_F(Strictness, NullHandlesAreToleratedSilently) {
