@@ -21,10 +21,12 @@ void logGdiCall(const char* name, const char* args, void* context) {
 
 // The plug-in's heap blocks on pages of the host's (sanitizer builds leave them to the
 // sanitizer's heap, whose reports name the freeing stack too).
-void* allocatePluginBlock(SIZE_T bytes, BOOL zeroed, void* context) {
+[[maybe_unused]] void* allocatePluginBlock(SIZE_T bytes, BOOL zeroed, void* context) {
     return static_cast<HostState*>(context)->allocateBlock(bytes, zeroed != FALSE);
 }
-void freePluginBlock(void* block, void* context) { static_cast<HostState*>(context)->freeBlock(block); }
+[[maybe_unused]] void freePluginBlock(void* block, void* context) {
+    static_cast<HostState*>(context)->freeBlock(block);
+}
 
 // Only the plug-in's own creations count and fail, not the host's drawing or a test's code.
 BOOL pluginCreates(void* context) {

@@ -21,7 +21,7 @@ namespace {
 QuarantineOpener faultOpener = nullptr;
 struct sigaction previousAction;
 
-void onFault(int signal, siginfo_t* info, void* context) {
+[[maybe_unused]] void onFault(int signal, siginfo_t* info, void* context) {
     if (faultOpener && faultOpener(reinterpret_cast<uintptr_t>(info->si_addr))) return;  // retried, now open
     // Not a retired record or block: the fault goes to whoever handled it before (by default it
     // ends the process).

@@ -1,14 +1,10 @@
 #!/usr/bin/env python3
-"""The end of ./dev test (tools/test_summary.py) on small build folders made up here.
-
-    test_summary_test.py --xml RESULT.xml    writes its verdicts as GoogleTest XML, like the others
-"""
+"""The end of ./dev test (tools/test_summary.py) on small build folders made up here."""
 import io
 import os
 import sys
 import tempfile
 import unittest
-import xml.sax.saxutils
 from contextlib import redirect_stdout
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -53,10 +49,18 @@ class Build:
         self.programs[name] = ctest_passed
         return self
 
+    def not_run(self, name, output, skip_message='SKIP_RETURN_CODE=77'):
+        """A program ctest did not run, as ctest writes it: skipped by its exit code, or not started."""
+        self.programs[name] = '<skipped message="%s"/><system-out>%s\n</system-out>' % (skip_message, output)
+        return self
+
     def finish(self):
         with open(os.path.join(self.dir, 'ctest-junit.xml'), 'w') as f:
             f.write('<testsuite>')
             for name, ok in self.programs.items():
+                if isinstance(ok, str):
+                    f.write('<testcase name="%s" status="notrun">%s</testcase>' % (name, ok))
+                    continue
                 f.write('<testcase name="%s" status="%s">%s</testcase>' %
                         (name, 'run' if ok else 'fail', '' if ok else '<failure message="Failed"/>'))
             f.write('</testsuite>')
@@ -134,29 +138,41 @@ class TestSummary(unittest.TestCase):
         a = Build(self.root, 'native').program('p', []).finish()
         status, lines = summary('--filter', 'Nothing*', 'native:' + a)
         self.assertEqual(status, 1)
-        self.assertIn("No test matched the filter 'Nothing*'.", lines)
+        self.assertIn("No test case matched the filter 'Nothing*': nothing it names was tested.", lines)
         self.assertEqual(lines[-1], '0 passed, 1 failed')
 
+    def test_cases_run_outside_the_filter_do_not_make_it_match(self):
+        # A check that ignores the filter passes its own cases: the filter still selected nothing.
+        ignoring = [('Reproducible', 'SameBytes', 'ok'), ('TestSummary', 'test_x', 'ok')]
+        for filter_text, selected in [('NoSuchSuite.*', False), ('Win32', False), ('TestSummary.*', True),
+                                      ('-Reproducible.*', True), ('*.test_?', True), ('*-*', False)]:
+            with self.subTest(filter=filter_text):
+                root = os.path.join(self.root, filter_text.replace('*', 'x').replace('?', 'q'))
+                a = Build(root, 'native').program('p', ignoring).finish()
+                status, lines = summary('--filter=' + filter_text, 'native:' + a)
+                self.assertEqual(status, 0 if selected else 1, lines)
+                self.assertEqual(lines[-1], '2 passed, 0 failed' if selected else '2 passed, 1 failed')
 
-def main():
-    xml_path = None
-    if len(sys.argv) == 3 and sys.argv[1] == '--xml':
-        xml_path = sys.argv[2]
-    elif len(sys.argv) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    result = unittest.TextTestRunner(verbosity=2).run(unittest.defaultTestLoader.loadTestsFromTestCase(TestSummary))
-    if xml_path:
-        failed = {t.id() for t, _ in result.failures + result.errors}
-        cases = []
-        for test in unittest.defaultTestLoader.loadTestsFromTestCase(TestSummary):
-            name = test.id().rsplit('.', 1)[-1]
-            body = '<failure message="see the output"/>' if test.id() in failed else ''
-            cases.append('<testcase name="%s" status="run">%s</testcase>' % (xml.sax.saxutils.escape(name), body))
-        with open(xml_path, 'w') as f:
-            f.write('<testsuites><testsuite name="TestSummary">%s</testsuite></testsuites>\n' % ''.join(cases))
-    return 0 if result.wasSuccessful() else 1
+    def test_a_program_that_could_not_run_is_named_with_its_reason(self):
+        w = Build(self.root, 'win32').program('fine', [('S', 'A', 'ok')])
+        w.not_run('e2e', 'cannot run: xdotool is not installed (not found on PATH)')
+        w = w.finish()
+        status, lines = summary('win32:' + w)
+        self.assertEqual(status, 0, lines)
+        self.assertIn('  e2e: cannot run: xdotool is not installed (not found on PATH)  [win32]', lines)
+        self.assertEqual(lines[-1], '1 passed, 0 failed, 1 skipped')
+        status, lines = summary('--not-run-fails', 'win32:' + w)
+        self.assertEqual(status, 1, lines)
+        self.assertEqual(lines[-1], '1 passed, 1 failed')
+
+    def test_a_program_ctest_could_not_start_is_a_failure_not_a_skip(self):
+        b = Build(self.root, 'native').program('fine', [('S', 'A', 'ok')])
+        b.not_run('gone', 'Unable to find executable: /x/gone', skip_message='Unable to find executable')
+        status, lines = summary('native:' + b.finish())
+        self.assertEqual(status, 1, lines)
+        self.assertEqual(lines[-1], '1 passed, 1 failed')
+        self.assertFalse(any('Could not run' in line for line in lines), lines)
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    unittest.main()
