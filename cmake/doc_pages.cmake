@@ -16,3 +16,4 @@ add_custom_command(OUTPUT ${BK_DOC_PAGES}
   VERBATIM)
 add_custom_target(bk_doc_pages ALL DEPENDS ${BK_DOC_PAGES})
 install(FILES ${BK_DOC_PAGES} DESTINATION .)
+add_dependencies(bk_release_files bk_doc_pages)  # what tools/check-reproducible builds and packs

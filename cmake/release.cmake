@@ -9,10 +9,18 @@ if(NOT WIN32)
   return()
 endif()
 
-# The build folder is mapped last so that it wins when it lies inside the source folder.
+# The build folder is mapped last so that it wins when it lies inside the source folder. Every
+# Windows program built after this point gets the mapping too: the playground ships as well.
+add_compile_options(
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/bevelkit
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=/bevelkit/build)
 target_compile_options(bevelkit PRIVATE
   -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/bevelkit
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=/bevelkit/build)
+# Built without exceptions, the plug-in's own code needs no unwind tables (a debugger unwinds
+# from the .debug_frame that -g writes into the debug file instead), and no compiler
+# signatures either.
+target_compile_options(bevelkit PRIVATE -fno-asynchronous-unwind-tables -fno-ident)
 
 enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/core/version.rc.in ${CMAKE_BINARY_DIR}/bevelkit_version.rc @ONLY)
@@ -30,17 +38,12 @@ add_custom_command(TARGET bevelkit POST_BUILD
   BYPRODUCTS ${CMAKE_BINARY_DIR}/bevelkit.dll.debug
   VERBATIM)
 
-# The zip: `cmake --install build/win32 --prefix DIR` lays it out, `cpack` packs it.
+# The zip: `cmake --install build/win32 --prefix DIR` lays it out and tools/pack-zip packs it,
+# with its entries sorted, dated and moded alike wherever it is made. bk_release_files builds
+# everything the install takes from the build folder.
+add_custom_target(bk_release_files)
+add_dependencies(bk_release_files bevelkit)
 install(FILES $<TARGET_FILE:bevelkit> ${CMAKE_BINARY_DIR}/bevelkit.dll.debug DESTINATION .)
 install(FILES docs/user-guide.md DESTINATION . RENAME README.txt)
 install(FILES LICENSE CHANGELOG.md docs/reference.md DESTINATION .)
 install(DIRECTORY docs/pictures/ DESTINATION pictures FILES_MATCHING PATTERN "*.png")
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Eight bevelled controls for the BASIC environment's palette")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_SOURCE_GENERATOR "")
-include(CPack)

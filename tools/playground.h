@@ -22,6 +22,7 @@ namespace bktools {
 struct PlaygroundOptions {
     std::string logPath;   // --log FILE, or the environment variable BK_PLAYGROUND_LOG
     std::string dumpPath;  // --dump FILE, or BK_PLAYGROUND_DUMP
+    std::string screenshotPath;  // --screenshot FILE: the client area written there once shown, then close
 };
 
 class Playground {
@@ -32,6 +33,8 @@ public:
 
     bool open(HINSTANCE instance, int show, std::string& error);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Once open: the client area, every control drawn, as a PNG in the file; then the window closes.
+    bool screenshot(const std::string& path);
 
     struct Slot;  // where a class sits in the window
 
@@ -56,7 +59,7 @@ private:
     void drag(int x, int y);
     void release(int x, int y);
     void logOpenMenuOnce();
-    bool dumpClientArea();
+    bool dumpClientArea(const std::string& path);
 
     // playground_switches.cpp: the switches under the controls.
     void createSwitches();
@@ -73,6 +76,7 @@ private:
     Placed* tracking_ = nullptr;  // the control a press went to, while the button is held
     Placed* pressing_ = nullptr;  // the control whose mouseDown is running (a popup menu may be open)
     bool menuLogged_ = false;
+    bool menuRan_ = false;  // a popup menu window was created during the running mouseDown
     int callbacks_ = 0;  // calls into the plug-in in progress
     bool enabled_ = true;
 };

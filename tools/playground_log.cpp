@@ -4,7 +4,8 @@ namespace bktools {
 
 PlaygroundLog::PlaygroundLog(const std::string& filePath) {
     if (filePath.empty()) return;
-    file_ = fopen(filePath.c_str(), "w");
+    // Binary: a line ends in '\n' alone on every system, as a reader splits it.
+    file_ = fopen(filePath.c_str(), "wb");
     fileFailed_ = file_ == nullptr;
 }
 

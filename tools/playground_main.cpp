@@ -1,7 +1,9 @@
-// bk_playground: the interactive playground. Usage: bk_playground [--log FILE] [--dump FILE]
+// bk_playground: the interactive playground.
+// Usage: bk_playground [--log FILE] [--dump FILE] [--screenshot FILE]
 // The log file receives every line the window's log shows; the dump file receives the client
 // area as a PNG whenever another program sends the window playgroundDumpMessage. Both can also
-// be given as the environment variables BK_PLAYGROUND_LOG and BK_PLAYGROUND_DUMP.
+// be given as the environment variables BK_PLAYGROUND_LOG and BK_PLAYGROUND_DUMP. --screenshot
+// writes the client area as a PNG once the window is shown and drawn, and then closes it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,13 +39,16 @@ int main(int argc, char** argv) {
             options.logPath = argv[++i];
         } else if (!strcmp(argv[i], "--dump") && i + 1 < argc) {
             options.dumpPath = argv[++i];
+        } else if (!strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+            options.screenshotPath = argv[++i];
         } else {
-            fprintf(stderr, "usage: %s [--log FILE] [--dump FILE]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--log FILE] [--dump FILE] [--screenshot FILE]\n", argv[0]);
             return 2;
         }
     }
-    // Run by a test (with a log file), the playground must never wait for someone to click OK.
-    const bool interactive = options.logPath.empty();
+    // Run by a program (with a log file, or for a screenshot), the playground must never wait
+    // for someone to click OK.
+    const bool interactive = options.logPath.empty() && options.screenshotPath.empty();
 
     bktools::PlaygroundLog log(options.logPath);
     if (log.fileFailed()) fprintf(stderr, "bk_playground: cannot write the log %s\n", options.logPath.c_str());
@@ -62,6 +67,10 @@ int main(int argc, char** argv) {
             complain(log, interactive, error);
             status = 1;
         } else {
+            if (!options.screenshotPath.empty() && !playground.screenshot(options.screenshotPath)) {
+                complain(log, interactive, "cannot write the screenshot " + options.screenshotPath);
+                status = 1;
+            }
             MSG message;
             while (GetMessageA(&message, nullptr, 0, 0) > 0) {
                 TranslateMessage(&message);

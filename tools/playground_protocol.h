@@ -12,7 +12,8 @@
 //   set BevelButton#1 HasMenu 1           a switch changed a property
 //   menu open, 4 rows                     a popup menu is showing, and then each of its rows
 //   menu row 1 "&Second" 66 148 140 165   with its screen rectangle; "separator", "checked" may follow
-//   MenuValue 1                           MenuValue after a popup menu closed
+//   MenuValue 1                           MenuValue after a popup menu closed (only when one ran)
+//   screenshot FILE                       --screenshot wrote the client area; the window closes
 //   problem: ...                          something the emulated host noticed
 //   failed: ...                           why the playground could not start
 //   closed                                the window closed and every control was destroyed

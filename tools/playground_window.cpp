@@ -57,6 +57,19 @@ std::string spaced(const std::string& args) {
     return out;
 }
 
+// The plug-in runs its popup menu without notifying the window (no WM_ENTERMENULOOP), so a
+// menu shows itself to the playground only as a menu window created on this thread.
+bool* menuWindowSeen = nullptr;
+
+LRESULT CALLBACK watchMenuWindows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && menuWindowSeen) {
+        char name[16] = "";
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (!strcmp(name, "#32768")) *menuWindowSeen = true;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -262,19 +275,28 @@ void Playground::press(int x, int y) {
     feedClock();
     Placed* p = hit(x, y);
     if (!p || !p->control->hasSlot(bkhost::slotMouseDown)) return;
-    const bool bevelMenu =
-        !strcmp(p->slot->className, "BevelButton") && static_cast<int32_t>(p->control->getProperty("HasMenu")) != 0;
+    const bool bevelButton = !strcmp(p->slot->className, "BevelButton");
     log_.entry("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y),
                "press on " + p->control->label() + " at " + clientPoint(x, y));
     SetCapture(window_);
     pressing_ = p;
     menuLogged_ = false;
+    menuRan_ = false;
+    HHOOK menuWatch = nullptr;
+    if (bevelButton) {
+        menuWindowSeen = &menuRan_;
+        menuWatch = SetWindowsHookExA(WH_CBT, watchMenuWindows, nullptr, GetCurrentThreadId());
+    }
     ++callbacks_;
     const bool track = p->control->mouseDown(x, y);
     --callbacks_;
+    if (menuWatch) UnhookWindowsHookEx(menuWatch);
+    menuWindowSeen = nullptr;
     pressing_ = nullptr;
     afterCallback(p);
-    if (bevelMenu) {
+    // A press that opened no menu (a disabled button, a button without one) leaves MenuValue as
+    // it was: nothing to report.
+    if (menuRan_) {
         const std::string value = std::to_string(static_cast<int32_t>(p->control->getProperty("MenuValue")));
         log_.entry("MenuValue " + value, p->control->label() + ": MenuValue = " + value);
     }
@@ -340,8 +362,21 @@ void Playground::logOpenMenuOnce() {
     }
 }
 
-bool Playground::dumpClientArea() {
-    if (options_.dumpPath.empty()) return false;
+bool Playground::screenshot(const std::string& path) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const bool written = dumpClientArea(path);
+    if (written) log_.line("screenshot " + path);
+    DestroyWindow(window_);
+    return written;
+}
+
+bool Playground::dumpClientArea(const std::string& path) {
+    if (path.empty()) return false;
     UpdateWindow(window_);  // a repaint the plug-in asked for comes first
     RECT client;
     GetClientRect(window_, &client);
@@ -370,7 +405,7 @@ bool Playground::dumpClientArea() {
             rgb.push_back(static_cast<uint8_t>(pixels[i] >> 8));
             rgb.push_back(static_cast<uint8_t>(pixels[i]));
         }
-        written = writePng(options_.dumpPath, width, height, rgb);
+        written = writePng(path, width, height, rgb);
         SelectObject(memory, previous);
         DeleteObject(bitmap);
     }
@@ -430,7 +465,7 @@ LRESULT Playground::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (HIWORD(wParam) == BN_CLICKED) flipSwitch(LOWORD(wParam));
         return 0;
     case playgroundDumpMessage:
-        return dumpClientArea() ? 1 : 0;
+        return dumpClientArea(options_.dumpPath) ? 1 : 0;
     case WM_DESTROY:
         KillTimer(window, idleTimer);
         KillTimer(window, refreshTimer);

@@ -248,6 +248,32 @@ TEST_F(PlaygroundEndToEnd, MenuRowChosenWithTheMouseSetsMenuValueAndRaisesAction
     flipSwitch("HasMenu", "set BevelButton#1 HasMenu 0");
 }
 
+// MenuValue is news only after a menu ran: a disabled button opens none.
+TEST_F(PlaygroundEndToEnd, PressOnADisabledButtonWithAMenuReportsNoMenuValue) {
+    const RECT b = bounds("BevelButton#1");
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 1");
+    flipSwitch("Enabled", "set enabled 0");
+    mark = session->lines().size();
+    clickCentre(b);
+    waitFor("press BevelButton#1");
+    Sleep(1000);  // a menu would have opened and a MenuValue been logged by now
+    const std::vector<std::string> lines = session->lines();
+    EXPECT_EQ(countLines(lines, mark, "menu open"), 0) << "a disabled button opened its menu";
+    EXPECT_EQ(countLines(lines, mark, "MenuValue"), 0) << "MenuValue reported though no menu ran";
+    EXPECT_EQ(countLines(lines, mark, "event BevelButton#1"), 0);
+
+    flipSwitch("Enabled", "set enabled 1");
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 2");
+    flipSwitch("HasMenu", "set BevelButton#1 HasMenu 0");
+}
+
+// A reader on any system splits the log at '\n'; a '\r' before it would end up in the last word.
+TEST_F(PlaygroundEndToEnd, LogFileLinesEndWithANewlineAlone) {
+    const std::string bytes = session->logBytes();
+    ASSERT_NE(bytes.find('\n'), std::string::npos) << "the log file is empty";
+    EXPECT_EQ(bytes.find('\r'), std::string::npos) << "a carriage return at byte " << bytes.find('\r');
+}
+
 // Last: closing destroys every control, and the host reports anything left unreleased.
 TEST_F(PlaygroundEndToEnd, ClosingLeavesNoHostProblem) {
     EXPECT_TRUE(session->close(15000)) << "the playground did not end when its window was closed";
@@ -255,6 +281,34 @@ TEST_F(PlaygroundEndToEnd, ClosingLeavesNoHostProblem) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "closed");
     for (const std::string& line : lines) EXPECT_NE(line.compare(0, 8, "problem:"), 0) << line;
+}
+
+// --screenshot: a picture of the window as first shown, every control drawn, and no window left.
+TEST(PlaygroundScreenshot, WritesTheDrawnClientAreaAndClosesByItself) {
+    bke2e::ScreenshotRun run;
+    std::string error;
+    ASSERT_TRUE(bke2e::runForScreenshot(run, error)) << error;
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_GE(run.log.size(), 3u);
+    EXPECT_EQ(bke2e::words(run.log[run.log.size() - 2])[0], "screenshot");
+    EXPECT_EQ(run.log.back(), "closed");
+
+    RECT button = {0, 0, 0, 0}, well = {0, 0, 0, 0};
+    for (const std::string& line : run.log) {
+        const std::vector<std::string> w = bke2e::words(line);
+        if (w.size() != 6 || w[0] != "place") continue;
+        RECT r = {atoi(w[2].c_str()), atoi(w[3].c_str()), atoi(w[4].c_str()), atoi(w[5].c_str())};
+        if (w[1] == "BevelButton#1") button = r;
+        if (w[1] == "ImageWell#1") well = r;
+    }
+    ASSERT_GT(button.right, 0) << "no BevelButton placed";
+    ASSERT_GT(well.right, 0) << "no ImageWell placed";
+    EXPECT_GE(run.shot.width, static_cast<int>(well.right));
+    EXPECT_GE(run.shot.height, static_cast<int>(well.bottom));
+    EXPECT_TRUE(pixelIs(run.shot, button.left, button.top, black, "button frame"));
+    EXPECT_TRUE(pixelIs(run.shot, button.left + 1, button.top + 1, GetSysColor(COLOR_BTNHIGHLIGHT), "raised ring"));
+    EXPECT_TRUE(pixelIs(run.shot, button.left + 3, button.top + 3, GetSysColor(COLOR_BTNFACE), "button face"));
+    EXPECT_TRUE(pixelIs(run.shot, button.left - 1, button.top - 1, GetSysColor(COLOR_BTNFACE), "window around"));
 }
 
 }  // namespace

@@ -40,6 +40,51 @@ RECT rectFrom(const std::vector<std::string>& w, size_t first) {
     return r;
 }
 
+std::string fileBytes(const std::string& path) {
+    std::string out;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) out.append(buffer, n);
+    fclose(file);
+    return out;
+}
+
+// Whole lines only: a last line without its end is still being written.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : bytes) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return out;
+}
+
+bool loadPng(const std::string& path, Screenshot& shot) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return false;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    stbi_image_free(pixels);
+    return true;
+}
+
+std::string freshFolder(const char* name) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string folder = std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 }  // namespace
 
 std::vector<std::string> words(const std::string& line) {
@@ -58,10 +103,7 @@ COLORREF Screenshot::at(int x, int y) const {
 PlaygroundSession::~PlaygroundSession() { close(5000); }
 
 bool PlaygroundSession::start(std::string& error) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    folder_ = std::string(temp) + "bk-playground-e2e-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder_.c_str(), nullptr);
+    folder_ = freshFolder("bk-playground-e2e-");
     logPath_ = folder_ + "\\playground.log";
     dumpPath_ = folder_ + "\\client.png";
     DeleteFileA(logPath_.c_str());
@@ -117,22 +159,9 @@ bool PlaygroundSession::close(DWORD timeoutMs) {
     return ended;
 }
 
-std::vector<std::string> PlaygroundSession::lines() const {
-    std::vector<std::string> out;
-    FILE* file = fopen(logPath_.c_str(), "r");
-    if (!file) return out;
-    std::string line;
-    for (int c; (c = fgetc(file)) != EOF;) {
-        if (c == '\n') {
-            out.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += static_cast<char>(c);
-        }
-    }
-    fclose(file);  // a last line without its end is still being written
-    return out;
-}
+std::vector<std::string> PlaygroundSession::lines() const { return splitLines(logBytes()); }
+
+std::string PlaygroundSession::logBytes() const { return fileBytes(logPath_); }
 
 int PlaygroundSession::waitForLine(size_t from, const std::function<bool(const std::string&)>& test,
                                    DWORD timeoutMs) const {
@@ -191,14 +220,7 @@ bool PlaygroundSession::dump(Screenshot& shot) const {
     if (!SendMessageTimeoutA(window_, bktools::playgroundDumpMessage, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) ||
         answer != 1)
         return false;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(dumpPath_.c_str(), &width, &height, &channels, 3);
-    if (!pixels) return false;
-    shot.width = width;
-    shot.height = height;
-    shot.rgb.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    stbi_image_free(pixels);
-    return true;
+    return loadPng(dumpPath_, shot);
 }
 
 bool PlaygroundSession::waitForPixel(int x, int y, COLORREF colour, DWORD timeoutMs, Screenshot& last) const {
@@ -207,6 +229,40 @@ bool PlaygroundSession::waitForPixel(int x, int y, COLORREF colour, DWORD timeou
         if (waited >= timeoutMs) return false;
         Sleep(100);
     }
+}
+
+bool runForScreenshot(ScreenshotRun& run, std::string& error) {
+    const std::string folder = freshFolder("bk-playground-screenshot-");
+    const std::string png = folder + "\\shot.png", log = folder + "\\playground.log";
+    DeleteFileA(png.c_str());
+    DeleteFileA(log.c_str());
+    SetEnvironmentVariableA(bktools::playgroundLogVariable, nullptr);
+    SetEnvironmentVariableA(bktools::playgroundDumpVariable, nullptr);
+    const std::string program = besideThisProgram("bk_playground.exe");
+    std::string command = "\"" + program + "\" --screenshot \"" + png + "\" --log \"" + log + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        error = "cannot start " + program + " (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    const bool ended = WaitForSingleObject(process.hProcess, startTimeout) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    run.log = splitLines(fileBytes(log));
+    if (!ended) {
+        error = "the playground did not close by itself after its screenshot";
+        return false;
+    }
+    if (!loadPng(png, run.shot)) {
+        error = "no readable PNG at " + png;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace bke2e

@@ -35,6 +35,7 @@ public:
     bool running() const;
 
     std::vector<std::string> lines() const;  // the log as written so far
+    std::string logBytes() const;            // the same, byte for byte, line ends included
     // The index of the first line at or after `from` that satisfies the test, or -1 on timeout.
     int waitForLine(size_t from, const std::function<bool(const std::string&)>& test, DWORD timeoutMs) const;
     int waitForPrefix(size_t from, const std::string& prefix, DWORD timeoutMs) const;
@@ -60,5 +61,15 @@ private:
 };
 
 std::vector<std::string> words(const std::string& line);
+
+// A playground started with --screenshot, from its start to its end.
+struct ScreenshotRun {
+    DWORD exitCode = 0;
+    std::vector<std::string> log;  // its --log file
+    Screenshot shot;               // the PNG it wrote
+};
+// Runs bk_playground.exe from beside this program with --screenshot and --log into a fresh
+// folder and waits for it to end by itself.
+bool runForScreenshot(ScreenshotRun& run, std::string& error);
 
 }  // namespace bke2e

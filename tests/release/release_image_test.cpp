@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ public:
     uint32_t symbolTable() const { return u32(header_ + 12); }
     uint32_t symbolCount() const { return u32(header_ + 16); }
     uint16_t characteristics() const { return u16(header_ + 22); }
+    uint32_t imageBase() const { return u32(optional_ + 28); }
     uint16_t majorImageVersion() const { return u16(optional_ + 44); }
     uint16_t minorImageVersion() const { return u16(optional_ + 46); }
     uint16_t subsystem() const { return u16(optional_ + 68); }
@@ -82,6 +84,13 @@ public:
         const uint32_t count = u32(directory + 24), table = fileOffset(u32(directory + 32));
         for (uint32_t i = 0; i < count && i < 4096; ++i) names.push_back(text(fileOffset(u32(table + 4 * i)), 256));
         return names;
+    }
+
+    // The address of the routine of the first export, as loaded at the image base.
+    uint32_t firstExportAddress() const {
+        const uint32_t directory = fileOffset(u32(optional_ + 96));
+        if (!directory) return 0;
+        return imageBase() + u32(fileOffset(u32(directory + 28)));
     }
 
     std::vector<std::string> importedLibraries() const {
@@ -129,6 +138,66 @@ uint32_t crc32(const std::vector<uint8_t>& bytes) {
         for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
+}
+
+// The code ranges [begin, end) that the .eh_frame records cover, as loaded at the image base:
+// each CIE names how its FDEs encode their start (GCC writes pc-relative or absolute 4-byte
+// values), each FDE gives its start and its length.
+std::vector<std::pair<uint32_t, uint32_t>> unwoundRanges(const PeImage& image) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    const PeImage::Section* section = image.section(".eh_frame");
+    if (!section) return ranges;
+    const std::vector<uint8_t> data = image.contents(*section);
+    const uint32_t base = image.imageBase() + section->virtualAddress;
+    auto u32 = [&](size_t at) {
+        return at + 4 <= data.size() ? static_cast<uint32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
+                                                             static_cast<uint32_t>(data[at + 3]) << 24)
+                                     : 0u;
+    };
+    auto leb = [&](size_t& at) {
+        uint32_t value = 0;
+        for (int shift = 0; at < data.size() && shift < 35; shift += 7) {
+            const uint8_t byte = data[at++];
+            value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+            if (!(byte & 0x80)) break;
+        }
+        return value;
+    };
+    std::map<size_t, uint8_t> encodings;  // per CIE offset: the FDE pointer encoding
+    for (size_t at = 0; at + 8 <= data.size();) {
+        const uint32_t length = u32(at);
+        if (length == 0 || length == 0xFFFFFFFFu) break;
+        const size_t body = at + 4, next = body + length;
+        const uint32_t id = u32(body);
+        if (id == 0) {
+            size_t p = body + 5;  // after the version
+            std::string augmentation;
+            while (p < data.size() && data[p]) augmentation += static_cast<char>(data[p++]);
+            ++p;
+            leb(p);  // code alignment
+            leb(p);  // data alignment
+            leb(p);  // return register (a byte in version 1, below 128 here)
+            uint8_t encoding = 0;  // absolute
+            if (!augmentation.empty() && augmentation[0] == 'z') {
+                leb(p);  // the augmentation data's length
+                for (size_t i = 1; i < augmentation.size() && p < data.size(); ++i) {
+                    if (augmentation[i] == 'R') encoding = data[p++];
+                    else if (augmentation[i] == 'L') ++p;
+                    else if (augmentation[i] == 'P') p += 5;  // its encoding and a 4-byte pointer
+                }
+            }
+            encodings[at] = encoding;
+        } else {
+            const size_t cie = body - id;
+            const uint8_t encoding = encodings.count(cie) ? encodings[cie] : 0;
+            const size_t field = body + 4;
+            uint32_t begin = u32(field);
+            if ((encoding & 0x70) == 0x10) begin += base + static_cast<uint32_t>(field);  // pc-relative
+            ranges.push_back({begin, begin + u32(field + 4)});
+        }
+        at = next;
+    }
+    return ranges;
 }
 
 std::string upper(std::string s) {
@@ -179,6 +248,20 @@ TEST_F(ShippedDll, NamesItsDebugFileWhoseChecksumMatches) {
     ASSERT_FALSE(debugFile.empty()) << "bevelkit.dll.debug is missing beside the DLL";
     EXPECT_EQ(recorded, crc32(debugFile)) << "the debug file is not the one of this DLL";
     EXPECT_NE(PeImage(debugFile).section(".debug_info"), nullptr) << "the debug file holds no DWARF";
+}
+
+// Built without exceptions, the plug-in's own code needs no unwind records: what .eh_frame
+// holds belongs to the compiler's runtime alone.
+TEST_F(ShippedDll, CarriesNoUnwindRecordsForThePluginsOwnCode) {
+    ASSERT_TRUE(image.valid()) << path;
+    const uint32_t entry = image.firstExportAddress();
+    ASSERT_NE(entry, 0u);
+    const std::vector<std::pair<uint32_t, uint32_t>> ranges = unwoundRanges(image);
+    EXPECT_FALSE(ranges.empty()) << "no runtime routine has a record either: the reading went wrong";
+    for (const auto& range : ranges)
+        EXPECT_FALSE(entry >= range.first && entry < range.second)
+            << std::hex << "KOVAPluginMain at 0x" << entry << " has an unwind record, 0x" << range.first << "-0x"
+            << range.second;
 }
 
 std::string versionString(const std::vector<char>& block, const char* name) {
