@@ -222,8 +222,9 @@ TEST(PixelReport, NamesColoursFromThePalettePluginSees) {
         }
         if (p.distinct) {
             EXPECT_EQ(colourName(black), "black RGB(0,0,0)");
-            if (systemShadow != bkhost::distinctSysColour(COLOR_BTNSHADOW))
+            if (systemShadow != bkhost::distinctSysColour(COLOR_BTNSHADOW)) {
                 EXPECT_EQ(colourName(systemShadow).find("COLOR_"), std::string::npos) << colourName(systemShadow);
+            }
         }
         // A drawing that used black where the shadow belongs, as the report of a control shows it.
         bkhost::Control* placard = host.place("Placard", -3, 4, 9, 10);
@@ -235,7 +236,9 @@ TEST(PixelReport, NamesColoursFromThePalettePluginSees) {
         const std::string message = result.message();
         EXPECT_NE(message.find("expected " + colourName(shadow)), std::string::npos) << message;
         EXPECT_NE(message.find("COLOR_BTNSHADOW"), std::string::npos) << message;
-        if (p.distinct) EXPECT_NE(message.find("actual black RGB(0,0,0) "), std::string::npos) << message;
+        if (p.distinct) {
+            EXPECT_NE(message.find("actual black RGB(0,0,0) "), std::string::npos) << message;
+        }
         host.destroyAll();
     }
 }
