@@ -41,11 +41,13 @@ inline FrameLayout layOutFrame(const Rect16& bounds, int32_t bevel, bool enabled
     return frame;
 }
 
-// Ring k, for k below drawnRings: its lines run on the outermost pixels of this rectangle.
-inline RECT ringAt(const FrameLayout& frame, int32_t k) {
-    const int32_t by = 1 + k;
-    return {frame.outer.left + by, frame.outer.top + by, frame.outer.right - by, frame.outer.bottom - by};
+// The bounds moved in by `by` on every side.
+inline RECT movedIn(const RECT& outer, int32_t by) {
+    return {outer.left + by, outer.top + by, outer.right - by, outer.bottom - by};
 }
+
+// Ring k, for k below drawnRings: its lines run on the outermost pixels of this rectangle.
+inline RECT ringAt(const FrameLayout& frame, int32_t k) { return movedIn(frame.outer, 1 + k); }
 
 // GDI gets the face moved in past the drawn rings by at most this more, which keeps its
 // coordinates far from overflow. That far in, the face is inverted beyond every 16-bit
@@ -56,8 +58,8 @@ constexpr int64_t maxGdiRingInset = 65536;
 // The face as GDI fills it and clips to it.
 inline RECT gdiFace(const FrameLayout& frame) {
     const int64_t undrawn = frame.faceInset - 1 - frame.drawnRings;
-    const int32_t by = 1 + frame.drawnRings + static_cast<int32_t>(undrawn < maxGdiRingInset ? undrawn : maxGdiRingInset);
-    return {frame.outer.left + by, frame.outer.top + by, frame.outer.right - by, frame.outer.bottom - by};
+    return movedIn(frame.outer,
+                   1 + frame.drawnRings + static_cast<int32_t>(undrawn < maxGdiRingInset ? undrawn : maxGdiRingInset));
 }
 
 // ---- icon, caption and menu arrow ---------------------------------------------------------------
