@@ -47,21 +47,18 @@ private:
     HBRUSH brush_;
 };
 
-class DisclosurePeer : public Floor {
+class DisclosurePeer : public TrianglePeer {
 public:
     DisclosurePeer(const DisclosureFigure& f, COLORREF fill, bool lines)
-        : f_(f), brush_(CreateSolidBrush(fill)),
+        : TrianglePeer(f.triangle, fill), f_(f),
           highlight_(lines ? CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)) : nullptr),
           shadow_(lines ? CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)) : nullptr) {}
     ~DisclosurePeer() override {
-        DeleteObject(brush_);
         if (highlight_) DeleteObject(highlight_);
         if (shadow_) DeleteObject(shadow_);
     }
     void paint(HDC dc) const override {
-        HGDIOBJ previousBrush = SelectObject(dc, brush_);
-        Polygon(dc, f_.triangle.points, 3);
-        SelectObject(dc, previousBrush);
+        TrianglePeer::paint(dc);
         if (!highlight_) return;
         HGDIOBJ previousPen = SelectObject(dc, highlight_);
         MoveToEx(dc, f_.highlight[0].x, f_.highlight[0].y, nullptr);
@@ -74,7 +71,6 @@ public:
 
 private:
     DisclosureFigure f_;
-    HBRUSH brush_;
     HPEN highlight_, shadow_;
 };
 

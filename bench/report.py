@@ -204,7 +204,6 @@ def write_docs(path, tables, result):
         page = f.read()
     m = result["meta"]["win32"] or result["meta"]["native"] or {}
     run = f"{m.get('date', '?')}, commit {os.environ.get('BK_BENCH_COMMIT', '?')}"
-    tables = tables.replace("](performance/", "](performance/")
     with open(path, "w", encoding="utf-8") as f:
         f.write(page.replace("@RUN@", run).replace("@TABLES@", tables))
 

@@ -7,7 +7,6 @@ A GTEST_FILTER that selects none of the cases (HtmlCheckFixture.*) skips the run
 """
 import argparse
 import base64
-import fnmatch
 import os
 import struct
 import subprocess
@@ -19,6 +18,8 @@ from xml.sax.saxutils import escape, quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CHECK = os.path.join(ROOT, "tools", "check-html-pages")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import gtest_filter  # noqa: E402
 
 # A 1 x 1 PNG: one picture that decodes, so the undecodable one is the only picture fault there.
 GOOD_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC")
@@ -70,19 +71,13 @@ FAULTS = [
 ]
 
 
-def selected(name, pattern):
-    """Whether a GoogleTest filter (positive patterns, then '-' and negative ones) selects the name."""
-    positive, _, negative = (pattern or "*").partition("-")
-    match = lambda patterns: any(fnmatch.fnmatchcase(name, p) for p in patterns.split(":") if p)
-    return match(positive or "*") and not match(negative)
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--xml")
     args = parser.parse_args()
     cases = [case for case, _ in FAULTS] + ["NothingElseReported"]
-    if not any(selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER")) for case in cases):
+    selected = gtest_filter.selector(os.environ.get("GTEST_FILTER"))
+    if not any(selected("HtmlCheckFixture." + case) for case in cases):
         print("the filter selects none of the fixture's cases")
         if args.xml:
             with open(args.xml, "w") as f:
@@ -110,7 +105,7 @@ def main():
              if line.startswith(("user-guide.html", "reference.html")) and not any(t in line for _, t in FAULTS)]
     results.append(("NothingElseReported", "reported besides the faults: %s" % extra if extra else None))
     results = [(case, failure) for case, failure in results
-               if selected("HtmlCheckFixture." + case, os.environ.get("GTEST_FILTER"))]
+               if selected("HtmlCheckFixture." + case)]
 
     seconds = time.time() - start
     for case, failure in results:
