@@ -18,7 +18,7 @@ public:
     FailingClipReads(const FailingClipReads&) = delete;
     FailingClipReads& operator=(const FailingClipReads&) = delete;
 
-    bool active() const;     // false when the import could not be redirected
+    bool active() const;      // false when the import could not be redirected
     int failedReads() const;  // GetClipRgn calls on a context and a region, failed so far
 
 private:
