@@ -195,11 +195,14 @@ void* HostState::allocateBlock(size_t bytes, bool zeroed) {
 }
 
 BlockFree HostState::freeBlock(void* block) {
-    uintptr_t begin;
-    size_t bytes;
-    if (!arena.runAt(reinterpret_cast<uintptr_t>(block), &begin, &bytes)) return BlockFree::notTheHosts;
-    if (begin != reinterpret_cast<uintptr_t>(block) || !arena.retire(block)) return BlockFree::freedBefore;
-    retiredRuns[begin] = RetiredRun{nullptr, innermostCallback ? innermostCallback->text() : "no callback"};
+    if (!arena.retire(block)) {
+        uintptr_t begin;
+        size_t bytes;
+        return arena.runAt(reinterpret_cast<uintptr_t>(block), &begin, &bytes) ? BlockFree::freedBefore
+                                                                               : BlockFree::notTheHosts;
+    }
+    retiredRuns[reinterpret_cast<uintptr_t>(block)] =
+        RetiredRun{nullptr, innermostCallback ? innermostCallback->text() : "no callback"};
     return BlockFree::freed;
 }
 

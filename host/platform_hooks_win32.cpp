@@ -34,7 +34,7 @@ BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
     if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
         h->problem(ProblemKind::heapMisuse, "the plug-in freed a heap block it had not allocated");
-    if (h && block) {
+    if (h && block && h->options.quarantineReleased) {  // only such a host hands out blocks of its own
         switch (h->freeBlock(block)) {
             case BlockFree::notTheHosts: break;
             case BlockFree::freed: return TRUE;

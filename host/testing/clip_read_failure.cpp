@@ -20,22 +20,21 @@ int WINAPI failingGetClipRgn(HDC dc, HRGN region) {
 }  // namespace
 
 FailingClipReads::FailingClipReads(Host& host)
-    : host_(host), previous_(host.redirectImport("gdi32.dll", "GetClipRgn", reinterpret_cast<void*>(&failingGetClipRgn))),
-      active_(previous_ != nullptr) {
+    : redirected_(host, "gdi32.dll", "GetClipRgn", reinterpret_cast<void*>(&failingGetClipRgn)) {
     failedClipReads = 0;
 }
 
-FailingClipReads::~FailingClipReads() {
-    if (previous_) host_.redirectImport("gdi32.dll", "GetClipRgn", previous_);
-}
+FailingClipReads::~FailingClipReads() = default;
+
+bool FailingClipReads::active() const { return redirected_.previous() != nullptr; }
 
 int FailingClipReads::failedReads() const { return failedClipReads; }
 #else
-FailingClipReads::FailingClipReads(Host& host) : host_(host), previous_(nullptr), active_(true) {
-    bkp_failClipReads(TRUE);
-}
+FailingClipReads::FailingClipReads(Host&) { bkp_failClipReads(TRUE); }
 
 FailingClipReads::~FailingClipReads() { bkp_failClipReads(FALSE); }
+
+bool FailingClipReads::active() const { return true; }
 
 int FailingClipReads::failedReads() const { return bkp_failedClipReads(); }
 #endif

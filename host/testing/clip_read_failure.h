@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "host/testing/redirected_import.h"
 
 namespace bkhost {
 namespace testing {
@@ -17,13 +18,13 @@ public:
     FailingClipReads(const FailingClipReads&) = delete;
     FailingClipReads& operator=(const FailingClipReads&) = delete;
 
-    bool active() const { return active_; }  // false when the import could not be redirected
-    int failedReads() const;                 // GetClipRgn calls on a context and a region, failed so far
+    bool active() const;      // false when the import could not be redirected
+    int failedReads() const;  // GetClipRgn calls on a context and a region, failed so far
 
 private:
-    Host& host_;
-    void* previous_;
-    bool active_;
+#if defined(_WIN32)
+    RedirectedImport redirected_;
+#endif
 };
 
 }  // namespace testing
