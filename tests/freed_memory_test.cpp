@@ -7,6 +7,7 @@
 // after unlinking it would leave it.
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 
 #include "host/testing/host_testing.h"
@@ -63,6 +64,23 @@ protected:
         return removed;
     }
 
+    // A write through a stale pointer: in an AddressSanitizer build it dies with `asanReport`;
+    // elsewhere it is made from the Action handler of a click on `control` and the host reports
+    // `reported`.
+    void expectStaleWriteReported([[maybe_unused]] Control* control, const std::function<void()>& staleWrite,
+                                  [[maybe_unused]] const char* asanReport,
+                                  [[maybe_unused]] const std::string& reported) {
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_DEATH(staleWrite(), asanReport);
+#else
+        control->setHandler("Action", {0, staleWrite});
+        control->mouseDown(30, 20);
+        control->mouseUp(30, 20);
+        EXPECT_TRUE(mentions(*host, reported));
+        host->clearProblems();
+#endif
+    }
+
     Control* button = nullptr;
     Word first = 0, second = 0;
 };
@@ -107,18 +125,11 @@ TEST_F(FreedMemory, ANewRowNeverGetsARemovedRowsAddress) {
     }
     button->callMethod("AddRow", {second});
     ASSERT_NE(button->readWord(menuRowsOffset), removed);
-    const auto staleWrite = [&] { *reinterpret_cast<volatile Word*>(bytesAt(removed + rowTextOffset)) = first; };
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_DEATH(staleWrite(), "heap-use-after-free");
-#else
-    button->setHandler("Action", {0, staleWrite});
-    button->mouseDown(30, 20);
-    button->mouseUp(30, 20);
-    EXPECT_TRUE(mentions(*host, "during mouseUp of " + button->label() +
-                                    ", the plug-in touched a block it freed during RemoveRow of " + button->label() +
-                                    ", at +" + std::to_string(rowTextOffset)));
-    host->clearProblems();
-#endif
+    expectStaleWriteReported(
+        button, [&] { *reinterpret_cast<volatile Word*>(bytesAt(removed + rowTextOffset)) = first; },
+        "heap-use-after-free",
+        "during mouseUp of " + button->label() + ", the plug-in touched a block it freed during RemoveRow of " +
+            button->label() + ", at +" + std::to_string(rowTextOffset));
     EXPECT_EQ(takeText(*host, button->callMethod("List", {0})), "second");
 }
 
@@ -135,18 +146,10 @@ TEST_F(FreedMemory, ANewRecordNeverGetsADestroyedRecordsAddress) {
     }
     Control* next = host->place("BevelButton", 20, 10, 100, 34);
     ASSERT_NE(next->instance(), old);
-    const auto staleWrite = [&] { bytesAt(old)[dataOffset + valueOffset] = 1; };
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_DEATH(staleWrite(), "use-after-poison");
-#else
-    next->setHandler("Action", {0, staleWrite});
-    next->mouseDown(30, 20);
-    next->mouseUp(30, 20);
-    EXPECT_TRUE(mentions(*host, "during mouseUp of " + next->label() + ", the plug-in touched the record of " +
-                                    button->label() + " at instance+" + std::to_string(dataOffset + valueOffset) +
-                                    " after it was destroyed"));
-    host->clearProblems();
-#endif
+    expectStaleWriteReported(
+        next, [&] { bytesAt(old)[dataOffset + valueOffset] = 1; }, "use-after-poison",
+        "during mouseUp of " + next->label() + ", the plug-in touched the record of " + button->label() +
+            " at instance+" + std::to_string(dataOffset + valueOffset) + " after it was destroyed");
     EXPECT_EQ(next->getProperty("Value"), 0u);
 }
 

@@ -111,6 +111,14 @@ const DrawOnCase drawOnCases[] = {
 
 void PrintTo(const DrawOnCase& c, std::ostream* out) { *out << c.name; }
 
+// A case's name with its spaces as underscores, as a test name.
+template <typename C>
+std::string caseName(const ::testing::TestParamInfo<C>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
+    return name;
+}
+
 class GdiFailurePixels : public bkhost::testing::HostTest, public ::testing::WithParamInterface<DrawOnCase> {};
 
 TEST_P(GdiFailurePixels, DrawsOnWithWhatTheContextHolds) {
@@ -158,13 +166,7 @@ TEST_P(GdiFailurePixels, DrawsOnWithWhatTheContextHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(drawOnCases),
-                         [](const ::testing::TestParamInfo<DrawOnCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
-                             return name;
-                         });
-
+INSTANTIATE_TEST_SUITE_P(GdiFailure, GdiFailurePixels, ::testing::ValuesIn(drawOnCases), caseName<DrawOnCase>);
 
 // ---- the host's clip, when the pass cannot save it or make its own --------------------------
 // The pass clips icon or picture to a rectangle of its own only when it can hand the host's clip
@@ -247,12 +249,7 @@ TEST_P(ClipKeptByTheHost, PictureIsDrawnWithinItAndTheClipComesBack) {
                               expected, actual));
 }
 
-INSTANTIATE_TEST_SUITE_P(GdiFailure, ClipKeptByTheHost, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(GdiFailure, ClipKeptByTheHost, ::testing::ValuesIn(cases), caseName<Case>);
 
 }  // namespace clip
 

@@ -76,6 +76,11 @@ protected:
         const auto slot = reinterpret_cast<MouseSlot>(c->classInfo().slots[slotMouseUp]);
         slot(c->instance(), x, y);
     }
+    // The route's press: the stepper acts on mouseDown, the button on mouseUp.
+    static void press(Control* c, Route route) {
+        callMouseDown(c, pressX, pressY);
+        if (route != Route::stepperUp) callMouseUp(c, pressX, pressY);
+    }
 
     // Sets up a control whose handler leaves, runs the route and comes back here past the
     // plug-in's frames. True when the handler did leave.
@@ -99,14 +104,12 @@ protected:
         volatile bool left_ = false;
         if (GetParam().escape == Escape::exception) {
             try {
-                callMouseDown(c, pressX, pressY);
-                if (route != Route::stepperUp) callMouseUp(c, pressX, pressY);
+                press(c, route);
             } catch (const HandlerLeft&) {
                 left_ = true;
             }
         } else if (setjmp(escapePoint) == 0) {
-            callMouseDown(c, pressX, pressY);
-            if (route != Route::stepperUp) callMouseUp(c, pressX, pressY);
+            press(c, route);
         } else {
             left_ = true;
         }

@@ -292,14 +292,17 @@ struct Closing {
 
 void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
-class ClosedInsideItsOwnCallback : public ::testing::TestWithParam<Closing> {};
-
-TEST_P(ClosedInsideItsOwnCallback, NothingTouchedAfterwards) {
+// The case's log, replayed: no check fails.
+void expectReplayPasses(const Closing& c) {
     Log log;
-    GetParam().build(log);
+    c.build(log);
     const std::optional<Failure> f = replay(log);
     EXPECT_FALSE(f) << describe(f, log);
 }
+
+class ClosedInsideItsOwnCallback : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(ClosedInsideItsOwnCallback, NothingTouchedAfterwards) { expectReplayPasses(GetParam()); }
 
 // Presses inside a control placed at (0, 0) by operation 0, or at (40, 30) by operation 1.
 void press(Log& log, int at, int x, int y) {
@@ -379,12 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 // choice from the menu is taken after the rows removed inside its loop.
 class CodeInsideAnEvent : public ::testing::TestWithParam<Closing> {};
 
-TEST_P(CodeInsideAnEvent, FollowsTheModel) {
-    Log log;
-    GetParam().build(log);
-    const std::optional<Failure> f = replay(log);
-    EXPECT_FALSE(f) << describe(f, log);
-}
+TEST_P(CodeInsideAnEvent, FollowsTheModel) { expectReplayPasses(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CodeInsideAnEvent,
