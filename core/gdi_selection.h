@@ -70,9 +70,10 @@ public:
         clip_ = CreateRectRgn(device.left, device.top, device.right, device.bottom);
         if (!clip_) return;
         if (hadClip_ < 0) {
-            hadClip_ = GetClipRgn(dc_, clip_);  // a clip would be copied over the rectangle
+            // The rectangle's region is asked instead. GetClipRgn copies a clip into it and leaves
+            // it alone when there is none: then it still holds the rectangle to clip to.
+            hadClip_ = GetClipRgn(dc_, clip_);
             if (hadClip_ != 0) return;
-            SetRectRgn(clip_, device.left, device.top, device.right, device.bottom);
         }
         SelectClipRgn(dc_, clip_);
         selected_ = true;

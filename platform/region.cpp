@@ -143,13 +143,6 @@ int WINAPI OffsetRgn(HRGN region, int dx, int dy) {
     return type;
 }
 
-BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    Object* r = resolve(region, Kind::Region, "SetRectRgn");
-    if (r) r->rect = normalised(left, top, right, bottom);
-    if (logging()) logCall("SetRectRgn", "%s, %d, %d, %d, %d -> %d", nameOf(region), left, top, right, bottom, r != nullptr);
-    return r != nullptr;
-}
-
 int WINAPI SelectClipRgn(HDC dc, HRGN region) {
     DcState* state = dcState(dc, "SelectClipRgn");
     Object* r = resolve(region, Kind::Region, "SelectClipRgn");

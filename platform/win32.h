@@ -385,7 +385,6 @@ BKP_API int WINAPI CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
 BKP_API BOOL WINAPI EqualRgn(HRGN a, HRGN b);
 BKP_API int WINAPI GetRgnBox(HRGN region, LPRECT box);
 BKP_API int WINAPI OffsetRgn(HRGN region, int dx, int dy);
-BKP_API BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 BKP_API int WINAPI SelectClipRgn(HDC dc, HRGN region);
 BKP_API int WINAPI GetClipRgn(HDC dc, HRGN region);
 BKP_API int WINAPI GetClipBox(HDC dc, LPRECT box);
