@@ -562,6 +562,9 @@ const EarlierClockCase earlierClockCases[] = {
      {t0 + 16}},
     {"set back 65536 ms before an earlier repeat: it holds back as well", t0, t0 - 65536,
      {t0 - 65536 + 416, t0 + 15, t0 + 16}, {t0 + 16}},
+    // Read from now it lies just under 2^31 ms ahead, from the press start just over 2^31 ms back.
+    {"an earlier repeat 2^31 ms less 208 before the press holds back nothing", t0, t0 + 0x80000000u - 208,
+     {t0 + 0x80000000u - 208 + 416}, {t0 + 0x80000000u - 208 + 416}},
 };
 
 TEST_F(LittleArrowsTest, ClockEarlierThanThePressOrTheLastRepeatHoldsBack) {
