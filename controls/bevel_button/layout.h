@@ -49,18 +49,17 @@ inline RECT movedIn(const RECT& outer, int32_t by) {
 // Ring k, for k below drawnRings: its lines run on the outermost pixels of this rectangle.
 inline RECT ringAt(const FrameLayout& frame, int32_t k) { return movedIn(frame.outer, 1 + k); }
 
-// The face in 64 bits: its edges and its size may lie beyond any 32-bit coordinate.
+// A rectangle in 64 bits: the face's edges may lie beyond any 32-bit coordinate.
 struct WideRect {
     int64_t left, top, right, bottom;
 };
 
-// The bounds moved in by `inset` (0 or more) on every side, in 64 bits.
-inline WideRect faceAt(const FrameLayout& frame, int64_t inset) {
+// The face where Bevel puts it, the bounds moved in by the face inset: icon, caption and menu
+// arrow go by it.
+inline WideRect layoutFace(const FrameLayout& frame) {
+    const int64_t inset = frame.faceInset;
     return {frame.outer.left + inset, frame.outer.top + inset, frame.outer.right - inset, frame.outer.bottom - inset};
 }
-
-// The face where Bevel puts it: icon, caption and menu arrow go by it.
-inline WideRect layoutFace(const FrameLayout& frame) { return faceAt(frame, frame.faceInset); }
 
 // GDI gets the face moved in past the drawn rings by at most this more, which keeps its
 // coordinates far from overflow. That far in, the face is inverted beyond every 16-bit
@@ -68,12 +67,11 @@ inline WideRect layoutFace(const FrameLayout& frame) { return faceAt(frame, fram
 // so a deeper inset would cover the same pixels in and around the bounds.
 constexpr int64_t maxGdiRingInset = 65536;
 
-// The face as GDI fills it and clips to it.
+// The face as GDI fills it and clips to it: the same face, its inset cut to at most this much
+// past the drawn rings, in the 32 bits GDI takes.
 inline RECT gdiFace(const FrameLayout& frame) {
     const int64_t deepest = 1 + frame.drawnRings + maxGdiRingInset;
-    const WideRect face = faceAt(frame, frame.faceInset < deepest ? frame.faceInset : deepest);
-    return {static_cast<int32_t>(face.left), static_cast<int32_t>(face.top), static_cast<int32_t>(face.right),
-            static_cast<int32_t>(face.bottom)};
+    return movedIn(frame.outer, static_cast<int32_t>(frame.faceInset < deepest ? frame.faceInset : deepest));
 }
 
 // ---- icon, caption and menu arrow ---------------------------------------------------------------
