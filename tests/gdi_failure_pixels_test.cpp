@@ -4,7 +4,8 @@
 // its brush, its font, its clip), or what lies under a fill that was left out, and at least one
 // does. Where the object only kept icon and caption inside the face and they fit in it, the pass
 // looks exactly like a clean one. Further down: the host's clip when the pass cannot save it or
-// make its own, and a pass without a device context.
+// make its own, the face clip when there is no clip of the host's to save, and a pass without a
+// device context.
 #include <functional>
 #include <ostream>
 #include <string>
