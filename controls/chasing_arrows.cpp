@@ -53,9 +53,10 @@ const Frame chasingArrowsFrames[frameCount] = {
 
 constexpr int32_t headBytes = 6;  // three pairs; the tail starts at the fourth
 
-// Preset in the colour variable before the host fills it: no colour the host can answer, so
-// a variable still holding it was left alone, and the box is then painted in the face colour
-// of the dialogs and windows such an indicator sits on. The face colour is asked only then.
+// Preset in the colour variable before the host fills it: not an RGB colour, as those have a
+// top byte of 0 (white is 0x00FFFFFF), so a variable still holding it is taken as left alone,
+// and the box is then painted in the face colour of the dialogs and windows such an indicator
+// sits on. The face colour is asked only then.
 constexpr COLORREF notFilledIn = 0xFFFFFFFFu;
 
 // One arrow; `turned` draws its half-turned copy.

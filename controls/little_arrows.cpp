@@ -3,8 +3,10 @@
 // repeats the event with the host's drag reports after an initial delay, no closer than 16 ms
 // apart per direction. The stepper has no value of its own.
 //
+//   clock helpers      initialDelayOver, repeatGapOver (table), the two last-repeat times
 //   drawLittleArrows   frame, divider, both halves, the pressed half sunken
 //   redraw slots
+//   destruct           tells the library the stepper is gone
 //   mouse slots        press, repeat while dragging on the part, release
 //   records
 #include <stddef.h>
@@ -50,30 +52,44 @@ constexpr uint32_t coarseTickMask = 0x0FFFFFFFu;
 // A difference of half the 16-ms count's range or more is a clock that reads earlier than the
 // press: no repeat yet.
 constexpr uint32_t coarseHalfRange = 0x08000000u;
+// One millisecond time lies after another when it is less than half GetTickCount's range ahead.
+constexpr uint32_t tickHalfRange = 0x80000000u;
+// A last-repeat time of 0: this direction has not repeated since the library was loaded.
+constexpr uint32_t noRepeatYet = 0;
 
 bool initialDelayOver(uint32_t pressTime) {
     const uint32_t sincePress = (coarseTickCount() - pressTime) & coarseTickMask;
     return sincePress > initialDelayTicks && sincePress < coarseHalfRange;
 }
 
-// Called once the initial delay is over. A clock that reads earlier than the direction's last
-// repeat holds back too, by as much as the press has lasted: a repeat that seems to lie further
-// ahead is one more than 2^32 ms minus the press's length ago. The last-repeat times start at
-// 0, "no repeat yet", which holds back nothing earlier: a fresh library on a clock past 2^31 ms
-// or just short of 2^32 ms repeats at once.
+bool isAfter(uint32_t time, uint32_t reference) { return time != reference && time - reference < tickHalfRange; }
+
+// Called once the initial delay is over. One row per case, the first that fits decides; "now"
+// is GetTickCount, the press start the 16-ms press time back in milliseconds:
+//
+//   the direction's last repeat                    repeat?
+//   15 ms or less before now                       no: repeats come at least 16 ms apart
+//   noRepeatYet                                    yes
+//   after the press start and after now            no: the clock was set back since that
+//                                                  repeat; held back until it is 16 ms past it
+//   anything else                                  yes
+//
+// "Anything else" is a repeat between the press start and now, or one from before the press,
+// read across the wrap: a repeat just before the wrap holds back nothing after it. noRepeatYet
+// needs its own row: a press start past 2^31 ms reads 0 as after it and after now, which would
+// hold back a fresh library's first repeat until the clock wraps.
 bool repeatGapOver(uint32_t lastRepeat, uint32_t pressTime) {
     const uint32_t now = GetTickCount();
-    const uint32_t sinceLast = now - lastRepeat;
-    if (sinceLast <= repeatGapMs) return false;
-    if (lastRepeat == 0) return true;
-    const uint32_t sincePress = now - (pressTime << 4);  // the 16-ms count back in milliseconds
-    return sinceLast <= 0u - sincePress;
+    if (now - lastRepeat <= repeatGapMs) return false;
+    if (lastRepeat == noRepeatYet) return true;
+    const uint32_t pressStart = pressTime << 4;
+    return !(isAfter(lastRepeat, pressStart) && isAfter(lastRepeat, now));
 }
 
 // GetTickCount of the last repeated Up and Down, shared by every stepper for the life of the
 // library and not reset by a new press.
-uint32_t lastUpRepeat = 0;
-uint32_t lastDownRepeat = 0;
+uint32_t lastUpRepeat = noRepeatYet;
+uint32_t lastDownRepeat = noRepeatYet;
 
 // One row per half; rows are relative to the bounds' top, columns to the face's left. The
 // two halves end their bevel lines differently, so the lower half's top-right corner keeps
@@ -95,18 +111,19 @@ void drawHalf(HDC dc, int32_t left, int32_t top, const StepperHalf& half, int32_
     const bool pressed = half.part == pressedPart;
     const RECT face = {left + 1, top + half.faceTop, left + boxWidth - 1, top + half.faceBottom};
 
-    // Pen A paints the left and top bevel lines, pen B the bottom and right ones.
-    int lightIndex = COLOR_BTNFACE, darkIndex = COLOR_BTNFACE;  // disabled: flat
+    // Pen A paints the left and top bevel lines, pen B the bottom and right ones; their system
+    // colours by the half's state.
+    int penAColour = COLOR_BTNFACE, penBColour = COLOR_BTNFACE;  // disabled: flat
     if (enabled && pressed) {
-        lightIndex = COLOR_BTNSHADOW;
-        darkIndex = COLOR_BTNFACE;
+        penAColour = COLOR_BTNSHADOW;
+        penBColour = COLOR_BTNFACE;
     } else if (enabled) {
-        lightIndex = COLOR_BTNHIGHLIGHT;
-        darkIndex = COLOR_BTNSHADOW;
+        penAColour = COLOR_BTNHIGHLIGHT;
+        penBColour = COLOR_BTNSHADOW;
     }
     HBRUSH faceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    HPEN penA = CreatePen(PS_SOLID, 1, GetSysColor(lightIndex));
-    HPEN penB = CreatePen(PS_SOLID, 1, GetSysColor(darkIndex));
+    HPEN penA = CreatePen(PS_SOLID, 1, GetSysColor(penAColour));
+    HPEN penB = CreatePen(PS_SOLID, 1, GetSysColor(penBColour));
 
     if (faceBrush) FillRect(dc, &face, faceBrush);
 

@@ -50,9 +50,12 @@ private:
 // The clip region replaced by one rectangle in device coordinates for part of a pass, and the
 // device context's own clip (or none) put back by restore() or at the end of the scope.
 //
-// When the own clip cannot be saved (no region to save it in, or GetClipRgn reports an error)
-// or the rectangle's region cannot be made, the clip is left as it came: the pass then draws
-// within the host's clip alone, which it could not put back once replaced.
+// When the own clip cannot be saved (no region to save it in, or GetClipRgn reports an error),
+// the rectangle's region is asked instead whether there is one: with none, the pass clips to
+// the rectangle and removes the clip afterwards, which hands the context back as it came. When
+// there is one, or that cannot be told either, or the rectangle's region cannot be made, the
+// clip is left as it came: the pass then draws within the host's clip alone, which it could
+// not put back once replaced.
 class ClipSelection {
 public:
     explicit ClipSelection(HDC dc) : dc_(dc), saved_(nullptr), clip_(nullptr), hadClip_(0), selected_(false) {}
@@ -65,7 +68,13 @@ public:
         saved_ = CreateRectRgn(0, 0, 0, 0);
         hadClip_ = saved_ ? GetClipRgn(dc_, saved_) : -1;  // 1: a clip, copied into saved_; 0: none; -1: error
         clip_ = CreateRectRgn(device.left, device.top, device.right, device.bottom);
-        if (hadClip_ < 0 || !clip_) return;
+        if (!clip_) return;
+        if (hadClip_ < 0) {
+            // The rectangle's region is asked instead. GetClipRgn copies a clip into it and leaves
+            // it alone when there is none: then it still holds the rectangle to clip to.
+            hadClip_ = GetClipRgn(dc_, clip_);
+            if (hadClip_ != 0) return;
+        }
         SelectClipRgn(dc_, clip_);
         selected_ = true;
     }

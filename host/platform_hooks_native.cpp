@@ -46,7 +46,7 @@ DWORD objectType(GdiKind kind) {
 
 void stopGdiFailures() {
     for (GdiKind kind : gdiKinds) bkp_failGdiCreations(objectType(kind), 0, FALSE);
-    bkp_failClipReads(FALSE);
+    bkp_failClipReads(0);
 }
 
 }  // namespace

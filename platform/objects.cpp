@@ -204,12 +204,13 @@ bool creationFails(Kind kind) {
 }
 
 namespace {
-bool g_clipReadsFail = false;
+int g_clipReadsToFail = 0;  // -1: every one
 int g_failedClipReads = 0;
 }  // namespace
 
 bool clipReadFails() {
-    if (!g_clipReadsFail || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    if (g_clipReadsToFail == 0 || (g_creationFilter && !g_creationFilter(g_creationFilterContext))) return false;
+    if (g_clipReadsToFail > 0) --g_clipReadsToFail;
     ++g_failedClipReads;
     return true;
 }
@@ -537,8 +538,8 @@ int bkp_gdiCreationCount(DWORD objectType) {
     return plan ? plan->calls : 0;
 }
 
-void bkp_failClipReads(BOOL fail) {
-    g_clipReadsFail = fail != FALSE;
+void bkp_failClipReads(int n) {
+    g_clipReadsToFail = n < 0 ? -1 : n;
     g_failedClipReads = 0;
 }
 

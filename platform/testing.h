@@ -38,9 +38,10 @@ BKP_API int bkp_gdiCreationCount(DWORD objectType);
 // A host uses it to leave its own drawing out.
 typedef BOOL (*bkp_CreationFilter)(void* context);
 BKP_API void bkp_setGdiCreationFilter(bkp_CreationFilter counts, void* context);
-// While set, GetClipRgn answers -1 (an error) on every device context and writes nothing, for
-// the calls the creation filter counts; bkp_failedClipReads counts those calls since.
-BKP_API void bkp_failClipReads(BOOL fail);
+// After bkp_failClipReads(n), the next n GetClipRgn calls (every one for n = -1, none for 0)
+// answer -1 (an error) and write nothing, of the calls the creation filter counts;
+// bkp_failedClipReads counts the calls that failed since.
+BKP_API void bkp_failClipReads(int n);
 BKP_API int bkp_failedClipReads(void);
 
 // ---- system colours: a test may give indexes that share a classic colour values apart ----------

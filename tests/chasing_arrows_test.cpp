@@ -262,13 +262,52 @@ TEST_F(ChasingArrowsTest, OutlinesAndTailsUseTheDeviceContextsPen) {
     EXPECT_TRUE(looks(arrows, picture));
 }
 
-// When the host fills in no colour, the box is painted in the button face colour rather than
-// in whatever the colour variable happened to hold.
-TEST_F(ChasingArrowsTest, HostLeavingTheBackgroundAloneGivesTheFaceColour) {
-    host->setSpecialBackground(std::nullopt);
-    Control* arrows = placeArrows();
-    arrows->redraw();
-    EXPECT_TRUE(looks(arrows, framePicture(0), sysColour(COLOR_BTNFACE)));
+// The background is the colour the host fills in, white included; only when the host leaves
+// the variable alone is the box painted in the button face colour, and only then is that colour
+// asked for (one GetSysColor per pass). Natively the calls are counted from the stand-in's log,
+// under Wine through the library's redirected GetSysColor import.
+int sysColourCalls = 0;
+void* previousGetSysColor = nullptr;
+
+DWORD WINAPI countingGetSysColor(int index) {
+    ++sysColourCalls;
+    return reinterpret_cast<DWORD(WINAPI*)(int)>(previousGetSysColor)(index);
+}
+
+TEST_F(ChasingArrowsTest, BackgroundIsTheHostsColourAndTheFaceColourOnlyWhenLeftAlone) {
+    constexpr COLORREF white = colorRef(255, 255, 255);
+    ASSERT_NE(sysColour(COLOR_BTNFACE), white) << "white must differ from the face colour here";
+    struct Case {
+        const char* name;
+        std::optional<COLORREF> filledIn;
+        COLORREF painted;
+        int sysColoursPerPass;
+    };
+    const Case cases[] = {
+        {"the host fills in white", white, white, 0},
+        {"the host fills in its colour", hostBackground, hostBackground, 0},
+        {"the host leaves the variable alone", std::nullopt, sysColour(COLOR_BTNFACE), 1},
+    };
+    std::optional<RedirectedImport> redirected;
+    if (realGdi) {
+        redirected.emplace(*host, "user32.dll", "GetSysColor", reinterpret_cast<void*>(&countingGetSysColor));
+        previousGetSysColor = redirected->previous();
+        ASSERT_NE(previousGetSysColor, nullptr);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->setSpecialBackground(c.filledIn);
+        Control* arrows = placeArrows();
+        sysColourCalls = 0;
+        host->clearLog();
+        arrows->redraw();
+        EXPECT_TRUE(looks(arrows, framePicture(0), c.painted)) << "redraw";
+        arrows->idle();
+        EXPECT_TRUE(looks(arrows, framePicture(1), c.painted)) << "idle";
+        if (!realGdi) sysColourCalls = static_cast<int>(filtered(host->log(), CallFilter::names({"GetSysColor"})).size());
+        EXPECT_EQ(sysColourCalls, 2 * c.sysColoursPerPass) << "GetSysColor calls in two passes";
+        host->destroy(arrows);
+    }
 }
 
 // A fresh copy of the library, so it has never resolved the routine the host now withholds.

@@ -4,7 +4,8 @@
 // its brush, its font, its clip), or what lies under a fill that was left out, and at least one
 // does. Where the object only kept icon and caption inside the face and they fit in it, the pass
 // looks exactly like a clean one. Further down: the host's clip when the pass cannot save it or
-// make its own, and a pass without a device context.
+// make its own, the face clip when there is no clip of the host's to save, and a pass without a
+// device context.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -93,11 +94,11 @@ const DrawOnCase drawOnCases[] = {
     // The well's saved clip, then its picture clip: the picture is drawn all the same.
     {"image well saved clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 1, 0, 0, 0, 0, unchanged},
     {"image well picture clip", "ImageWell", 2, 2, 34, 34, picture, GdiKind::region, 2, 0, 0, 0, 0, unchanged},
-    // The button's saved clip or its face clip: the clip stays the host's, caption and icon are
-    // drawn within it.
+    // The button's saved clip, without a clip of the host's: the pass still clips to the face.
+    // Its face clip: the clip stays the host's, caption and icon are drawn within it.
     {"bevel button saved clip", "BevelButton", 3, 4, 63, 26, caption, GdiKind::region, 1, 0, 0, 0, 0, unchanged},
-    {"bevel button saved clip large icon", "BevelButton", 3, 4, 63, 26, largeIcon, GdiKind::region, 1, 5, 0, 45,
-     30, icon},
+    {"bevel button saved clip large icon", "BevelButton", 3, 4, 63, 26, largeIcon, GdiKind::region, 1, 0, 0, 0, 0,
+     unchanged},
     {"bevel button face clip large icon", "BevelButton", -3, 4, 57, 26, largeIcon, GdiKind::region, 2, -1, 0, 39, 30,
      icon},
     // The font: the caption in the context's font, inside the face.
@@ -227,7 +228,8 @@ TEST_P(ClipKeptByTheHost, PictureIsDrawnWithinItAndTheClipComesBack) {
         failures = host->gdiCreations(GdiKind::region) >= c.k ? 1 : 0;
         host->failGdiCreations(GdiKind::region, 0);
     }
-    EXPECT_EQ(failures, 1) << "the failure planned was not met once";
+    // An unreadable clip is asked again into the picture's or face's region, and fails again.
+    EXPECT_EQ(failures, c.failure == Failure::clipRead ? 2 : 1) << "the failures planned were not met";
     EXPECT_TRUE(bkhost::testing::noProblems(*host)) << "the clip or another setting did not come back";
 
     int handedOver = 0;
@@ -252,6 +254,75 @@ TEST_P(ClipKeptByTheHost, PictureIsDrawnWithinItAndTheClipComesBack) {
 INSTANTIATE_TEST_SUITE_P(GdiFailure, ClipKeptByTheHost, ::testing::ValuesIn(cases), caseName<Case>);
 
 }  // namespace clip
+
+// ---- no clip of the host's, when the pass cannot save it ---------------------------------------
+// Without a clip of the host's there is nothing to save: when the saved region cannot be made,
+// or GetClipRgn errs on it once, the pass still finds out there is none, clips icon and caption
+// to the face and removes the clip afterwards, exactly as a clean pass does.
+
+namespace noHostClip {
+
+enum class Failure { savedRegion, firstClipRead };
+
+TEST(GdiFailureWithoutAHostClip, IconAndCaptionStayInTheFace) {
+    struct Content {
+        const char* name;
+        std::function<void(Host&, Control&)> setUp;
+    };
+    const Content contents[] = {
+        {"large icon", largeIcon},
+        {"wide caption", [](Host& host, Control& c) { setCaption(host, c, "A caption far wider than the face"); }},
+    };
+    const struct {
+        const char* name;
+        Failure failure;
+    } failures[] = {{"saved region", Failure::savedRegion}, {"first clip read", Failure::firstClipRead}};
+    const POINT origins[] = {{3, 4}, {-7, -2}};
+    for (const Content& content : contents) {
+        for (const auto& f : failures) {
+            for (const POINT o : origins) {
+                SCOPED_TRACE(std::string(content.name) + ", " + f.name + " fails, at (" + std::to_string(o.x) + ", " +
+                             std::to_string(o.y) + ")");
+                Host host;
+                Control* button = host.place("BevelButton", o.x, o.y, o.x + 60, o.y + 22);
+                ASSERT_TRUE(button);
+                content.setUp(host, *button);
+                button->clear();
+                button->redraw();
+                const bkhost::CanvasPixels clean = button->pixels();
+
+                button->clear();
+                int failed = 0;
+                if (f.failure == Failure::savedRegion) {
+                    host.failGdiCreations(GdiKind::region, 1);
+                    button->redraw();
+                    failed = host.gdiCreations(GdiKind::region) >= 1 ? 1 : 0;
+                    host.failGdiCreations(GdiKind::region, 0);
+                } else {
+                    bkhost::testing::FailingClipReads failing(host, 1);
+                    ASSERT_TRUE(failing.active());
+                    button->redraw();
+                    failed = failing.failedReads();
+                }
+                EXPECT_EQ(failed, 1) << "the failure planned was not met once";
+                const bkhost::CanvasPixels drawn = button->pixels();
+                int inside = 0, beyond = 0;
+                for (int y = 0; y < drawn.height; ++y)
+                    for (int x = 0; x < drawn.width; ++x) {
+                        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(drawn.width) + static_cast<size_t>(x);
+                        if (drawn.pixels[i] == clean.pixels[i]) continue;
+                        ++(x < 60 && y < 22 ? inside : beyond);
+                    }
+                EXPECT_EQ(inside, 0) << "pixels differing from a clean pass inside the bounds";
+                EXPECT_EQ(beyond, 0) << "pixels differing from a clean pass beyond the bounds";
+                host.destroyAll();
+                EXPECT_TRUE(bkhost::testing::noProblems(host)) << "the clip or another setting did not come back";
+            }
+        }
+    }
+}
+
+}  // namespace noHostClip
 
 // ---- without a device context -------------------------------------------------------------------
 // A host that gives no device context still gets its picture routine called, once per pass,

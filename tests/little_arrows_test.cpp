@@ -538,8 +538,7 @@ TEST_F(LittleArrowsTest, RepeatsGoOnAcrossTheTickCountWrap) {
 
 // A clock that reads earlier than the press holds repeats back, half the 16-ms count's range
 // (2^27 ticks) past the press counting as earlier; so does one that reads earlier than the
-// direction's last repeat, as far back as the press has lasted. A last repeat seemingly further
-// ahead is one of more than 2^32 ms minus the press's length ago, and holds back nothing. Each
+// direction's last repeat when that repeat lies after the press start, however far ahead. Each
 // case runs on a fresh library: an Up repeat at earlierRepeat in a press of its own (when
 // given), then a press on the upper half at pressAt and drag reports at `drags`.
 struct EarlierClockCase {
@@ -561,8 +560,15 @@ const EarlierClockCase earlierClockCases[] = {
      {firstRepeat + 100, firstRepeat + 116}},
     {"set back 500 ms before an earlier repeat: it holds back", t0, t0 - 500, {t0 - 500 + 416, t0 + 15, t0 + 16},
      {t0 + 16}},
-    {"set back 65536 ms: that repeat lies too far ahead to hold back", t0, t0 - 65536, {t0 - 65536 + 416},
-     {t0 - 65536 + 416}},
+    {"set back 65536 ms before an earlier repeat: it holds back as well", t0, t0 - 65536,
+     {t0 - 65536 + 416, t0 + 15, t0 + 16}, {t0 + 16}},
+    // Read from now it lies just under 2^31 ms ahead, from the press start just over 2^31 ms back.
+    {"an earlier repeat 2^31 ms less 208 before the press holds back nothing", t0, t0 + 0x80000000u - 208,
+     {t0 + 0x80000000u - 208 + 416}, {t0 + 0x80000000u - 208 + 416}},
+    // 2^31 ms or more before the press start reads as after it: held back until the clock wraps
+    // past that repeat.
+    {"an earlier repeat 2^31 ms and 4096 before the press holds back", t0, t0 + 0x80000000u + 4096,
+     {t0 + 0x80000000u + 4096 + 416, t0 + 15, t0 + 16}, {t0 + 16}},
 };
 
 TEST_F(LittleArrowsTest, ClockEarlierThanThePressOrTheLastRepeatHoldsBack) {
@@ -585,6 +591,45 @@ TEST_F(LittleArrowsTest, ClockEarlierThanThePressOrTheLastRepeatHoldsBack) {
         upTimes.clear();
         for (uint32_t ms : c.drags) dragAt(stepper, ms, L + 6, T + 3);
         EXPECT_EQ(upTimes, c.expected);
+        stepper->mouseUp(0, 0);
+    }
+}
+
+// A clock set back during a held press, to before the last repeat, holds repeats back until it
+// is 16 ms past that repeat again, however far back it went: set back less than, as far as or
+// further than the press had lasted by then. Each case: a press on the upper half at t0, held
+// with a repeat at t0 + held, the clock set back by `back` and drag reports every millisecond
+// until 16 ms past that repeat.
+TEST_F(LittleArrowsTest, ClockSetBackDuringAPressHoldsBackUntilPastTheLastRepeat) {
+    struct Case {
+        const char* name;
+        uint32_t held, back;
+    };
+    const Case cases[] = {
+        {"held 1000 ms, back 500", 1000, 500},
+        {"held 2000 ms, back 1000", 2000, 1000},
+        {"held 2000 ms, back 1500", 2000, 1500},
+        {"held 5000 ms, back 2600", 5000, 2600},
+        // The repeat lies one less than, as far as and one more than the press has lasted ahead.
+        {"ahead by one less than the press has lasted", 1401, 700},
+        {"ahead by as much as the press has lasted", 1400, 700},
+        {"ahead by one more than the press has lasted", 1399, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        upTimes.clear();
+        Control* stepper = placeStepper();
+        ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));
+        for (uint32_t ms = firstRepeat; ms + 16 <= t0 + c.held; ms += 16) dragAt(stepper, ms, L + 6, T + 3);
+        const uint32_t lastRepeat = t0 + c.held;
+        dragAt(stepper, lastRepeat, L + 6, T + 3);
+        ASSERT_EQ(upTimes.back(), lastRepeat);
+        upTimes.clear();
+        for (uint32_t ms = lastRepeat - c.back; ms <= lastRepeat + 16; ++ms) dragAt(stepper, ms, L + 6, T + 3);
+        EXPECT_EQ(upTimes, std::vector<uint32_t>{lastRepeat + 16})
+            << upTimes.size() << " repeats from the set-back to 16 ms past the last repeat";
         stepper->mouseUp(0, 0);
     }
 }

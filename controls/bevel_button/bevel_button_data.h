@@ -59,30 +59,32 @@ struct BevelButtonData {
 };
 
 static_assert(sizeof(BevelButtonData) == 112, "the host reserves 112 bytes");
-static_assert(offsetof(BevelButtonData, caption) == 4, "");
-static_assert(offsetof(BevelButtonData, hasMenu) == 12, "");
-static_assert(offsetof(BevelButtonData, iconAlign) == 20, "");
-static_assert(offsetof(BevelButtonData, captionAlign) == 24, "");
-static_assert(offsetof(BevelButtonData, captionPlacement) == 28, "");
-static_assert(offsetof(BevelButtonData, menuValue) == 32, "");
-static_assert(offsetof(BevelButtonData, value) == 34, "");
-static_assert(offsetof(BevelButtonData, menuRows) == 36, "");
-static_assert(offsetof(BevelButtonData, textFont) == 40, "");
-static_assert(offsetof(BevelButtonData, textSize) == 44, "");
-static_assert(offsetof(BevelButtonData, bold) == 48, "");
-static_assert(offsetof(BevelButtonData, italic) == 49, "");
-static_assert(offsetof(BevelButtonData, underline) == 50, "");
-static_assert(offsetof(BevelButtonData, iconDescription) == 52, "");
-static_assert(offsetof(BevelButtonData, iconDescription) + offsetof(PictureDescription, width) == 60, "");
-static_assert(offsetof(BevelButtonData, iconDescription) + offsetof(PictureDescription, height) == 64, "");
-static_assert(offsetof(BevelButtonData, icon) == 68, "");
-static_assert(offsetof(BevelButtonData, iconDX) == 72, "");
-static_assert(offsetof(BevelButtonData, iconDY) == 76, "");
-static_assert(offsetof(BevelButtonData, captionDelta) == 80, "");
-static_assert(offsetof(BevelButtonData, bevel) == 84, "");
-static_assert(offsetof(BevelButtonData, buttonType) == 100, "");
-static_assert(offsetof(BevelButtonData, actionReceivers) == 104, "");
-static_assert(offsetof(BevelButtonData, pressed) == 108, "");
+static_assert(offsetof(BevelButtonData, caption) == 4, "caption lies at offset 4");
+static_assert(offsetof(BevelButtonData, hasMenu) == 12, "hasMenu lies at offset 12");
+static_assert(offsetof(BevelButtonData, iconAlign) == 20, "iconAlign lies at offset 20");
+static_assert(offsetof(BevelButtonData, captionAlign) == 24, "captionAlign lies at offset 24");
+static_assert(offsetof(BevelButtonData, captionPlacement) == 28, "captionPlacement lies at offset 28");
+static_assert(offsetof(BevelButtonData, menuValue) == 32, "menuValue lies at offset 32");
+static_assert(offsetof(BevelButtonData, value) == 34, "value lies at offset 34");
+static_assert(offsetof(BevelButtonData, menuRows) == 36, "menuRows lies at offset 36");
+static_assert(offsetof(BevelButtonData, textFont) == 40, "textFont lies at offset 40");
+static_assert(offsetof(BevelButtonData, textSize) == 44, "textSize lies at offset 44");
+static_assert(offsetof(BevelButtonData, bold) == 48, "bold lies at offset 48");
+static_assert(offsetof(BevelButtonData, italic) == 49, "italic lies at offset 49");
+static_assert(offsetof(BevelButtonData, underline) == 50, "underline lies at offset 50");
+static_assert(offsetof(BevelButtonData, iconDescription) == 52, "iconDescription lies at offset 52");
+static_assert(offsetof(BevelButtonData, iconDescription) + offsetof(PictureDescription, width) == 60,
+              "the icon's width lies at offset 60");
+static_assert(offsetof(BevelButtonData, iconDescription) + offsetof(PictureDescription, height) == 64,
+              "the icon's height lies at offset 64");
+static_assert(offsetof(BevelButtonData, icon) == 68, "icon lies at offset 68");
+static_assert(offsetof(BevelButtonData, iconDX) == 72, "iconDX lies at offset 72");
+static_assert(offsetof(BevelButtonData, iconDY) == 76, "iconDY lies at offset 76");
+static_assert(offsetof(BevelButtonData, captionDelta) == 80, "captionDelta lies at offset 80");
+static_assert(offsetof(BevelButtonData, bevel) == 84, "bevel lies at offset 84");
+static_assert(offsetof(BevelButtonData, buttonType) == 100, "buttonType lies at offset 100");
+static_assert(offsetof(BevelButtonData, actionReceivers) == 104, "actionReceivers lies at offset 104");
+static_assert(offsetof(BevelButtonData, pressed) == 108, "pressed lies at offset 108");
 
 extern ControlDefinition bevelButtonDefinition;
 

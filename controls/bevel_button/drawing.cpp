@@ -27,6 +27,14 @@ namespace {
 constexpr COLORREF sunkenEdgeColour = RGB(85, 85, 85);
 constexpr COLORREF pressedCaptionColour = RGB(255, 255, 255);
 
+// The host's picture object, as far as the pass reads it: the icon's option word, which the
+// host's picture routine takes back.
+struct HostPictureHead {
+    uint32_t reserved0[6];
+    int32_t optionWord;
+};
+static_assert(offsetof(HostPictureHead, optionWord) == 24, "the host keeps a picture's option word at byte 24");
+
 constexpr UINT captionFormat = DT_SINGLELINE | DT_NOCLIP;  // left and top: only the rectangle's corner counts
 constexpr int32_t boldWeight = 700;
 constexpr int32_t normalWeight = 400;
@@ -160,11 +168,7 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     HostString caption = PluginInterpretConstantValue(data->caption);
 
     // The icon's own option word, forwarded to the host untouched.
-    int32_t pictureWord = 0;
-    if (data->icon) {
-        const unsigned char* picture = reinterpret_cast<const unsigned char*>(data->icon);
-        pictureWord = *reinterpret_cast<const int32_t*>(picture + 24);
-    }
+    const int32_t pictureWord = data->icon ? reinterpret_cast<const HostPictureHead*>(data->icon)->optionWord : 0;
 
     const PassGraphics pass = passGraphics(instance, graphics);
     HDC dc = KOVAGraphicsDC(pass.graphics);
@@ -226,6 +230,8 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     const UINT previousTextAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     COLORREF previousTextColour;
     RECT captionBox = pressed ? pressedCaptionOf(content.caption) : content.caption;
+    // The host is asked again here, not `enabled` reused: the pass asks it once before the
+    // frame and once before the caption, and the host sees both calls.
     if (!controlEnabledGetter(instance)) {
         // Disabled: a highlight copy one pixel right and down, under a shadow copy in place.
         previousTextColour = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));

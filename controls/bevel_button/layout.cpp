@@ -87,11 +87,7 @@ constexpr MenuArrow arrowBeside = {6, 10, facingRight};  // the menu opens to th
 ContentLayout layOutContent(const FrameLayout& frame, const BevelButtonData& data, const CaptionMetrics& caption,
                             bool pressed) {
     ContentLayout content;
-    // The face where Bevel puts it, in 64 bits.
-    const struct {
-        int64_t left, top, right, bottom;
-    } face = {frame.outer.left + frame.faceInset, frame.outer.top + frame.faceInset,
-              frame.outer.right - frame.faceInset, frame.outer.bottom - frame.faceInset};
+    const WideRect face = layoutFace(frame);
     const int64_t faceWidth = face.right - face.left, faceHeight = face.bottom - face.top;
     const int64_t iconWidth = data.iconDescription.width, iconHeight = data.iconDescription.height;
 

@@ -49,17 +49,29 @@ inline RECT movedIn(const RECT& outer, int32_t by) {
 // Ring k, for k below drawnRings: its lines run on the outermost pixels of this rectangle.
 inline RECT ringAt(const FrameLayout& frame, int32_t k) { return movedIn(frame.outer, 1 + k); }
 
+// A rectangle in 64 bits: the face's edges may lie beyond any 32-bit coordinate.
+struct WideRect {
+    int64_t left, top, right, bottom;
+};
+
+// The face where Bevel puts it, the bounds moved in by the face inset: icon, caption and menu
+// arrow go by it.
+inline WideRect layoutFace(const FrameLayout& frame) {
+    const int64_t inset = frame.faceInset;
+    return {frame.outer.left + inset, frame.outer.top + inset, frame.outer.right - inset, frame.outer.bottom - inset};
+}
+
 // GDI gets the face moved in past the drawn rings by at most this more, which keeps its
 // coordinates far from overflow. That far in, the face is inverted beyond every 16-bit
 // coordinate, and GDI fills and clips an inverted rectangle over the span between its edges,
 // so a deeper inset would cover the same pixels in and around the bounds.
 constexpr int64_t maxGdiRingInset = 65536;
 
-// The face as GDI fills it and clips to it.
+// The face as GDI fills it and clips to it: the same face, its inset cut to at most this much
+// past the drawn rings, in the 32 bits GDI takes.
 inline RECT gdiFace(const FrameLayout& frame) {
-    const int64_t undrawn = frame.faceInset - 1 - frame.drawnRings;
-    return movedIn(frame.outer,
-                   1 + frame.drawnRings + static_cast<int32_t>(undrawn < maxGdiRingInset ? undrawn : maxGdiRingInset));
+    const int64_t deepest = 1 + frame.drawnRings + maxGdiRingInset;
+    return movedIn(frame.outer, static_cast<int32_t>(frame.faceInset < deepest ? frame.faceInset : deepest));
 }
 
 // ---- icon, caption and menu arrow ---------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Makes the plug-in's GetClipRgn fail on a valid device context, as failGdiCreations makes its
-// creations fail: while a FailingClipReads lives, every GetClipRgn of the plug-in answers -1 (an
-// error) and writes nothing into the region. Win32: through the library's redirected import;
+// creations fail: while a FailingClipReads lives, every GetClipRgn of the plug-in (or only its
+// first `reads`) answers -1 (an error) and writes nothing into the region. Win32: through the library's redirected import;
 // natively through the stand-in's switch, which leaves the host's own calls alone (so the host's
 // check of the device context after each callback still reads the real clip).
 #pragma once
@@ -13,7 +13,8 @@ namespace testing {
 
 class FailingClipReads {
 public:
-    explicit FailingClipReads(Host& host);
+    static constexpr int everyRead = -1;
+    explicit FailingClipReads(Host& host, int reads = everyRead);
     ~FailingClipReads();
     FailingClipReads(const FailingClipReads&) = delete;
     FailingClipReads& operator=(const FailingClipReads&) = delete;
