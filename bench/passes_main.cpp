@@ -12,8 +12,18 @@
 // Standard output has a line per look: its name, the passes, the plug-in's heap calls and the
 // resolver lookups during those passes (both per pass), tab-separated, after one line with the
 // resolver lookups of the whole run.
+//
+//   bk_bench_passes --calls [PASSES] [FILTER]
+//
+// runs the same passes on a host that keeps its call log (the host routines, the events and,
+// through the stand-in, every GDI and USER call of the plug-in) and prints, per look, a line
+// "look, calls, kind name, calls per pass" for each routine the passes called. The log changes
+// nothing the plug-in sees, so these figures belong to the same passes as the counts above.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <map>
 
 #include <valgrind/callgrind.h>
 
@@ -30,12 +40,45 @@ __attribute__((noinline)) void measuredPasses(bkbench::PreparedLook& look, int p
     CALLGRIND_TOGGLE_COLLECT;
 }
 
+const char* kindName(bkhost::CallKind kind) {
+    switch (kind) {
+        case bkhost::CallKind::hostRoutine: return "host";
+        case bkhost::CallKind::event: return "event";
+        case bkhost::CallKind::receiver: return "receiver";
+        case bkhost::CallKind::gdi: return "gdi";
+    }
+    return "?";
+}
+
+// The lean host with its call log kept, answering as makeLeanHost's does.
+std::unique_ptr<bkhost::Host> makeLoggingHost() {
+    bkhost::HostOptions options = bkhost::HostOptions::lean();
+    options.recordCalls = true;
+    std::unique_ptr<bkhost::Host> host(new bkhost::Host(options));
+    host->setDefaultFont(std::string(bkbench::defaultFont));
+    host->setDefaultCaption(std::string(bkbench::defaultCaption));
+    host->setSpecialBackground(bkbench::specialBackground);
+    return host;
+}
+
+void printCallsPerPass(const std::string& look, const std::vector<bkhost::CallRecord>& log, int passes) {
+    std::map<std::string, int> calls;
+    for (const bkhost::CallRecord& call : log) ++calls[std::string(kindName(call.kind)) + " " + call.name];
+    for (const auto& [routine, count] : calls)
+        printf("%s\tcalls\t%s\t%g\n", look.c_str(), routine.c_str(), static_cast<double>(count) / passes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool callsMode = argc > 1 && strcmp(argv[1], "--calls") == 0;
+    if (callsMode) {
+        --argc;
+        ++argv;
+    }
     const int passes = argc > 1 ? atoi(argv[1]) : 10;
     const std::string filter = argc > 2 ? argv[2] : "";
-    std::unique_ptr<bkhost::Host> host = bkbench::makeLeanHost();
+    std::unique_ptr<bkhost::Host> host = callsMode ? makeLoggingHost() : bkbench::makeLeanHost();
     if (!host->pluginLoaded()) {
         fprintf(stderr, "bk_bench_passes: %s\n", host->loadError().c_str());
         return 1;
@@ -47,6 +90,14 @@ int main(int argc, char** argv) {
         std::unique_ptr<bkbench::PreparedLook> look = bkbench::prepare(*host, recipe);
         if (!look->control) continue;
         for (int i = 0; i < warmUpPasses; ++i) look->pluginPass();
+        if (callsMode) {
+            host->clearLog();
+            for (int i = 0; i < passes; ++i) look->pluginPass();
+            printCallsPerPass(name, host->log(), passes);
+            look->direct.reset();
+            host->destroy(look->control);
+            continue;
+        }
         const int32_t allocationsBefore = host->allocationCount();
         const size_t lookupsBefore = host->resolverLog().size();
         measuredPasses(*look, passes);
@@ -57,6 +108,6 @@ int main(int argc, char** argv) {
         look->direct.reset();
         host->destroy(look->control);
     }
-    printf("resolver lookups\t%zu\n", host->resolverLog().size());
+    if (!callsMode) printf("resolver lookups\t%zu\n", host->resolverLog().size());
     return 0;
 }
