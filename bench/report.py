@@ -126,7 +126,7 @@ def look_entry(r, with_verdict=True):
     if r.get("status") != "measured":
         return {k: r.get(k) for k in ("status", "differing", "prescribedDiffering", "differingOnMarginCanvas",
                                       "prescribedDifferingOnMarginCanvas", "peerName", "peerSamePixels", "peerDiffering",
-                                      "peer2Name", "peer2SamePixels", "peer2Differing") if k in r}
+                                      "peer2Name", "peer2SamePixels", "peer2Differing", "callDifferences") if k in r}
     e = {"status": "measured", "batch": r["batch"], "repetitions": r["repetitions"],
          "heapCallsPerPass": r["heapCallsPerPass"],
          "times_ns": {k: r[k + "_ns"] for k in ("plugin", "hostRedraw", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
