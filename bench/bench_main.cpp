@@ -290,6 +290,14 @@ std::vector<std::string> leftOver(Host& host, const LookTable& table) {
     return out;
 }
 
+// The calibration before the looks and after everything: bench/report.py calls a run noisy when
+// either spreads widely or the two differ.
+void reportCalibration(const Options& options, FILE* out, const char* when) {
+    const Calibration c = calibrate(options.timing);
+    JsonRecord("calibration").add("when", when).add("median_ns", c.medianNanoseconds).add("spread", c.spread).write(out);
+    printf("calibration %s: %.0f ns, spread %.1f%%\n", when, c.medianNanoseconds, 100 * c.spread);
+}
+
 void reportSession(FILE* out) {
     const SessionCounts s = runSession();
     std::string names;
@@ -327,6 +335,7 @@ int main(int argc, char** argv) {
     JsonRecord("meta").add("target", targetName).add("seed", std::to_string(options.seed)).add("date", std::string(date) + " UTC")
         .add("repetitions", options.timing.repetitions).add("batchMilliseconds", options.timing.batchMilliseconds)
         .add("quick", options.quick ? 1 : 0).write(out);
+    reportCalibration(options, out, "before");
     {
         std::unique_ptr<Host> host = makeLeanHost();
         if (!host->pluginLoaded()) {
@@ -353,6 +362,7 @@ int main(int argc, char** argv) {
         reportCallCosts(options, out);
         reportSession(out);
     }
+    reportCalibration(options, out, "after");
     fclose(out);
     // Every other result is written first; then a look whose floor or peer paints other pixels
     // than it claims fails the run.
