@@ -239,7 +239,11 @@ std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPictur
     return std::unique_ptr<Floor>(new ImageWellPeer(b, std::move(picture)));
 }
 
-std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look) { return std::unique_ptr<Floor>(new ButtonPeer(b, look)); }
+std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look) {
+    const bool sameWork = !look.icon && look.hasMenu == 0 && look.enabled && look.bevel <= 0;
+    if (!sameWork) return nullptr;
+    return std::unique_ptr<Floor>(new ButtonPeer(b, look));
+}
 
 }  // namespace bkbench
 

@@ -36,7 +36,10 @@ std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure);
 std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture);
 // DrawFrameControl(DFC_BUTTON, DFCS_BUTTONPUSH) pushed for a pressed or set look, inactive for a
 // disabled one, and DrawTextA of the caption in the look's font, made once as a system button
-// gets its font from its window.
+// gets its font from its window. Null for a look that would leave it less work than the
+// plug-in's pass (an icon, a menu arrow, the disabled caption's two draws, more rings than the
+// one a system button has): a ratio against it would not compare like with like, so those
+// looks have no peer.
 std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look);
 
 }  // namespace bkbench

@@ -27,7 +27,6 @@ import os
 import sys
 
 OWN_TARGET = 1.05        # plug-in / prescribed floor
-HOST_CALL_TARGET = 2.0   # a call through the host / the routine called directly
 OWN_OBJECT = "bevelkit.so"
 # A run is noisy when, besides the run itself, more than this share of the processors had work
 # (the one-minute load average before or after), or when a calibration spreads or moves more.
@@ -340,14 +339,14 @@ def main():
     for t, recs in (("win32", win), ("native", nat)):
         host_calls[t] = []
         for r in of_kind(recs, "hostcall"):
-            v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"], "target": HOST_CALL_TARGET}
-            v["verdict"] = verdict(v["low"], v["high"], HOST_CALL_TARGET)
-            host_calls[t].append({"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"], "ratio": v})
+            v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"]}
+            host_calls[t].append({"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"],
+                                  "hostOverhead_ns": r["host_ns"] - r["direct_ns"], "ratio": v})
 
     sweeps = {t: of_kind(recs, "sweep") for t, recs in (("win32", win), ("native", nat))}
     result = {
         "meta": meta,
-        "targets": {"pluginOverPrescribedFloor": OWN_TARGET, "hostCallOverDirectCall": HOST_CALL_TARGET},
+        "targets": {"pluginOverPrescribedFloor": OWN_TARGET},
         "looks": looks,
         "hostCalls": host_calls,
         "sweeps": sweeps,
@@ -429,7 +428,9 @@ def main():
     for t, name in (("win32", "Wine"), ("native", "native")):
         if t in result["mismatches"]:
             L.append(f"- Mismatches ({name}): {result['mismatches'][t]} (a floor, or a peer against its label, painting "
-                     "other pixels; compared on the host's canvas and on one with a margin on every side).")
+                     "other pixels; compared on the host's canvas and on one with a margin on every side"
+                     + ("; natively also a prescribed floor making other calls than the plug-in's pass" if t == "native" else "")
+                     + ").")
     L.append("- Native figures time the stand-in's GDI, not the product: for information, without verdicts.")
     peers = {}
     for e in looks:
@@ -439,19 +440,26 @@ def main():
                 peers.setdefault(e["class"], set()).add(f"{p['peer']} ({'same pixels' if p['samePixels'] else 'other pixels'})")
     for cls, names in peers.items():
         L.append(f"- Peer of {cls}: " + "; ".join(sorted(names)) + ".")
+        without = [e["look"] for e in looks if e["class"] == cls and e.get("win32", {}).get("status") == "measured"
+                   and "plugin_peer" not in e["win32"]["ratios"]]
+        if without:
+            L.append(f"- {cls} looks without a peer ratio, as the peer would paint less than the plug-in: "
+                     + ", ".join(without) + ".")
     L.append("- Peer: the same look painted by the system's routines, under Wine only (the stand-in has none); "
              "\"wins\" when the whole interval of plug-in / peer is under 1, \"loses\" when it is above, else \"level\".")
     L.append("")
 
-    L.append("### Method and property calls through the host")
+    L.append("### Method and property calls through the emulated host")
     L.append("")
-    L.append("| Target | Call | through the host ns | routine directly ns | ratio (95%) | ≤ 2 |")
-    L.append("|---|---|---:|---:|---:|---|")
+    L.append("What the emulated host (host/) adds around each routine: its own lookups, checks and callback "
+             "bookkeeping, not the plug-in's work and not what the real environment costs. No verdict.")
+    L.append("")
+    L.append("| Target | Call | routine directly ns | through the host ns | the host's overhead ns | ratio (95%) |")
+    L.append("|---|---|---:|---:|---:|---:|")
     for t, name in (("win32", "Wine"), ("native", "native")):
         for c in host_calls[t]:
-            v = c["ratio"]
-            L.append(f"| {name} | {c['call']} | {c['host_ns']:.0f} | {c['direct_ns']:.0f} | {fmt_ratio(v, 2)} | "
-                     f"{v['verdict'] if v['verdict'] == 'met' else '**' + v['verdict'] + '**'} |")
+            L.append(f"| {name} | {c['call']} | {c['direct_ns']:.0f} | {c['host_ns']:.0f} | {c['hostOverhead_ns']:.0f} | "
+                     f"{fmt_ratio(c['ratio'], 2)} |")
     L.append("")
 
     chart_files = write_chart_list(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
