@@ -19,6 +19,13 @@
 // through the stand-in, every GDI and USER call of the plug-in) and prints, per look, a line
 // "look, calls, kind name, calls per pass" for each routine the passes called. The log changes
 // nothing the plug-in sees, so these figures belong to the same passes as the counts above.
+//
+//   valgrind --tool=callgrind --collect-atstart=no bk_bench_passes --host-calls [CALLS]
+//
+// collects, for each method and property call that bk_bench times, exactly CALLS calls straight
+// to the plug-in's routine ("Client Request: hostcall direct: NAME") and CALLS through the host
+// ("hostcall host: NAME"), after a line "hostcall, NAME, CALLS" each: the routine's own
+// instructions and what the emulated host adds around them.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,11 +34,41 @@
 
 #include <valgrind/callgrind.h>
 
+#include "bench/host_calls.h"
 #include "bench/looks.h"
 
 namespace {
 
 constexpr int warmUpPasses = 3;
+
+// Kept out of line so the collected stretch is exactly the calls.
+__attribute__((noinline)) void measuredCalls(const std::function<void()>& call, int calls) {
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < calls; ++i) call();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
+int countHostCalls(bkhost::Host& host, int calls) {
+    const bkbench::HostCallSet set(host);
+    if (set.calls().empty()) {
+        fprintf(stderr, "bk_bench_passes: no bevel button to call\n");
+        return 1;
+    }
+    for (const bkbench::HostCall& c : set.calls()) {
+        for (int i = 0; i < warmUpPasses; ++i) {
+            c.direct();
+            c.throughHost();
+        }
+        printf("hostcall\t%s\t%d\n", c.call.c_str(), calls);
+        // Named, so that each text outlives the client request that reads it.
+        const std::string direct = "hostcall direct: " + c.call, throughHost = "hostcall host: " + c.call;
+        measuredCalls(c.direct, calls);
+        CALLGRIND_DUMP_STATS_AT(direct.c_str());
+        measuredCalls(c.throughHost, calls);
+        CALLGRIND_DUMP_STATS_AT(throughHost.c_str());
+    }
+    return 0;
+}
 
 // Kept out of line so the collected stretch is exactly the passes.
 __attribute__((noinline)) void measuredPasses(bkbench::PreparedLook& look, int passes) {
@@ -72,7 +109,8 @@ void printCallsPerPass(const std::string& look, const std::vector<bkhost::CallRe
 
 int main(int argc, char** argv) {
     const bool callsMode = argc > 1 && strcmp(argv[1], "--calls") == 0;
-    if (callsMode) {
+    const bool hostCallsMode = argc > 1 && strcmp(argv[1], "--host-calls") == 0;
+    if (callsMode || hostCallsMode) {
         --argc;
         ++argv;
     }
@@ -83,6 +121,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "bk_bench_passes: %s\n", host->loadError().c_str());
         return 1;
     }
+    if (hostCallsMode) return countHostCalls(*host, passes);
     const bkbench::LookTable table = bkbench::lookTable(*host);
     for (const bkbench::LookRecipe& recipe : table.looks) {
         const std::string name = recipe.className + "/" + recipe.look;

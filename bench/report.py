@@ -6,7 +6,7 @@
 
 W.jsonl and N.jsonl are written by bk_bench under Wine and natively (one JSON object a line),
 G.json by bk_gbench (--benchmark_out), DIR holds callgrind's dumps of bk_bench_passes (one per
-look, named after it). The tables go to standard output and to FILE.md; FILE.json holds every
+look, named after it), and --callgrind-host-calls those of bk_bench_passes --host-calls. The tables go to standard output and to FILE.md; FILE.json holds every
 figure with its interval and verdict; CHARTS.tsv is what bk_charts draws.
 
 A verdict is "met" only when the whole 95% interval of a ratio lies under its target, "missed"
@@ -68,8 +68,9 @@ def gbench_ratios(path):
     return ratios
 
 
-def callgrind_own_instructions(directory, passes):
-    """look name -> instructions per pass in the functions of bevelkit.so alone.
+def callgrind_instructions(directory, passes):
+    """profile name -> (instructions per pass in the functions of bevelkit.so alone, instructions
+    per pass in every function).
 
     A cost line right after a calls= line is the inclusive cost of that call and is skipped, so
     only each function's own instructions count, and a function counts for the object it lives in:
@@ -79,7 +80,7 @@ def callgrind_own_instructions(directory, passes):
         return result
     files = [f for f in glob.glob(os.path.join(directory, "out.*")) if f.rsplit(".", 1)[1].isdigit()]
     for path in sorted(files, key=lambda p: int(p.rsplit(".", 1)[1])):
-        trigger, obj, own, after_calls = None, None, 0, False
+        trigger, obj, own, total, after_calls = None, None, 0, 0, False
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
                 line = line.rstrip("\n")
@@ -94,12 +95,34 @@ def callgrind_own_instructions(directory, passes):
                         after_calls = False
                         continue
                     fields = line.split()
-                    if len(fields) >= 2 and obj and obj.endswith("/" + OWN_OBJECT):
-                        own += int(fields[1])
+                    if len(fields) >= 2:
+                        total += int(fields[1])
+                        if obj and obj.endswith("/" + OWN_OBJECT):
+                            own += int(fields[1])
         if trigger:
-            result[trigger] = own / passes
+            result[trigger] = (own / passes, total / passes)
     return result
 
+
+def callgrind_own_instructions(directory, passes):
+    """look name -> instructions per pass in the functions of bevelkit.so alone."""
+    return {name: own for name, (own, _) in callgrind_instructions(directory, passes).items()}
+
+
+def host_call_instructions(directory, calls):
+    """call -> the routine's own instructions per call (bevelkit.so, called directly) and the
+    instructions the emulated host adds per call (everything through the host less everything
+    of the direct call)."""
+    counted = callgrind_instructions(directory, calls)
+    out = {}
+    for name, (own, total) in counted.items():
+        if not name.startswith("hostcall direct: "):
+            continue
+        call = name[len("hostcall direct: "):]
+        through = counted.get("hostcall host: " + call)
+        if through:
+            out[call] = {"routineOwn": round(own, 1), "hostAdds": round(through[1] - total, 1)}
+    return out
 
 
 def load_average(text):
@@ -280,6 +303,7 @@ def main():
     p.add_argument("--gbench")
     p.add_argument("--callgrind")
     p.add_argument("--passes", type=int, default=10)
+    p.add_argument("--callgrind-host-calls", help="callgrind's dumps of bk_bench_passes --host-calls PASSES")
     p.add_argument("--out")
     p.add_argument("--json")
     p.add_argument("--charts")
@@ -301,6 +325,7 @@ def main():
     nat = read_jsonl(args.native)
     native_gbench = gbench_ratios(args.gbench)
     instructions = callgrind_own_instructions(args.callgrind, args.passes)
+    call_instructions = host_call_instructions(args.callgrind_host_calls, args.passes)
     meta = {t: next((r for r in recs if r["kind"] == "meta"), None) for t, recs in (("win32", win), ("native", nat))}
     run = {"commit": os.environ.get("BK_BENCH_COMMIT", "unknown"), "cores": args.cores,
            "loadBefore": load_average(args.load_before), "loadAfter": load_average(args.load_after),
@@ -340,8 +365,11 @@ def main():
         host_calls[t] = []
         for r in of_kind(recs, "hostcall"):
             v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"]}
-            host_calls[t].append({"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"],
-                                  "hostOverhead_ns": r["host_ns"] - r["direct_ns"], "ratio": v})
+            c = {"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"],
+                 "hostOverhead_ns": r["host_ns"] - r["direct_ns"], "ratio": v}
+            if r["call"] in call_instructions:
+                c["instructions"] = call_instructions[r["call"]]
+            host_calls[t].append(c)
 
     sweeps = {t: of_kind(recs, "sweep") for t, recs in (("win32", win), ("native", nat))}
     result = {
@@ -452,14 +480,19 @@ def main():
     L.append("### Method and property calls through the emulated host")
     L.append("")
     L.append("What the emulated host (host/) adds around each routine: its own lookups, checks and callback "
-             "bookkeeping, not the plug-in's work and not what the real environment costs. No verdict.")
+             "bookkeeping, not the plug-in's work and not what the real environment costs. No verdict. The "
+             "instructions are callgrind's, native, per call: the routine's own in bevelkit.so, and all that a call "
+             "through the host runs beyond a call straight to the routine.")
     L.append("")
-    L.append("| Target | Call | routine directly ns | through the host ns | the host's overhead ns | ratio (95%) |")
-    L.append("|---|---|---:|---:|---:|---:|")
+    L.append("| Target | Call | routine directly ns | through the host ns | the host's overhead ns | ratio (95%) "
+             "| routine's own instr. | host's instr. around it |")
+    L.append("|---|---|---:|---:|---:|---:|---:|---:|")
     for t, name in (("win32", "Wine"), ("native", "native")):
         for c in host_calls[t]:
+            ins = c.get("instructions")
+            counts_text = f"{ins['routineOwn']:.0f} | {ins['hostAdds']:.0f}" if ins else "– | –"
             L.append(f"| {name} | {c['call']} | {c['direct_ns']:.0f} | {c['host_ns']:.0f} | {c['hostOverhead_ns']:.0f} | "
-                     f"{fmt_ratio(c['ratio'], 2)} |")
+                     f"{fmt_ratio(c['ratio'], 2)} | {counts_text} |")
     L.append("")
 
     chart_files = write_chart_list(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
