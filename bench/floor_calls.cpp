@@ -14,8 +14,8 @@ namespace {
 
 // USER's rectangle helpers are the plug-in's own arithmetic, which a floor works out beforehand.
 bool rectangleArithmetic(const char* name) {
-    static const char* const helpers[] = {"SetRect", "SetRectEmpty", "InflateRect", "OffsetRect",
-                                          "IsRectEmpty", "IntersectRect", "PtInRect", "CopyRect"};
+    static const char* const helpers[] = {"SetRect",     "SetRectEmpty",  "InflateRect", "OffsetRect",
+                                          "IsRectEmpty", "IntersectRect", "PtInRect",    "CopyRect"};
     for (const char* helper : helpers)
         if (strcmp(name, helper) == 0) return true;
     return false;
@@ -54,7 +54,8 @@ struct Recorder {
         for (size_t i = 0; i < text.size();) {
             size_t j = i;
             while (j < text.size() && islower(static_cast<unsigned char>(text[j]))) ++j;
-            if (j > i && j < text.size() && text[j] == '#' && (i == 0 || !isalnum(static_cast<unsigned char>(text[i - 1])))) {
+            if (j > i && j < text.size() && text[j] == '#' &&
+                (i == 0 || !isalnum(static_cast<unsigned char>(text[i - 1])))) {
                 size_t k = j + 1;
                 while (k < text.size() && isdigit(static_cast<unsigned char>(text[k]))) ++k;
                 out += roleOf(text.substr(i, k - i), creates && i > arrow ? &madeBy : nullptr);
@@ -82,7 +83,8 @@ std::vector<std::string> callsByRole(const std::function<void()>& pass) {
     return recorder.calls;
 }
 
-std::vector<std::string> callDifferences(const std::vector<std::string>& plugin, const std::vector<std::string>& floor) {
+std::vector<std::string> callDifferences(const std::vector<std::string>& plugin,
+                                         const std::vector<std::string>& floor) {
     std::vector<std::string> out;
     std::map<std::string, int> count;
     for (const std::string& call : plugin) ++count[call];
