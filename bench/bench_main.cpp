@@ -367,6 +367,8 @@ int main(int argc, char** argv) {
     // Every other result is written first; then a look whose floor or peer paints other pixels
     // than it claims fails the run.
     printf("results written to %s\n", options.out.c_str());
-    if (mismatches) printf("%d look(s) mismatched: their floor or peer paints other pixels than it claims\n", mismatches);
+    if (mismatches)
+        printf("%d look(s) mismatched: their floor or peer paints other pixels, or makes other calls, than it claims\n",
+               mismatches);
     return mismatches ? 1 : 0;
 }

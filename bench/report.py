@@ -468,11 +468,6 @@ def main():
                 peers.setdefault(e["class"], set()).add(f"{p['peer']} ({'same pixels' if p['samePixels'] else 'other pixels'})")
     for cls, names in peers.items():
         L.append(f"- Peer of {cls}: " + "; ".join(sorted(names)) + ".")
-        without = [e["look"] for e in looks if e["class"] == cls and e.get("win32", {}).get("status") == "measured"
-                   and "plugin_peer" not in e["win32"]["ratios"]]
-        if without:
-            L.append(f"- {cls} looks without a peer ratio, as the peer would paint less than the plug-in: "
-                     + ", ".join(without) + ".")
     L.append("- Peer: the same look painted by the system's routines, under Wine only (the stand-in has none); "
              "\"wins\" when the whole interval of plug-in / peer is under 1, \"loses\" when it is above, else \"level\".")
     L.append("")
