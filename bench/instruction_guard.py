@@ -18,9 +18,9 @@ counts are deterministic, so they hold on any machine however loaded. The check 
 look's own instructions grow by more than 2%, when a structural figure changes, or when a look
 comes or goes, and names each. A GDI call adds only a few instructions inside the plug-in, so
 the instruction count alone would let an extra GetSysColor or an extra pen through: the calls
-per pass are compared exactly, and a change names the look and the routine. Lowering the baseline after a gain, or raising it after a
-growth that is worth its cost, is a deliberate step: run with --update and commit the new
-baseline with the change that moved it.
+per pass are compared exactly, and a change names the look and the routine. Lowering the
+baseline after a gain, or raising it after a growth that is worth its cost, is a deliberate
+step: run with --update and commit the new baseline with the change that moved it.
 """
 import argparse
 import fnmatch
