@@ -8,7 +8,8 @@
 // (under Wine) the peers interleaved in one set, in a random order in every repetition and with
 // the looks in a random order. A floor that paints other pixels than the plug-in, or a peer that
 // paints other pixels than its label says, is a mismatch: counted, recorded, and the exit status
-// is 1.
+// is 1. Natively so is a prescribed floor that makes other calls than the plug-in's pass
+// (bench/floor_calls.h).
 // It times method and property calls through the host against the routines called directly,
 // counts the plug-in's heap calls per pass, the bytes each placed control costs and the
 // resolver lookups of a whole session, and runs the sweeps (sweeps.h). Results go to FILE as
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/call_costs.h"
+#include "bench/floor_calls.h"
 #include "bench/host_calls.h"
 #include "bench/json_lines.h"
 #include "bench/looks.h"
@@ -159,6 +161,18 @@ int measureLooks(Host& host, const LookTable& table, const Options& options, FIL
             continue;
         }
         const double allocations = allocationsPerPass(host, look);
+#if !defined(_WIN32)
+        const std::vector<std::string> callDifferences = floorCallDifferences(look);
+        if (look.matches() && !callDifferences.empty()) {
+            ++mismatches;
+            JsonRecord m("look");
+            m.add("class", recipe.className).add("look", recipe.look).add("status", "mismatch")
+                .add("callDifferences", static_cast<int>(callDifferences.size())).write(out);
+            printf("%-40s MISMATCH: the prescribed floor makes other calls than the plug-in's pass\n", name.c_str());
+            for (const std::string& difference : callDifferences) printf("    %s\n", difference.c_str());
+            continue;
+        }
+#endif
         if (!look.matches()) {
             ++mismatches;
             JsonRecord m("look");
@@ -276,6 +290,14 @@ std::vector<std::string> leftOver(Host& host, const LookTable& table) {
     return out;
 }
 
+// The calibration before the looks and after everything: bench/report.py calls a run noisy when
+// either spreads widely or the two differ.
+void reportCalibration(const Options& options, FILE* out, const char* when) {
+    const Calibration c = calibrate(options.timing);
+    JsonRecord("calibration").add("when", when).add("median_ns", c.medianNanoseconds).add("spread", c.spread).write(out);
+    printf("calibration %s: %.0f ns, spread %.1f%%\n", when, c.medianNanoseconds, 100 * c.spread);
+}
+
 void reportSession(FILE* out) {
     const SessionCounts s = runSession();
     std::string names;
@@ -313,6 +335,7 @@ int main(int argc, char** argv) {
     JsonRecord("meta").add("target", targetName).add("seed", std::to_string(options.seed)).add("date", std::string(date) + " UTC")
         .add("repetitions", options.timing.repetitions).add("batchMilliseconds", options.timing.batchMilliseconds)
         .add("quick", options.quick ? 1 : 0).write(out);
+    reportCalibration(options, out, "before");
     {
         std::unique_ptr<Host> host = makeLeanHost();
         if (!host->pluginLoaded()) {
@@ -339,10 +362,13 @@ int main(int argc, char** argv) {
         reportCallCosts(options, out);
         reportSession(out);
     }
+    reportCalibration(options, out, "after");
     fclose(out);
     // Every other result is written first; then a look whose floor or peer paints other pixels
     // than it claims fails the run.
     printf("results written to %s\n", options.out.c_str());
-    if (mismatches) printf("%d look(s) mismatched: their floor or peer paints other pixels than it claims\n", mismatches);
+    if (mismatches)
+        printf("%d look(s) mismatched: their floor or peer paints other pixels, or makes other calls, than it claims\n",
+               mismatches);
     return mismatches ? 1 : 0;
 }

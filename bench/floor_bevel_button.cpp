@@ -94,7 +94,7 @@ public:
         }
         caption_ = {textX, textY, b.right, b.bottom};
         if (look.pressed) caption_ = {textX + 1, textY + 1, b.right + 1, b.bottom + 1};
-        disabledCopy_ = {textX + 1, textY + 1, b.right + 1, b.bottom + 1};
+        disabledCopy_ = {textX + 1, textY + 1, b.right, b.bottom};  // moved, not grown, as the plug-in moves it
         textColour_ = look.pressed ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNTEXT);
         highlightColour_ = GetSysColor(COLOR_BTNHIGHLIGHT);
         shadowColour_ = GetSysColor(COLOR_BTNSHADOW);

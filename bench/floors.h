@@ -16,6 +16,12 @@
 // saving of the clip region the context came with, and the plug-in's own arithmetic. All of
 // that is worked out once, when the floor is made, so a floor pass is the least a pass can cost
 // while keeping to those rules.
+//
+// What keeps a floor honest is that natively its prescribed pass is checked against the
+// plug-in's pass call for call (bench/floor_calls.h): the same GDI and USER calls, each as many
+// times, with the objects compared by the role they play, not by handle. A floor with one call
+// more or one less than the pass, or one brush where the pass makes two, fails bk_bench's run and
+// the test bk_floor_calls_tests, naming the look and the call; pixels alone would let it through.
 #pragma once
 
 #include <memory>

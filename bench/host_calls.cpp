@@ -22,10 +22,10 @@ Fn routineAt(Word address) {
 
 }  // namespace
 
-std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptions& options) {
-    std::vector<HostCallCost> out;
-    bkhost::Control* button = host.place("BevelButton", 10, 20, 70, 42);
-    if (!button) return out;
+HostCallSet::HostCallSet(bkhost::Host& host) : host_(host) {
+    button_ = host.place("BevelButton", 10, 20, 70, 42);
+    if (!button_) return;
+    bkhost::Control* button = button_;
     const bkhost::ClassInfo info = button->classInfo();
     const bkhost::PropertyInfo* value = info.property("Value");
     const bkhost::PropertyInfo* menuValue = info.property("MenuValue");
@@ -34,19 +34,23 @@ std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptio
     const bkhost::MethodInfo* list = info.method("List");
     const Word instance = button->instance();
     // Resolved once, as compiled BASIC code holds them; a call through one looks nothing up.
-    const bkhost::PropertyRef valueRef = host.property("BevelButton", "Value");
-    const bkhost::PropertyRef menuValueRef = host.property("BevelButton", "MenuValue");
-    const bkhost::PropertyRef captionRef = host.property("BevelButton", "Caption");
-    const bkhost::MethodRef removeRowRef = host.method("BevelButton", "RemoveRow");
-    const bkhost::MethodRef listRef = host.method("BevelButton", "List");
+    valueRef_ = host.property("BevelButton", "Value");
+    menuValueRef_ = host.property("BevelButton", "MenuValue");
+    captionRef_ = host.property("BevelButton", "Caption");
+    removeRowRef_ = host.method("BevelButton", "RemoveRow");
+    listRef_ = host.method("BevelButton", "List");
+    const bkhost::PropertyRef& valueRef = valueRef_;
+    const bkhost::PropertyRef& menuValueRef = menuValueRef_;
+    const bkhost::PropertyRef& captionRef = captionRef_;
+    const bkhost::MethodRef& removeRowRef = removeRowRef_;
+    const bkhost::MethodRef& listRef = listRef_;
     // Each call is timed by name and through its resolved reference, each against the same call
     // straight to the routine. Row 999 does not exist, so RemoveRow leaves the menu as it is and
     // every call does the same.
     using Call = std::function<void()>;
-    std::vector<std::pair<std::string, std::pair<Call, Call>>> calls;
-    const auto add = [&calls](const std::string& call, Call byName, Call resolved, const Call& direct) {
-        calls.push_back({call, {std::move(byName), direct}});
-        calls.push_back({call + ", resolved", {std::move(resolved), direct}});
+    const auto add = [this](const std::string& call, Call byName, Call resolved, const Call& direct) {
+        calls_.push_back({call, std::move(byName), direct});
+        calls_.push_back({call + ", resolved", std::move(resolved), direct});
     };
     if (value && value->hasSetter()) {
         const Setter set = routineAt<Setter>(value->setter);
@@ -68,7 +72,8 @@ std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptio
     }
     // Calls with work behind them: a caption the setter takes a reference on, a row's text
     // made as a host string and given back.
-    const Word text = host.makeString("Caption");
+    text_ = host.makeString("Caption");
+    const Word text = text_;
     if (caption && caption->hasSetter()) {
         const Setter set = routineAt<Setter>(caption->setter);
         const int32_t param = caption->param;
@@ -84,9 +89,17 @@ std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptio
             [button, h, &listRef] { h->release(button->callMethod(listRef, {0})); },
             [get, instance, h] { h->release(get(instance, 0, 0, 0)); });
     }
-    for (const auto& call : calls) out.push_back({call.first, timePaired(call.second.first, call.second.second, options)});
-    host.destroy(button);
-    host.release(text);
+}
+
+HostCallSet::~HostCallSet() {
+    if (button_) host_.destroy(button_);
+    if (text_) host_.release(text_);
+}
+
+std::vector<HostCallCost> measureHostCalls(bkhost::Host& host, const TimingOptions& options) {
+    std::vector<HostCallCost> out;
+    const HostCallSet set(host);
+    for (const HostCall& c : set.calls()) out.push_back({c.call, timePaired(c.throughHost, c.direct, options)});
     return out;
 }
 

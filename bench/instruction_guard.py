@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The instruction guard: the plug-in's own instructions per redraw pass of every look, counted
 by callgrind, and the structural figures (heap calls and resolver lookups per pass, resolver
-lookups of the whole run), against the committed baseline bench/instruction_baseline.json.
+lookups of the whole run, and the calls of each GDI, USER and host routine per pass, by name,
+from the call log of a second, native run of the same passes), against the committed baseline
+bench/instruction_baseline.json.
 
     instruction_guard.py --passes-exe EXE [--valgrind VALGRIND] [--baseline FILE] [--xml FILE]
     instruction_guard.py --passes-exe EXE --update     # writes the baseline from this build
@@ -14,9 +16,11 @@ as GoogleTest XML (--xml), InstructionGuard.OwnInstructionsPerPass and .Structur
 EXE is bk_guard_passes, which loads the optimised copy of the plug-in built beside it. The
 counts are deterministic, so they hold on any machine however loaded. The check fails when a
 look's own instructions grow by more than 2%, when a structural figure changes, or when a look
-comes or goes, and names each. Lowering the baseline after a gain, or raising it after a
-growth that is worth its cost, is a deliberate step: run with --update and commit the new
-baseline with the change that moved it.
+comes or goes, and names each. A GDI call adds only a few instructions inside the plug-in, so
+the instruction count alone would let an extra GetSysColor or an extra pen through: the calls
+per pass are compared exactly, and a change names the look and the routine. Lowering the
+baseline after a gain, or raising it after a growth that is worth its cost, is a deliberate
+step: run with --update and commit the new baseline with the change that moved it.
 """
 import argparse
 import fnmatch
@@ -57,7 +61,36 @@ def measure(valgrind, exe, work):
             name = fields[0]
             looks[name] = {"ownInstructionsPerPass": round(own.get(name, -1)),
                            "heapCallsPerPass": float(fields[2]), "resolverLookupsPerPass": float(fields[3])}
+    for name, calls in calls_per_pass(exe).items():
+        if name in looks:
+            looks[name]["callsPerPass"] = calls
     return {"passes": PASSES, "looks": looks, "structure": structure}
+
+
+def calls_per_pass(exe):
+    """{look: {"gdi CreatePen": calls per pass, "host GetControlBounds": ...}} from the call log."""
+    run = subprocess.run([exe, "--calls", str(PASSES)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        sys.stderr.write(run.stderr[-4000:])
+        raise SystemExit(f"instruction guard: {exe} --calls exited with {run.returncode}")
+    calls = {}
+    for line in run.stdout.splitlines():
+        fields = line.split("\t")
+        if len(fields) == 4 and fields[1] == "calls":
+            calls.setdefault(fields[0], {})[fields[2]] = float(fields[3])
+    return calls
+
+
+def compare_calls(name, was, is_):
+    """One failure per routine whose calls per pass differ from the baseline's."""
+    failures = []
+    if not is_:
+        return [f"{name}: calls per pass: none recorded"]
+    for routine in sorted(set(was) | set(is_)):
+        a, b = was.get(routine, 0), is_.get(routine, 0)
+        if a != b:
+            failures.append(f"{name}: calls of {routine} per pass changed from {a:g} to {b:g}")
+    return failures
 
 
 def compare(baseline, now):
@@ -83,6 +116,7 @@ def compare(baseline, now):
                           ("resolverLookupsPerPass", "resolver lookups per pass")):
             if was[key] != is_[key]:
                 failures.append(f"{name}: {what} changed from {was[key]:g} to {is_[key]:g}")
+        failures += compare_calls(name, was.get("callsPerPass", {}), is_.get("callsPerPass", {}))
     for key, was in baseline["structure"].items():
         if now["structure"].get(key) != was:
             failures.append(f"{key}: changed from {was} to {now['structure'].get(key)}")
@@ -155,7 +189,8 @@ def main():
     if args.xml:
         names = set(baseline["looks"]) | set(now["looks"])
         per_look = [f for f in failures if any(f.startswith(n + ":") for n in names)]
-        structural = [f for f in failures if f not in per_look or "heap calls" in f or "lookups" in f]
+        structural = [f for f in failures
+                      if f not in per_look or "heap calls" in f or "lookups" in f or ": calls" in f]
         growth = [f for f in per_look if f not in structural]
         write_xml(args.xml, [("OwnInstructionsPerPass", "; ".join(growth) or None),
                              ("Structure", "; ".join(structural) or None)])

@@ -167,36 +167,82 @@ private:
     int left_ = 0, top_ = 0;
 };
 
+// A system push button painting the bevel button's look: the frame control, one more inner edge
+// per ring beyond its own, the icon, the caption (a disabled one drawn twice, embossed, as the
+// system draws disabled text) and the menu arrow.
 class ButtonPeer : public Floor {
 public:
     ButtonPeer(Bounds b, const BevelLook& look)
-        : frame_(rectOf(b)), text_(frame_), caption_(look.caption),
+        : frame_(rectOf(b)), text_(frame_), caption_(look.caption), icon_(look.icon),
           state_(DFCS_BUTTONPUSH | (look.pressed || look.value ? DFCS_PUSHED : 0) | (look.enabled ? 0 : DFCS_INACTIVE)),
-          textColour_(GetSysColor(look.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)),
+          extraRings_(look.enabled && look.bevel > 0 ? look.bevel : 0), sunken_(look.pressed || look.value),
+          enabled_(look.enabled), menu_(look.hasMenu == 1 || look.hasMenu == 2), textColour_(GetSysColor(COLOR_BTNTEXT)),
+          highlightColour_(GetSysColor(COLOR_BTNHIGHLIGHT)), shadowColour_(GetSysColor(COLOR_BTNSHADOW)),
           font_(CreateFontA(-look.textSize, 0, 0, 0, look.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                             look.face.c_str())) {
-        if (look.pressed) OffsetRect(&text_, 1, 1);  // a pushed system button moves its caption down and right
+        const int shift = look.pressed ? 1 : 0;  // a pushed system button moves its content down and right
+        const int inset = 2 + extraRings_;
+        if (icon_) {
+            // A system button with an image puts it at the left and the caption after it.
+            iconLeft_ = b.left + inset + 1 + look.iconDX + shift;
+            iconTop_ = (b.top + b.bottom - icon_->height) / 2 + shift;
+            text_.left = iconLeft_ + icon_->width + look.captionDelta;
+            format_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+        }
+        OffsetRect(&text_, shift, shift);
+        const int right = b.right - inset, bottom = b.bottom - inset;
+        arrow_[0] = {right - 9, bottom - 5};
+        arrow_[1] = {right - 1, bottom - 5};
+        arrow_[2] = {right - 5, bottom - 1};
     }
     ~ButtonPeer() override { DeleteObject(font_); }
     void paint(HDC dc) const override {
         RECT frame = frame_, text = text_;
         DrawFrameControl(dc, &frame, DFC_BUTTON, state_);
+        RECT ring = frame_;
+        InflateRect(&ring, -2, -2);
+        for (int k = 0; k < extraRings_; ++k) {
+            DrawEdge(dc, &ring, sunken_ ? BDR_SUNKENINNER : BDR_RAISEDINNER, BF_RECT);
+            InflateRect(&ring, -1, -1);
+        }
+        if (icon_) icon_->paint(dc, iconLeft_, iconTop_);
         HGDIOBJ previousFont = SelectObject(dc, font_);
         const int previousMode = SetBkMode(dc, TRANSPARENT);
-        const COLORREF previousColour = SetTextColor(dc, textColour_);
-        DrawTextA(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        const int length = static_cast<int>(caption_.size());
+        COLORREF previousColour;
+        if (enabled_) {
+            previousColour = SetTextColor(dc, textColour_);
+        } else {
+            previousColour = SetTextColor(dc, highlightColour_);
+            RECT moved = text;
+            OffsetRect(&moved, 1, 1);
+            DrawTextA(dc, caption_.c_str(), length, &moved, format_);
+            SetTextColor(dc, shadowColour_);
+        }
+        DrawTextA(dc, caption_.c_str(), length, &text, format_);
         SetTextColor(dc, previousColour);
         SetBkMode(dc, previousMode);
         SelectObject(dc, previousFont);
+        if (menu_) {
+            HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            Polygon(dc, arrow_, 3);
+            SelectObject(dc, previousBrush);
+        }
     }
 
 private:
     RECT frame_, text_;
     std::string caption_;
+    std::shared_ptr<const FloorPicture> icon_;
     UINT state_;
-    COLORREF textColour_;
+    int extraRings_;
+    bool sunken_, enabled_, menu_;
+    COLORREF textColour_, highlightColour_, shadowColour_;
     HFONT font_;
+    UINT format_ = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    int iconLeft_ = 0, iconTop_ = 0;
+    POINT arrow_[3];
 };
 
 }  // namespace

@@ -35,8 +35,10 @@ std::unique_ptr<Floor> iconPeer(Bounds b, std::unique_ptr<Floor> figure);
 // plug-in places it.
 std::unique_ptr<Floor> imageWellPeer(Bounds b, std::shared_ptr<const FloorPicture> picture);
 // DrawFrameControl(DFC_BUTTON, DFCS_BUTTONPUSH) pushed for a pressed or set look, inactive for a
-// disabled one, and DrawTextA of the caption in the look's font, made once as a system button
-// gets its font from its window.
+// disabled one; a DrawEdge inner edge for each ring the look has beyond the frame control's own;
+// the icon at the left with the caption after it; DrawTextA of the caption in the look's font,
+// made once as a system button gets its font from its window, twice and embossed when disabled;
+// and the menu arrow as a Polygon. So it does the work of every part the plug-in paints.
 std::unique_ptr<Floor> buttonPeer(Bounds b, const BevelLook& look);
 
 }  // namespace bkbench

@@ -6,11 +6,19 @@
 
 W.jsonl and N.jsonl are written by bk_bench under Wine and natively (one JSON object a line),
 G.json by bk_gbench (--benchmark_out), DIR holds callgrind's dumps of bk_bench_passes (one per
-look, named after it). The tables go to standard output and to FILE.md; FILE.json holds every
+look, named after it), and --callgrind-host-calls those of bk_bench_passes --host-calls. The tables go to standard output and to FILE.md; FILE.json holds every
 figure with its interval and verdict; CHARTS.tsv is what bk_charts draws.
 
 A verdict is "met" only when the whole 95% interval of a ratio lies under its target, "missed"
 when it lies wholly above, and "inconclusive" otherwise.
+
+bench.json's meta also says how the machine was: the commit measured (BK_BENCH_COMMIT), the load
+averages before and after the run (--load-before, --load-after, /proc/loadavg's text, and
+--cores) and each target's calibration before and after. A busy machine makes the run "noisy":
+a one-line warning, and --docs refuses to write the page (exit status 3). In a quiet run a look
+whose verdict is "missed" fails (exit status 1), as a mismatch does.
+
+    report.py --busy-now "LOADAVG" --cores N    # exit status 3 and the reason when already busy
 """
 import argparse
 import glob
@@ -19,8 +27,14 @@ import os
 import sys
 
 OWN_TARGET = 1.05        # plug-in / prescribed floor
-HOST_CALL_TARGET = 2.0   # a call through the host / the routine called directly
 OWN_OBJECT = "bevelkit.so"
+# A run is noisy when, besides the run itself, more than this share of the processors had work
+# (the one-minute load average before or after), or when a calibration spreads or moves more.
+BUSY_LOAD_SHARE = 0.25
+CALIBRATION_SPREAD = 0.05
+CALIBRATION_DRIFT = 0.05
+# The run's own processes (the benchmark, and under Wine its server) add to the load it sees.
+OWN_LOAD = 2
 
 
 def read_jsonl(path):
@@ -54,8 +68,9 @@ def gbench_ratios(path):
     return ratios
 
 
-def callgrind_own_instructions(directory, passes):
-    """look name -> instructions per pass in the functions of bevelkit.so alone.
+def callgrind_instructions(directory, passes):
+    """profile name -> (instructions per pass in the functions of bevelkit.so alone, instructions
+    per pass in every function).
 
     A cost line right after a calls= line is the inclusive cost of that call and is skipped, so
     only each function's own instructions count, and a function counts for the object it lives in:
@@ -65,7 +80,7 @@ def callgrind_own_instructions(directory, passes):
         return result
     files = [f for f in glob.glob(os.path.join(directory, "out.*")) if f.rsplit(".", 1)[1].isdigit()]
     for path in sorted(files, key=lambda p: int(p.rsplit(".", 1)[1])):
-        trigger, obj, own, after_calls = None, None, 0, False
+        trigger, obj, own, total, after_calls = None, None, 0, 0, False
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
                 line = line.rstrip("\n")
@@ -80,12 +95,82 @@ def callgrind_own_instructions(directory, passes):
                         after_calls = False
                         continue
                     fields = line.split()
-                    if len(fields) >= 2 and obj and obj.endswith("/" + OWN_OBJECT):
-                        own += int(fields[1])
+                    if len(fields) >= 2:
+                        total += int(fields[1])
+                        if obj and obj.endswith("/" + OWN_OBJECT):
+                            own += int(fields[1])
         if trigger:
-            result[trigger] = own / passes
+            result[trigger] = (own / passes, total / passes)
     return result
 
+
+def callgrind_own_instructions(directory, passes):
+    """look name -> instructions per pass in the functions of bevelkit.so alone."""
+    return {name: own for name, (own, _) in callgrind_instructions(directory, passes).items()}
+
+
+def host_call_instructions(directory, calls):
+    """call -> the routine's own instructions per call (bevelkit.so, called directly) and the
+    instructions the emulated host adds per call (everything through the host less everything
+    of the direct call)."""
+    counted = callgrind_instructions(directory, calls)
+    out = {}
+    for name, (own, total) in counted.items():
+        if not name.startswith("hostcall direct: "):
+            continue
+        call = name[len("hostcall direct: "):]
+        through = counted.get("hostcall host: " + call)
+        if through:
+            out[call] = {"routineOwn": round(own, 1), "hostAdds": round(through[1] - total, 1)}
+    return out
+
+
+def load_average(text):
+    """The one-, five- and fifteen-minute load averages of /proc/loadavg's text, or None."""
+    try:
+        return [float(x) for x in (text or "").split()[:3]] or None
+    except ValueError:
+        return None
+
+
+def load_reasons(when, load, cores):
+    if not load or not cores:
+        return [f"no load average {when}"]
+    if load[0] - OWN_LOAD > BUSY_LOAD_SHARE * cores:
+        return [f"load average {load[0]:g} {when} on {cores} processors "
+                f"(more than {BUSY_LOAD_SHARE:.0%} of them busy besides the run)"]
+    return []
+
+
+def noisy_reasons(run):
+    """Why the run was noisy; empty for a quiet one."""
+    reasons = load_reasons("before the run", run.get("loadBefore"), run.get("cores"))
+    reasons += load_reasons("after the run", run.get("loadAfter"), run.get("cores"))
+    for target, c in sorted(run.get("calibration", {}).items()):
+        for when in ("before", "after"):
+            if when in c and c[when]["spread"] > CALIBRATION_SPREAD:
+                reasons.append(f"{target} calibration {when} spread {c[when]['spread']:.1%} "
+                               f"(more than {CALIBRATION_SPREAD:.0%})")
+        if "before" in c and "after" in c and c["before"]["median_ns"] > 0:
+            drift = c["after"]["median_ns"] / c["before"]["median_ns"] - 1
+            if abs(drift) > CALIBRATION_DRIFT:
+                reasons.append(f"{target} calibration moved {drift:+.1%} between before and after "
+                               f"(more than {CALIBRATION_DRIFT:.0%})")
+    return reasons
+
+
+def machine_text(run):
+    def load(x):
+        return " / ".join(f"{v:g}" for v in x) if x else "unknown"
+    parts = [f"load average (1, 5, 15 minutes) {load(run['loadBefore'])} before the run and "
+             f"{load(run['loadAfter'])} after it, on {run['cores'] or '?'} processors"]
+    for target, c in sorted(run["calibration"].items()):
+        name = "Wine" if target == "win32" else target
+        parts.append(f"{name} calibration spread " +
+                     ", ".join(f"{c[w]['spread']:.1%} {w}" for w in ("before", "after") if w in c))
+    verdict_text = ("**noisy** (" + "; ".join(run["noisyBecause"]) + "): its verdicts show the machine as much as "
+                    "the plug-in") if run["noisy"] else "quiet"
+    return "; ".join(parts) + ". This run was " + verdict_text + "."
 
 
 def verdict(low, high, target):
@@ -126,7 +211,7 @@ def look_entry(r, with_verdict=True):
     if r.get("status") != "measured":
         return {k: r.get(k) for k in ("status", "differing", "prescribedDiffering", "differingOnMarginCanvas",
                                       "prescribedDifferingOnMarginCanvas", "peerName", "peerSamePixels", "peerDiffering",
-                                      "peer2Name", "peer2SamePixels", "peer2Differing") if k in r}
+                                      "peer2Name", "peer2SamePixels", "peer2Differing", "callDifferences") if k in r}
     e = {"status": "measured", "batch": r["batch"], "repetitions": r["repetitions"],
          "heapCallsPerPass": r["heapCallsPerPass"],
          "times_ns": {k: r[k + "_ns"] for k in ("plugin", "hostRedraw", "bare", "prescribed", "peer", "peer2") if k + "_ns" in r},
@@ -203,9 +288,12 @@ def write_docs(path, tables, result):
     with open(template, encoding="utf-8") as f:
         page = f.read()
     m = result["meta"]["win32"] or result["meta"]["native"] or {}
-    run = f"{m.get('date', '?')}, commit {os.environ.get('BK_BENCH_COMMIT', '?')}"
+    run = f"{m.get('date', '?')}, commit {result['meta']['run']['commit']}"
+    for key, value in (("@RUN@", run), ("@REPETITIONS@", f"{m.get('repetitions', '?')}"),
+                       ("@BATCH_MS@", f"{m.get('batchMilliseconds', 0):g}"), ("@TABLES@", tables)):
+        page = page.replace(key, value)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(page.replace("@RUN@", run).replace("@TABLES@", tables))
+        f.write(page)
 
 
 def main():
@@ -215,19 +303,38 @@ def main():
     p.add_argument("--gbench")
     p.add_argument("--callgrind")
     p.add_argument("--passes", type=int, default=10)
+    p.add_argument("--callgrind-host-calls", help="callgrind's dumps of bk_bench_passes --host-calls PASSES")
     p.add_argument("--out")
     p.add_argument("--json")
     p.add_argument("--charts")
     p.add_argument("--chart-dir", default="bench/charts", help="where bench.md finds the charts, relative to it")
     p.add_argument("--docs", help="docs/performance.md: written from its template with this run's tables")
     p.add_argument("--look-order", help="bk_bench_passes' output: the looks' table order, one name a line")
+    p.add_argument("--load-before", help="/proc/loadavg's text before the run")
+    p.add_argument("--load-after", help="/proc/loadavg's text after the timing")
+    p.add_argument("--cores", type=int, help="the processors of the machine")
+    p.add_argument("--busy-now", help="/proc/loadavg's text: only say whether the machine is busy now")
     args = p.parse_args()
+    if args.busy_now is not None:
+        reasons = load_reasons("now", load_average(args.busy_now), args.cores)
+        for r in reasons:
+            print(f"busy: {r}")
+        return 3 if reasons else 0
 
     win = read_jsonl(args.win32)
     nat = read_jsonl(args.native)
     native_gbench = gbench_ratios(args.gbench)
     instructions = callgrind_own_instructions(args.callgrind, args.passes)
+    call_instructions = host_call_instructions(args.callgrind_host_calls, args.passes)
     meta = {t: next((r for r in recs if r["kind"] == "meta"), None) for t, recs in (("win32", win), ("native", nat))}
+    run = {"commit": os.environ.get("BK_BENCH_COMMIT", "unknown"), "cores": args.cores,
+           "loadBefore": load_average(args.load_before), "loadAfter": load_average(args.load_after),
+           "calibration": {t: {r["when"]: {"median_ns": r["median_ns"], "spread": r["spread"]}
+                               for r in of_kind(recs, "calibration")}
+                           for t, recs in (("win32", win), ("native", nat)) if of_kind(recs, "calibration")}}
+    run["noisyBecause"] = noisy_reasons(run)
+    run["noisy"] = bool(run["noisyBecause"])
+    meta["run"] = run
 
     looks = []
     class_order = ["Separator", "Placard", "PopupArrow", "DisclosureTriangle", "LittleArrows", "ChasingArrows",
@@ -257,14 +364,17 @@ def main():
     for t, recs in (("win32", win), ("native", nat)):
         host_calls[t] = []
         for r in of_kind(recs, "hostcall"):
-            v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"], "target": HOST_CALL_TARGET}
-            v["verdict"] = verdict(v["low"], v["high"], HOST_CALL_TARGET)
-            host_calls[t].append({"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"], "ratio": v})
+            v = {"median": r["ratio"], "low": r["ratio_low"], "high": r["ratio_high"]}
+            c = {"call": r["call"], "host_ns": r["host_ns"], "direct_ns": r["direct_ns"],
+                 "hostOverhead_ns": r["host_ns"] - r["direct_ns"], "ratio": v}
+            if r["call"] in call_instructions:
+                c["instructions"] = call_instructions[r["call"]]
+            host_calls[t].append(c)
 
     sweeps = {t: of_kind(recs, "sweep") for t, recs in (("win32", win), ("native", nat))}
     result = {
         "meta": meta,
-        "targets": {"pluginOverPrescribedFloor": OWN_TARGET, "hostCallOverDirectCall": HOST_CALL_TARGET},
+        "targets": {"pluginOverPrescribedFloor": OWN_TARGET},
         "looks": looks,
         "hostCalls": host_calls,
         "sweeps": sweeps,
@@ -283,10 +393,12 @@ def main():
     L = []
     m = meta["win32"] or meta["native"]
     if m:
-        L.append(f"Measured {m['date']}; {m['repetitions']} repetitions of batches of at least "
+        L.append(f"Measured {m['date']}, commit {run['commit']}; {m['repetitions']} repetitions of batches of at least "
                  f"{m['batchMilliseconds']:g} ms per routine, interleaved; intervals are 95% "
                  "(order statistics of the per-repetition ratios).")
         L.append("")
+    L.append("The machine: " + machine_text(run))
+    L.append("")
     L.append("### Against the floors and the peers, under Wine")
     L.append("")
     L.append("Plug-in: its redraw slot called directly with a graphics context made once; host redraw: the same pass "
@@ -344,7 +456,9 @@ def main():
     for t, name in (("win32", "Wine"), ("native", "native")):
         if t in result["mismatches"]:
             L.append(f"- Mismatches ({name}): {result['mismatches'][t]} (a floor, or a peer against its label, painting "
-                     "other pixels; compared on the host's canvas and on one with a margin on every side).")
+                     "other pixels; compared on the host's canvas and on one with a margin on every side"
+                     + ("; natively also a prescribed floor making other calls than the plug-in's pass" if t == "native" else "")
+                     + ").")
     L.append("- Native figures time the stand-in's GDI, not the product: for information, without verdicts.")
     peers = {}
     for e in looks:
@@ -358,15 +472,22 @@ def main():
              "\"wins\" when the whole interval of plug-in / peer is under 1, \"loses\" when it is above, else \"level\".")
     L.append("")
 
-    L.append("### Method and property calls through the host")
+    L.append("### Method and property calls through the emulated host")
     L.append("")
-    L.append("| Target | Call | through the host ns | routine directly ns | ratio (95%) | ≤ 2 |")
-    L.append("|---|---|---:|---:|---:|---|")
+    L.append("What the emulated host (host/) adds around each routine: its own lookups, checks and callback "
+             "bookkeeping, not the plug-in's work and not what the real environment costs. No verdict. The "
+             "instructions are callgrind's, native, per call: the routine's own in bevelkit.so, and all that a call "
+             "through the host runs beyond a call straight to the routine.")
+    L.append("")
+    L.append("| Target | Call | routine directly ns | through the host ns | the host's overhead ns | ratio (95%) "
+             "| routine's own instr. | host's instr. around it |")
+    L.append("|---|---|---:|---:|---:|---:|---:|---:|")
     for t, name in (("win32", "Wine"), ("native", "native")):
         for c in host_calls[t]:
-            v = c["ratio"]
-            L.append(f"| {name} | {c['call']} | {c['host_ns']:.0f} | {c['direct_ns']:.0f} | {fmt_ratio(v, 2)} | "
-                     f"{v['verdict'] if v['verdict'] == 'met' else '**' + v['verdict'] + '**'} |")
+            ins = c.get("instructions")
+            counts_text = f"{ins['routineOwn']:.0f} | {ins['hostAdds']:.0f}" if ins else "– | –"
+            L.append(f"| {name} | {c['call']} | {c['direct_ns']:.0f} | {c['host_ns']:.0f} | {c['hostOverhead_ns']:.0f} | "
+                     f"{fmt_ratio(c['ratio'], 2)} | {counts_text} |")
     L.append("")
 
     chart_files = write_chart_list(sweeps["win32"] or sweeps["native"], args.charts) if args.charts else []
@@ -416,9 +537,21 @@ def main():
     if args.out:
         with open(args.out, "w", encoding="utf-8") as f:
             f.write(text)
+    status = 1 if any(result["mismatches"].values()) else 0
+    if run["noisy"]:
+        print("WARNING: a noisy run (" + "; ".join(run["noisyBecause"]) + "): no verdict of it says more than "
+              "that the machine was busy", file=sys.stderr)
+    elif counts["win32"].get("missed"):
+        print(f"FAILED: {counts['win32']['missed']} look(s) missed plug-in / prescribed floor <= {OWN_TARGET} "
+              "in a quiet run", file=sys.stderr)
+        status = 1
     if args.docs:
+        if run["noisy"]:
+            print(f"refusing to write {args.docs}: the run was noisy (" + "; ".join(run["noisyBecause"]) +
+                  "); run ./dev bench --write-docs again when the machine is quiet", file=sys.stderr)
+            return 3
         write_docs(args.docs, text, result)
-    return 1 if any(result["mismatches"].values()) else 0
+    return status
 
 
 if __name__ == "__main__":

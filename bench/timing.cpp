@@ -1,5 +1,7 @@
 #include "bench/timing.h"
 
+#include <stdint.h>
+
 #include <algorithm>
 #include <chrono>
 #include <numeric>
@@ -127,6 +129,21 @@ PairedTiming timePaired(const std::function<void()>& a, const std::function<void
 
 Interval timeAlone(const std::function<void()>& routine, const TimingOptions& options) {
     return timeInterleaved({routine}, options).time(0);
+}
+
+Calibration calibrate(const TimingOptions& options) {
+    volatile uint32_t state = 1;
+    const std::function<void()> work = [&state] {
+        uint32_t x = state;
+        for (int i = 0; i < 1000; ++i) x = x * 1664525u + 1013904223u;
+        state = x;
+    };
+    const InterleavedTiming t = timeInterleaved({work}, options);
+    Calibration c;
+    const std::vector<double>& times = t.nanoseconds[0];
+    c.medianNanoseconds = median(times);
+    if (c.medianNanoseconds > 0) c.spread = (quantile(times, 0.9) - quantile(times, 0.1)) / c.medianNanoseconds;
+    return c;
 }
 
 double timeMedian(const std::function<void()>& routine, const TimingOptions& options) {

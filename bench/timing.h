@@ -61,6 +61,14 @@ PairedTiming timePaired(const std::function<void()>& a, const std::function<void
 Interval timeAlone(const std::function<void()>& routine, const TimingOptions& options);
 double timeMedian(const std::function<void()>& routine, const TimingOptions& options);
 
+// A fixed piece of arithmetic timed alone, repetition after repetition: how steady the machine
+// was. The spread is the distance between the 10% and the 90% quantile of the repetitions'
+// times over their median; on an idle machine it is a few per cent at most.
+struct Calibration {
+    double medianNanoseconds = 0, spread = 0;
+};
+Calibration calibrate(const TimingOptions& options);
+
 double median(std::vector<double> values);
 double quantile(std::vector<double> values, double q);
 
