@@ -7,139 +7,118 @@ using bkhost::Control;
 using bkhost::Host;
 using bkhost::Word;
 
-Look make(const char* className, std::string name, int width, int height, std::vector<Setting> settings = {}) {
-    Look look;
-    look.className = className;
-    look.name = std::move(name);
-    look.width = width;
-    look.height = height;
-    look.settings = std::move(settings);
-    return look;
+Look look(const char* className, std::string name, int width, int height, std::vector<Setting> settings = {}) {
+    Look l;
+    l.className = className;
+    l.name = std::move(name);
+    l.width = width;
+    l.height = height;
+    l.settings = std::move(settings);
+    return l;
 }
 
-Look pressed(Look look, int x, int y) {
-    look.reach = Reach::pressHeld;
-    look.pressX = x;
-    look.pressY = y;
-    return look;
+Look pressedAt(int x, int y, Look l) {
+    l.reach = Reach::pressHeld;
+    l.pressX = x;
+    l.pressY = y;
+    return l;
 }
 
-Look disabled(Look look) {
-    look.disabled = true;
-    return look;
+Look afterIdleCalls(int count, Look l) {
+    l.reach = Reach::idleCalls;
+    l.idleCalls = count;
+    return l;
 }
 
-Look withCaption(Look look, std::string text) {
-    look.caption = std::move(text);
-    return look;
+Look disabled(Look l) {
+    l.disabled = true;
+    return l;
 }
 
-// A caption of `bytes` bytes; with a mnemonic it starts with the marker, so its stripped copy
-// is one byte shorter. The stripped copy lives on the stack below 256 bytes and on the heap
-// from there on.
+Look captioned(std::string text, Look l) {
+    l.caption = std::move(text);
+    return l;
+}
+
+Look withPicture(const char* property, Look l) {
+    l.pictureProperty = property;
+    return l;
+}
+
+// A caption of `bytes` bytes, with a mnemonic marker first or with none. Stripping a caption
+// with a marker takes a copy on the stack below 256 bytes and a heap block from 256 on; one
+// without a marker is measured as it stands at any length.
 std::string longCaption(int bytes, bool mnemonic) {
     std::string text(static_cast<size_t>(bytes), 'W');
     if (mnemonic) text[0] = '&';
     return text;
 }
 
-std::vector<Look> bevelButtonLooks() {
-    const Look normal = make("BevelButton", "normal", 60, 22);
-    auto set = [&normal](const char* name, std::vector<Setting> settings) {
-        Look look = normal;
-        look.name = name;
-        look.settings = std::move(settings);
-        return look;
-    };
-    std::vector<Look> looks = {
-        normal,
-        set("value", {{"Value", 1}}),
-        pressed(set("pressed", {}), 30, 11),
-        disabled(set("disabled", {})),
-        set("bevel 1", {{"Bevel", 1}}),
-        set("bevel 2", {{"Bevel", 2}}),
-        withCaption(set("mnemonic", {}), "&Save"),
-        set("menu below", {{"HasMenu", 1}}),
-        set("menu right", {{"HasMenu", 2}}),
-    };
-    Look icon = withCaption(set("icon", {}), "");
-    icon.width = icon.height = 28;
-    icon.pictureProperty = "Icon";
-    looks.push_back(icon);
-    Look beside = set("icon, caption beside",
-                      {{"IconAlign", 0}, {"IconDX", 4}, {"CaptionPlacement", 2}, {"CaptionDelta", 4}});
-    beside.width = 100;
-    beside.height = 28;
-    beside.pictureProperty = "Icon";
-    looks.push_back(beside);
-    // Long captions about the 256 bytes a stripped copy has on the stack: without a marker the
-    // caption is measured as it stands; with one, its copy from 256 bytes on takes a heap block.
-    for (int bytes : {255, 256}) {
-        Look look = withCaption(normal, longCaption(bytes, false));
-        look.name = "caption " + std::to_string(bytes) + " bytes";
-        looks.push_back(look);
-    }
-    for (int bytes : {255, 256, 257}) {
-        Look look = withCaption(normal, longCaption(bytes, true));
-        look.name = "mnemonic caption " + std::to_string(bytes) + " bytes";
-        looks.push_back(look);
-    }
-    return looks;
-}
+std::string frame(int n) { return "frame " + std::to_string(n); }
 
-std::vector<Look> smallControlLooks() {
-    std::vector<Look> looks;
-    for (int frame = 0; frame < 8; ++frame) {
-        Look look = make("ChasingArrows", "frame " + std::to_string(frame), 16, 16);
-        look.reach = Reach::idleCalls;
-        look.idleCalls = frame;
-        looks.push_back(look);
-    }
-
-    const Look arrows = make("LittleArrows", "normal", 13, 23);
-    looks.push_back(arrows);
-    looks.push_back(pressed(arrows, 5, 5));
-    looks.back().name = "up pressed";
-    looks.push_back(pressed(arrows, 5, 17));
-    looks.back().name = "down pressed";
-    looks.push_back(disabled(arrows));
-    looks.back().name = "disabled";
-
-    const Look placard = make("Placard", "normal", 64, 64);
-    looks.push_back(placard);
-    looks.push_back(make("Placard", "value", 64, 64, {{"Value", 1}}));
-    looks.push_back(disabled(placard));
-    looks.back().name = "disabled";
-
-    looks.push_back(make("Separator", "horizontal", 64, 4));
-    looks.push_back(make("Separator", "vertical", 4, 64));
-
-    static const char* const facings[8] = {"right",       "left",       "up",       "down",
-                                           "right small", "left small", "up small", "down small"};
-    for (int32_t facing = 0; facing < 8; ++facing)
-        looks.push_back(make("PopupArrow", facings[facing], 10, 10, {{"Facing", facing}}));
-
-    const Look triangle = make("DisclosureTriangle", "right", 12, 12);
-    looks.push_back(triangle);
-    looks.push_back(make("DisclosureTriangle", "left", 12, 12, {{"Facing", 1}}));
-    looks.push_back(make("DisclosureTriangle", "expanded", 12, 12, {{"Value", 1}}));
-    looks.push_back(pressed(triangle, 3, 3));
-    looks.back().name = "pressed";
-    looks.push_back(disabled(triangle));
-    looks.back().name = "disabled";
-
-    looks.push_back(make("ImageWell", "empty", 32, 32));
-    Look picture = make("ImageWell", "picture", 32, 32);
-    picture.pictureProperty = "Image";
-    looks.push_back(picture);
-    return looks;
-}
-
+// The bevel buttons show the host's default caption unless the look sets one.
+// clang-format off
 std::vector<Look> everyLook() {
-    std::vector<Look> looks = bevelButtonLooks(), small = smallControlLooks();
-    looks.insert(looks.end(), small.begin(), small.end());
-    return looks;
+    return {
+        look("BevelButton", "normal",      60, 22),
+        look("BevelButton", "value",       60, 22, {{"Value", 1}}),
+        pressedAt(30, 11, look("BevelButton", "pressed", 60, 22)),
+        disabled(look("BevelButton", "disabled", 60, 22)),
+        look("BevelButton", "bevel 1",     60, 22, {{"Bevel", 1}}),
+        look("BevelButton", "bevel 2",     60, 22, {{"Bevel", 2}}),
+        captioned("&Save", look("BevelButton", "mnemonic", 60, 22)),
+        look("BevelButton", "menu below",  60, 22, {{"HasMenu", 1}}),
+        look("BevelButton", "menu right",  60, 22, {{"HasMenu", 2}}),
+        captioned("", withPicture("Icon", look("BevelButton", "icon", 28, 28))),
+        withPicture("Icon", look("BevelButton", "icon, caption beside", 100, 28,
+                                 {{"IconAlign", 0}, {"IconDX", 4}, {"CaptionPlacement", 2}, {"CaptionDelta", 4}})),
+        captioned(longCaption(255, false), look("BevelButton", "caption 255 bytes",          60, 22)),
+        captioned(longCaption(256, false), look("BevelButton", "caption 256 bytes",          60, 22)),
+        captioned(longCaption(255, true),  look("BevelButton", "mnemonic caption 255 bytes", 60, 22)),
+        captioned(longCaption(256, true),  look("BevelButton", "mnemonic caption 256 bytes", 60, 22)),
+        captioned(longCaption(257, true),  look("BevelButton", "mnemonic caption 257 bytes", 60, 22)),
+
+        look("ChasingArrows", frame(0), 16, 16),
+        afterIdleCalls(1, look("ChasingArrows", frame(1), 16, 16)),
+        afterIdleCalls(2, look("ChasingArrows", frame(2), 16, 16)),
+        afterIdleCalls(3, look("ChasingArrows", frame(3), 16, 16)),
+        afterIdleCalls(4, look("ChasingArrows", frame(4), 16, 16)),
+        afterIdleCalls(5, look("ChasingArrows", frame(5), 16, 16)),
+        afterIdleCalls(6, look("ChasingArrows", frame(6), 16, 16)),
+        afterIdleCalls(7, look("ChasingArrows", frame(7), 16, 16)),
+
+        look("LittleArrows", "normal", 13, 23),
+        pressedAt(5, 5,  look("LittleArrows", "up pressed",   13, 23)),
+        pressedAt(5, 17, look("LittleArrows", "down pressed", 13, 23)),
+        disabled(look("LittleArrows", "disabled", 13, 23)),
+
+        look("Placard", "normal", 64, 64),
+        look("Placard", "value",  64, 64, {{"Value", 1}}),
+        disabled(look("Placard", "disabled", 64, 64)),
+
+        look("Separator", "horizontal", 64, 4),
+        look("Separator", "vertical",   4, 64),
+
+        look("PopupArrow", "right",       10, 10, {{"Facing", 0}}),
+        look("PopupArrow", "left",        10, 10, {{"Facing", 1}}),
+        look("PopupArrow", "up",          10, 10, {{"Facing", 2}}),
+        look("PopupArrow", "down",        10, 10, {{"Facing", 3}}),
+        look("PopupArrow", "right small", 10, 10, {{"Facing", 4}}),
+        look("PopupArrow", "left small",  10, 10, {{"Facing", 5}}),
+        look("PopupArrow", "up small",    10, 10, {{"Facing", 6}}),
+        look("PopupArrow", "down small",  10, 10, {{"Facing", 7}}),
+
+        look("DisclosureTriangle", "right",    12, 12),
+        look("DisclosureTriangle", "left",     12, 12, {{"Facing", 1}}),
+        look("DisclosureTriangle", "expanded", 12, 12, {{"Value", 1}}),
+        pressedAt(3, 3, look("DisclosureTriangle", "pressed", 12, 12)),
+        disabled(look("DisclosureTriangle", "disabled", 12, 12)),
+
+        look("ImageWell", "empty", 32, 32),
+        withPicture("Image", look("ImageWell", "picture", 32, 32)),
+    };
 }
+// clang-format on
 
 }  // namespace
 
@@ -156,8 +135,11 @@ const std::vector<Look>& catalogue() {
 
 std::vector<std::string> catalogueClasses() {
     std::vector<std::string> classes;
-    for (const Look& look : catalogue())
-        if (classes.empty() || classes.back() != look.className) classes.push_back(look.className);
+    for (const Look& look : catalogue()) {
+        bool listed = false;
+        for (const std::string& name : classes) listed = listed || name == look.className;
+        if (!listed) classes.push_back(look.className);
+    }
     return classes;
 }
 
