@@ -156,15 +156,21 @@ std::vector<Look> trackedLooks() {
     };
 }
 
-// Every look of the catalogue, placed away from the origin, then the combinations. A catalogue
-// class the DLL does not register fails the tests that place it.
+// Every look of the catalogue, placed at a negative origin (the combinations sit at positive
+// ones), then the combinations. A catalogue class the DLL does not register fails the tests
+// that place it.
 std::vector<Look> everyLook() {
+    constexpr int left = -7, top = -5;
     std::vector<Look> all;
     for (const bklooks::Look& look : bklooks::catalogue())
-        all.push_back({look.name, look.className, 3, 4, 3 + look.width, 4 + look.height,
+        all.push_back({look.name, look.className, left, top, left + look.width, top + look.height,
                        [look](Host& host, Control& c, std::vector<Word>& objects) {
-                           objects.push_back(bklooks::makeSamplePicture(host));
-                           bklooks::reach(host, c, look, objects.back());
+                           Word picture = 0;
+                           if (look.pictureProperty) {
+                               picture = bklooks::makeSamplePicture(host);
+                               objects.push_back(picture);
+                           }
+                           bklooks::reach(host, c, look, picture);
                        }});
     for (const std::vector<Look>& more : {bevelButtonLooks(), smallControlLooks(), trackedLooks()})
         all.insert(all.end(), more.begin(), more.end());
