@@ -1,6 +1,7 @@
-// Every control and look the benchmarks measure: how to put a placed control into the look, its
-// two floors that paint the same pixels, and its peer, the same figure painted the system's
-// own way. Each look is a row of one table (looks.cpp).
+// Every control and look the benchmarks measure: each look of the catalogue (looks/catalogue.h),
+// how to put a placed control into it, its two floors that paint the same pixels, and its peer,
+// the same figure painted the system's own way. The floors and peers follow from what the
+// catalogue says a look is (looks.cpp).
 #pragma once
 
 #include <functional>
@@ -18,7 +19,8 @@ struct LookRecipe {
     int width, height;
     // Sets properties and state through the host's calls, as a program would.
     std::function<void(bkhost::Host&, bkhost::Control&)> setUp;
-    // The bare floor, or with `prescribed` the one that also makes the rules' queries.
+    // The bare floor, or with `prescribed` the one that also makes the rules' queries; none for
+    // a class the benchmarks have no floor for, whose looks are then reported as mismatches.
     std::function<std::unique_ptr<Floor>(Bounds, HDC measure, bool prescribed)> floor;
     // Win32: the peer (peer.h); none natively, where the stand-in lacks the system's routines.
     std::function<std::unique_ptr<Floor>(Bounds)> peer;

@@ -127,7 +127,10 @@ int main(int argc, char** argv) {
         const std::string name = recipe.className + "/" + recipe.look;
         if (!filter.empty() && name.find(filter) == std::string::npos) continue;
         std::unique_ptr<bkbench::PreparedLook> look = bkbench::prepare(*host, recipe);
-        if (!look->control) continue;
+        if (!look->control) {
+            fprintf(stderr, "bk_bench_passes: %s could not be placed\n", name.c_str());
+            continue;
+        }
         for (int i = 0; i < warmUpPasses; ++i) look->pluginPass();
         if (callsMode) {
             host->clearLog();

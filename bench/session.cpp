@@ -1,18 +1,46 @@
 #include "bench/session.h"
 
 #include "host/host.h"
+#include "looks/catalogue.h"
+#include "looks/sample_picture.h"
 
 namespace bkbench {
 namespace {
 
-// Every routine a class offers, used once or more: the properties with routines, the methods,
-// the mouse, idle, redraw and the extra slots.
+const int left = 10, top = 20;
+
+// Every look of the catalogue, each on a control of its own: placed, brought into the look,
+// drawn and destroyed. A look that cannot be placed is a problem of the session.
+void drawEveryLook(bkhost::Host& host, std::vector<std::string>& problems) {
+    const bkhost::Word picture = bklooks::makeSamplePicture(host);
+    for (const bklooks::Look& look : bklooks::catalogue()) {
+        bkhost::Control* control = host.place(look.className, left, top, left + look.width, top + look.height);
+        if (!control) {
+            problems.push_back(look.fullName() + " could not be placed");
+            continue;
+        }
+        bklooks::reach(host, *control, look, picture);
+        control->redraw();
+        host.destroy(control);
+    }
+    host.release(picture);
+}
+
+// A control of the class at the size of its first look in the catalogue.
+bkhost::Control* place(bkhost::Host& host, const char* className) {
+    for (const bklooks::Look& look : bklooks::catalogue())
+        if (look.className == className)
+            return host.place(className, left, top, left + look.width, top + look.height);
+    return nullptr;
+}
+
+// What the looks do not reach: the properties with routines, the methods, the events, the
+// mouse tracking, idle and the extra slots.
 void exercise(bkhost::Host& host) {
     using bkhost::Control;
     using bkhost::EventHandler;
-    const int left = 10, top = 20;
 
-    Control* button = host.place("BevelButton", left, top, left + 60, top + 22);
+    Control* button = place(host, "BevelButton");
     if (button) {
         const bkhost::Word caption = host.makeString("&OK");
         button->setProperty("Caption", caption);
@@ -57,11 +85,11 @@ void exercise(bkhost::Host& host) {
         button->callMethod("DeleteAllRows");
     }
 
-    if (Control* arrows = host.place("ChasingArrows", left, top, left + 16, top + 16)) {
+    if (Control* arrows = place(host, "ChasingArrows")) {
         arrows->redraw();
         for (int i = 0; i < 3; ++i) arrows->idle();
     }
-    if (Control* stepper = host.place("LittleArrows", left, top, left + 13, top + 23)) {
+    if (Control* stepper = place(host, "LittleArrows")) {
         stepper->setHandler("Up");
         stepper->setHandler("Down");
         stepper->redraw();
@@ -71,7 +99,7 @@ void exercise(bkhost::Host& host) {
         stepper->mouseDrag(left + 5, top + 17);
         stepper->mouseUp(left + 5, top + 17);
     }
-    if (Control* placard = host.place("Placard", left, top, left + 64, top + 64)) {
+    if (Control* placard = place(host, "Placard")) {
         placard->setHandler("MouseDown", EventHandler::answering(true));
         placard->setHandler("MouseDrag");
         placard->setHandler("MouseUp");
@@ -80,17 +108,17 @@ void exercise(bkhost::Host& host) {
         placard->mouseDrag(left + 6, top + 6);
         placard->mouseUp(left + 6, top + 6);
     }
-    if (Control* separator = host.place("Separator", left, top, left + 64, top + 4)) {
+    if (Control* separator = place(host, "Separator")) {
         separator->redraw();
         separator->redrawSecondary();
     }
-    if (Control* arrow = host.place("PopupArrow", left, top, left + 10, top + 10)) {
+    if (Control* arrow = place(host, "PopupArrow")) {
         arrow->setHandler("MouseDown", EventHandler::answering(true));
         arrow->setProperty("Facing", 3);
         arrow->redraw();
         arrow->mouseDown(left + 2, top + 2);
     }
-    if (Control* triangle = host.place("DisclosureTriangle", left, top, left + 12, top + 12)) {
+    if (Control* triangle = place(host, "DisclosureTriangle")) {
         triangle->setHandler("Action");
         triangle->redraw();
         triangle->mouseDown(left + 3, top + 3);
@@ -99,7 +127,7 @@ void exercise(bkhost::Host& host) {
         triangle->mouseUp(left + 3, top + 3);
         triangle->setProperty("Value", 0);
     }
-    if (Control* well = host.place("ImageWell", left, top, left + 32, top + 32)) {
+    if (Control* well = place(host, "ImageWell")) {
         const bkhost::Word image = host.makePicture(16, 16, RGB(0x30, 0x60, 0xC0));
         well->setProperty("Image", image);
         host.release(image);
@@ -126,6 +154,8 @@ SessionCounts runSession() {
         counts.problems.push_back("the plug-in could not be loaded: " + host.loadError());
         return counts;
     }
+    std::vector<std::string> sessionProblems;
+    drawEveryLook(host, sessionProblems);
     exercise(host);
     counts.ran = true;
     counts.lookups = static_cast<int>(host.resolverLog().size());
@@ -133,6 +163,7 @@ SessionCounts runSession() {
     for (const bkhost::CallRecord& call : host.log())
         if (call.kind == bkhost::CallKind::hostRoutine) counts.used.insert(call.name);
     counts.problems = host.problems();
+    counts.problems.insert(counts.problems.end(), sessionProblems.begin(), sessionProblems.end());
     return counts;
 }
 

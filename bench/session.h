@@ -1,5 +1,5 @@
-// A whole session on the emulated host of host/: every class placed, its properties, methods,
-// mouse, idle and redraw routines used, then destroyed. It counts the resolver lookups of a
+// A whole session on the emulated host of host/: every look of the catalogue drawn, then every
+// class placed, its properties, methods, mouse, idle and redraw routines used, then destroyed. It counts the resolver lookups of a
 // fresh copy of the library against the distinct host routines the library called.
 #pragma once
 

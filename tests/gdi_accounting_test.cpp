@@ -1,4 +1,5 @@
-// GDI objects over every look of every control. On win32 the plug-in draws with real GDI
+// GDI objects over every look of every control: the catalogue's (looks/catalogue.h) and the
+// combinations of properties and states below. On win32 the plug-in draws with real GDI
 // (Wine's), and its imports of the creating, selecting and deleting calls are counted: after
 // every draw every object it made is deleted, none while still selected, no stock object is
 // deleted, and a deleted handle is dead (GetObjectType answers 0; GetGuiResources is a stub under
@@ -16,6 +17,8 @@
 #include "host/testing/gdi_ledger.h"
 #include "host/testing/host_testing.h"
 #include "host/testing/target.h"
+#include "looks/catalogue.h"
+#include "looks/sample_picture.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ std::vector<Look> smallControlLooks() {
         for (int32_t facing : {0, 1})
             for (bool enabled : {true, false})
                 for (bool pressed : {false, true})
-                    looks.push_back({std::string(value    ? "down"
+                    looks.push_back({std::string(value    ? "expanded"
                                                  : facing ? "left"
                                                           : "right") +
                                          (enabled ? "" : " disabled") + (pressed ? " pressed" : ""),
@@ -96,7 +99,11 @@ std::vector<Look> smallControlLooks() {
                                      }});
     for (int part : {0, 1, 2})
         for (bool enabled : {true, false})
-            looks.push_back({"part " + std::to_string(part) + (enabled ? "" : " disabled"), "LittleArrows", 2, 3, 15,
+            looks.push_back({std::string(part == 0   ? "normal"
+                                         : part == 1 ? "up pressed"
+                                                     : "down pressed") +
+                                 (enabled ? "" : " disabled"),
+                             "LittleArrows", 2, 3, 15,
                              26, [=](Host&, Control& c, std::vector<Word>&) {
                                  if (part) c.mouseDown(6, part == 1 ? 6 : 18);
                                  c.setEnabled(enabled);
@@ -108,7 +115,7 @@ std::vector<Look> smallControlLooks() {
                          }});
     for (uint8_t value : {0, 1})
         for (bool enabled : {true, false})
-            looks.push_back({std::string(value ? "value" : "plain") + (enabled ? "" : " disabled"), "Placard", 0, 0, 40,
+            looks.push_back({std::string(value ? "value" : "normal") + (enabled ? "" : " disabled"), "Placard", 0, 0, 40,
                              30, [=](Host&, Control& c, std::vector<Word>&) {
                                  c.setProperty("Value", value);
                                  c.setEnabled(enabled);
@@ -149,16 +156,25 @@ std::vector<Look> trackedLooks() {
     };
 }
 
-// The looks of every class the plug-in registers.
-std::vector<Look> registeredLooks(Host& host) {
-    std::vector<Look> all = bevelButtonLooks(), small = smallControlLooks(), mouse = trackedLooks(), out;
-    all.insert(all.end(), small.begin(), small.end());
-    all.insert(all.end(), mouse.begin(), mouse.end());
-    const std::vector<std::string> classes = host.registeredClassNames();
-    for (const Look& look : all)
-        for (const std::string& cls : classes)
-            if (cls == look.cls) out.push_back(look);
-    return out;
+// Every look of the catalogue, placed at a negative origin (the combinations sit at positive
+// ones), then the combinations. A catalogue class the DLL does not register fails the tests
+// that place it.
+std::vector<Look> everyLook() {
+    constexpr int left = -7, top = -5;
+    std::vector<Look> all;
+    for (const bklooks::Look& look : bklooks::catalogue())
+        all.push_back({look.name, look.className, left, top, left + look.width, top + look.height,
+                       [look](Host& host, Control& c, std::vector<Word>& objects) {
+                           Word picture = 0;
+                           if (look.pictureProperty) {
+                               picture = bklooks::makeSamplePicture(host);
+                               objects.push_back(picture);
+                           }
+                           bklooks::reach(host, c, look, picture);
+                       }});
+    for (const std::vector<Look>& more : {bevelButtonLooks(), smallControlLooks(), trackedLooks()})
+        all.insert(all.end(), more.begin(), more.end());
+    return all;
 }
 
 // A look's control, placed and set up while it lives.
@@ -207,7 +223,7 @@ protected:
 };
 
 TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
-    const std::vector<Look> looks = registeredLooks(*host);
+    const std::vector<Look> looks = everyLook();
     ASSERT_FALSE(looks.empty());
     for (const Look& look : looks) {
         const std::string name = look.cls + " " + look.name;
@@ -230,7 +246,10 @@ TEST_F(GdiAccounting, EveryLookDeletesWhatItMakesAfterEveryDraw) {
 // A look's whole life under one planned failure: placed, set up, drawn every way, destroyed.
 void runLook(Host& host, const Look& look) {
     Placed placed(host, look);
-    if (!placed.control()) return;
+    if (!placed.control()) {
+        ADD_FAILURE() << look.cls << " " << look.name << " could not be placed";
+        return;
+    }
     for (int pass = 0; pass < 4; ++pass) drawEveryWay(*placed.control(), pass);
 }
 
@@ -246,7 +265,7 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
         bool fromThereOn;
     };
     const Mode modes[] = {{"only", false}, {"and every later one", true}};
-    const std::vector<Look> looks = registeredLooks(*host);
+    const std::vector<Look> looks = everyLook();
     ASSERT_FALSE(looks.empty());
     int runs = 0;
     int madeOfKind[4] = {};  // over all looks: a kind no look makes would go untested unnoticed
@@ -289,7 +308,7 @@ TEST_F(GdiAccounting, EveryCreationOfEveryLookMayFail) {
 // GetClipRgn answering an error on every context, for every look: the clip the host set stays
 // (the host checks each canvas after every callback), and nothing is left behind.
 TEST_F(GdiAccounting, EveryLookWithAnUnreadableClipLeavesTheClipAndNothingBehind) {
-    const std::vector<Look> looks = registeredLooks(*host);
+    const std::vector<Look> looks = everyLook();
     ASSERT_FALSE(looks.empty());
     int failedReads = 0;
     std::vector<std::string> findings;
@@ -318,7 +337,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
     // Natively the host checks the stand-in's strictness after every callback anyway.
     constexpr int passes = bkhost::testing::realGdi ? 100000 : 10000;
     constexpr int passesPerHost = 2000;
-    const std::vector<Look> looks = registeredLooks(*host);
+    const std::vector<Look> looks = everyLook();
     ASSERT_FALSE(looks.empty());
     // Draws of one look before the next: at most 250, and few enough that every look has its turn.
     const int batch = std::clamp(passes / static_cast<int>(looks.size()), 1, 250);
@@ -336,6 +355,7 @@ TEST_F(GdiAccounting, SoakOverAllLooksLeavesTheObjectsWhereTheyWere) {
         const Look& look = looks[static_cast<size_t>(pass / batch) % looks.size()];
         {
             Placed placed(*host, look);
+            ASSERT_TRUE(placed.control()) << look.cls << " " << look.name;
             for (int i = 0; i < batch && pass < passes; ++i, ++pass) drawEveryWay(*placed.control(), i);
         }
         std::string report = leftBehind();

@@ -1,5 +1,5 @@
-// What the gallery shows: every class in every look, each driven through the emulated host and
-// captured from its canvas.
+// What the gallery shows: every look of the catalogue (looks/catalogue.h), each driven through
+// the emulated host and captured from its canvas.
 #pragma once
 
 #include <string>
@@ -18,15 +18,16 @@ struct GalleryCell {
 
 struct GalleryRow {
     std::string className;
-    bool built = false;  // false: the DLL registers no such class
+    std::string missing;  // why the row shows no looks ("not built", ...); empty when it shows them all
     std::vector<GalleryCell> cells;
 };
 
-// Sets the host up as the gallery shows every control: the window colour behind the controls and
-// the environment's default font.
+// Sets the host up as the gallery shows every control: the window colour behind the controls,
+// the environment's default font and the default caption the catalogue's bevel buttons assume.
 void prepareGalleryHost(bkhost::Host& host);
 
-// All eight classes in registration order; a class the DLL lacks comes back with built false.
+// The catalogue's classes in its order, then any class the DLL registers that the catalogue
+// lacks, shown as missing; a catalogue class the DLL does not register is shown as not built.
 std::vector<GalleryRow> captureGallery(bkhost::Host& host);
 
 }  // namespace bktools

@@ -62,7 +62,7 @@ Layout layOut(const std::vector<GalleryRow>& rows, int scale, bool heading, HFON
     const int labelHeight = bktools::textExtent(labelFont, "Ag").cy;
     int y = pageMargin + (heading ? titleHeight + classGap : 0);
     for (const GalleryRow& row : rows) {
-        layout.titles.push_back({row.className, row.built ? "" : "not built", !row.built, pageMargin, y});
+        layout.titles.push_back({row.className, row.missing, !row.missing.empty(), pageMargin, y});
         y += titleHeight + titleGap;
         int x = pageMargin, lineHeight = 0;
         for (const GalleryCell& cell : row.cells) {
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     bool written = drawPage(rows, scale, heading, windowColour, fonts, output);
     if (argc == 4)
         for (const GalleryRow& row : rows)
-            if (row.built)
+            if (row.missing.empty())
                 written = drawPage({row}, scale, std::string(), windowColour, fonts,
                                    std::string(argv[3]) + "/" + lowerCase(row.className) + ".png") &&
                           written;

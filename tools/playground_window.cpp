@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "looks/sample_picture.h"
 #include "tools/playground.h"
 #include "tools/playground_readable.h"
 #include "tools/png_file.h"
-#include "tools/sample_picture.h"
 
 namespace bktools {
 
@@ -174,7 +174,7 @@ void Playground::placeControls() {
         host_.release(receiver);  // the button holds its own reference
     }
     if (Placed* well = placed("ImageWell")) {
-        const Word picture = makeSamplePicture(host_);
+        const Word picture = bklooks::makeSamplePicture(host_);
         well->control->setProperty("Image", picture);
         host_.release(picture);
     }

@@ -1,10 +1,10 @@
-#include "tools/sample_picture.h"
+#include "looks/sample_picture.h"
 
 #include <stdlib.h>
 
 #include <vector>
 
-namespace bktools {
+namespace bklooks {
 
 bkhost::Word makeSamplePicture(bkhost::Host& host) {
     constexpr int side = samplePictureSide;
@@ -28,4 +28,4 @@ bkhost::Word makeSamplePicture(bkhost::Host& host) {
     return host.makePicture(side, side, std::move(pixels));
 }
 
-}  // namespace bktools
+}  // namespace bklooks
