@@ -12,10 +12,13 @@
 namespace bkbench {
 namespace {
 
-// USER's rectangle helpers are the plug-in's own arithmetic, which a floor works out beforehand.
-bool rectangleArithmetic(const char* name) {
+// USER's rectangle helpers are the plug-in's own arithmetic, which a floor works out beforehand;
+// the heap calls are its own memory (the stripped copy of a long caption with a mnemonic), which
+// a floor keeps beforehand too. The instruction guard counts the heap calls of every pass.
+bool plugInsOwnWork(const char* name) {
     static const char* const helpers[] = {"SetRect",     "SetRectEmpty",  "InflateRect", "OffsetRect",
-                                          "IsRectEmpty", "IntersectRect", "PtInRect",    "CopyRect"};
+                                          "IsRectEmpty", "IntersectRect", "PtInRect",    "CopyRect",
+                                          "GetProcessHeap", "HeapAlloc",  "HeapFree"};
     for (const char* helper : helpers)
         if (strcmp(name, helper) == 0) return true;
     return false;
@@ -44,7 +47,7 @@ struct Recorder {
     }
 
     void record(const char* name, const char* args) {
-        if (rectangleArithmetic(name)) return;
+        if (plugInsOwnWork(name)) return;
         const std::string text(args);
         const size_t arrow = text.find(" -> ");
         // Only a creating call's result is a new object; SelectObject's is the one it replaced.
