@@ -8,6 +8,7 @@ so a partly selected check reports exactly those.
 """
 import importlib
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -45,6 +46,11 @@ def failure_text(failures):
     return '\n'.join(failures) if failures else None
 
 
+# Characters XML 1.0 cannot hold, even escaped; a failure text that quotes a program's output
+# (Wine's, valgrind's) may have them, and one of them would make the whole file unreadable.
+NOT_XML = re.compile('[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]')
+
+
 def write_results(path, results, seconds=0.0):
     """Writes RESULTS, [(full case name, failure text or None)], as GoogleTest's XML, leaving out
     the cases the filter does not select; SECONDS, the time of the whole run, is shared among
@@ -72,6 +78,7 @@ def write_results(path, results, seconds=0.0):
             entry = ET.SubElement(element, 'testcase', name=case, classname=suite, status='run',
                                   result='completed', time=share)
             if failure:
+                failure = NOT_XML.sub('\ufffd', failure)
                 ET.SubElement(entry, 'failure', message=failure.split('\n', 1)[0]).text = failure
     tree = ET.ElementTree(top)
     ET.indent(tree)
