@@ -4,8 +4,7 @@
 # the build links the one folder into a folder of its own and puts that on the path.
 find_path(BK_NLOHMANN_PARENT nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT BK_NLOHMANN_PARENT)
-  message(WARNING "nlohmann/json.hpp not found (Debian package nlohmann-json3-dev): no benchmarks, no JSON tests")
-  return()
+  message(FATAL_ERROR "nlohmann/json.hpp not found (Debian package nlohmann-json3-dev, which ./dev installs)")
 endif()
 set(bk_nlohmann_include ${CMAKE_BINARY_DIR}/nlohmann-include)
 file(MAKE_DIRECTORY ${bk_nlohmann_include})
