@@ -41,6 +41,22 @@ def selector():
     return gtest_filter.selector(os.environ.get('GTEST_FILTER'))
 
 
+class Skipped(str):
+    """A case's verdict when it did not run: why not."""
+
+
+def unittest_verdicts(result):
+    """{id of a test case: failure text or Skipped(reason)} of a unittest run's RESULT; a case
+    that failed in a subTest fails as a whole, with the text of each failing subTest."""
+    verdicts = {}
+    for test, text in result.failures + result.errors:
+        case = getattr(test, 'test_case', test)  # a subTest's own case
+        verdicts[id(case)] = verdicts[id(case)] + '\n' + text if id(case) in verdicts else text
+    for test, reason in result.skipped:
+        verdicts.setdefault(id(getattr(test, 'test_case', test)), Skipped(reason))
+    return verdicts
+
+
 def failure_text(failures):
     """One case's verdict from its list of failure lines: None when it has none."""
     return '\n'.join(failures) if failures else None
@@ -52,8 +68,8 @@ NOT_XML = re.compile('[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]')
 
 
 def write_results(path, results, seconds=0.0):
-    """Writes RESULTS, [(full case name, failure text or None)], as GoogleTest's XML, leaving out
-    the cases the filter does not select; SECONDS, the time of the whole run, is shared among
+    """Writes RESULTS, [(full case name, failure text, Skipped(reason) or None when it passed)],
+    as GoogleTest's XML, leaving out the cases the filter does not select; SECONDS, the time of the whole run, is shared among
     the cases. Nothing is written without a PATH."""
     if not path:
         return
@@ -67,7 +83,8 @@ def write_results(path, results, seconds=0.0):
 
     def counted(element, entries):
         element.set('tests', str(len(entries)))
-        element.set('failures', str(sum(1 for _, failure in entries if failure)))
+        failed = [failure for _, failure in entries if failure and not isinstance(failure, Skipped)]
+        element.set('failures', str(len(failed)))
 
     top = ET.Element('testsuites', name='AllTests')
     counted(top, results)
@@ -77,7 +94,10 @@ def write_results(path, results, seconds=0.0):
         for case, failure in cases:
             entry = ET.SubElement(element, 'testcase', name=case, classname=suite, status='run',
                                   result='completed', time=share)
-            if failure:
+            if isinstance(failure, Skipped):
+                entry.set('result', 'skipped')
+                ET.SubElement(entry, 'skipped', message=NOT_XML.sub('\ufffd', failure))
+            elif failure:
                 failure = NOT_XML.sub('\ufffd', failure)
                 ET.SubElement(entry, 'failure', message=failure.split('\n', 1)[0]).text = failure
     tree = ET.ElementTree(top)

@@ -1,5 +1,6 @@
 """tools/checks.py: the result files the checks write, read back by the summary of ./dev test,
 and the environment their Windows programs get."""
+import io
 import os
 import sys
 import tempfile
@@ -13,7 +14,8 @@ import checks  # noqa: E402
 import test_summary  # noqa: E402
 
 RESULTS = [('Pages.Guide', None), ('Pages.Reference', 'no table of contents'), ('Zip.Complete', None),
-           ('Zip.Tested', 'bevelkit.dll is not the tested one\nits SHA-256 differs')]
+           ('Zip.Tested', 'bevelkit.dll is not the tested one\nits SHA-256 differs'),
+           ('Zip.Signed', checks.Skipped('no signing tool'))]
 
 
 class WriteResults(unittest.TestCase):
@@ -28,16 +30,20 @@ class WriteResults(unittest.TestCase):
             return test_summary.gtest_cases(path), ET.parse(path).getroot()
 
     def test_the_summary_reads_each_selected_case_with_its_verdict(self):
-        for filter_text, kept in [(None, ['Pages.Guide', 'Pages.Reference', 'Zip.Complete', 'Zip.Tested']),
-                                  ('Zip.*', ['Zip.Complete', 'Zip.Tested']),
-                                  ('-*.Reference:Zip.Complete', ['Pages.Guide', 'Zip.Tested']),
+        for filter_text, kept in [(None, [name for name, _ in RESULTS]),
+                                  ('Zip.*', ['Zip.Complete', 'Zip.Tested', 'Zip.Signed']),
+                                  ('-*.Reference:Zip.Complete', ['Pages.Guide', 'Zip.Tested', 'Zip.Signed']),
                                   ('Other.*', [])]:
             with self.subTest(filter=filter_text):
                 (passed, failed), root = self.written(RESULTS, filter_text)
                 self.assertEqual(passed, [n for n, f in RESULTS if n in kept and not f])
-                self.assertEqual(failed, [n for n, f in RESULTS if n in kept and f])
+                self.assertEqual(failed, [n for n, f in RESULTS
+                                          if n in kept and f and not isinstance(f, checks.Skipped)])
                 self.assertEqual((root.get('tests'), root.get('failures')),
                                  (str(len(kept)), str(len(failed))))
+                skipped = [case.find('skipped').get('message') for case in root.iter('testcase')
+                           if case.find('skipped') is not None]
+                self.assertEqual(skipped, ['no signing tool'] if 'Zip.Signed' in kept else [])
 
     def test_a_failure_keeps_its_whole_text_whatever_characters_it_holds(self):
         for text, kept in [('a <b> & "c" \'d\' ]]>', 'a <b> & "c" \'d\' ]]>'),
@@ -50,6 +56,38 @@ class WriteResults(unittest.TestCase):
                 failure = root.find('testsuite/testcase/failure')
                 self.assertEqual(failure.text, kept)
                 self.assertEqual(failure.get('message'), kept.split('\n')[0])
+
+
+class UnittestVerdicts(unittest.TestCase):
+    def test_a_case_fails_when_one_of_its_subtests_fails_and_a_skip_stays_a_skip(self):
+        class Cases(unittest.TestCase):
+            def test_passes(self):
+                for value in (1, 2):
+                    with self.subTest(value=value):
+                        self.assertTrue(value)
+
+            def test_second_subtest_fails(self):
+                for value in (1, 0, 3, 0):
+                    with self.subTest(value=value):
+                        self.assertTrue(value, 'value %d' % value)
+
+            def test_raises(self):
+                raise OSError('no such file')
+
+            def test_skips(self):
+                self.skipTest('no browser')
+
+        tests = {name: Cases(name) for name in ('test_passes', 'test_second_subtest_fails', 'test_raises',
+                                                'test_skips')}
+        result = unittest.TextTestRunner(stream=io.StringIO()).run(unittest.TestSuite(tests.values()))
+        verdicts = checks.unittest_verdicts(result)
+        self.assertNotIn(id(tests['test_passes']), verdicts)
+        failed = verdicts[id(tests['test_second_subtest_fails'])]
+        self.assertEqual(failed.count('AssertionError: 0 is not true : value 0'), 2)
+        self.assertIn('OSError: no such file', verdicts[id(tests['test_raises'])])
+        self.assertEqual(verdicts[id(tests['test_skips'])], checks.Skipped('no browser'))
+        self.assertIsInstance(verdicts[id(tests['test_skips'])], checks.Skipped)
+        self.assertEqual(len(verdicts), 3)
 
 
 class WineEnvironment(unittest.TestCase):

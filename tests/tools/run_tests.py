@@ -37,8 +37,9 @@ def main(argv):
     chosen = [c for c in cases() if selected('%s.%s' % (c[0], c[1]))]
     result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(t for _, _, t in chosen))
     if argv:
-        failed = {id(test): text for test, text in result.failures + result.errors}
-        checks.write_results(argv[1], [('%s.%s' % (suite, name), failed.get(id(test))) for suite, name, test in chosen])
+        verdicts = checks.unittest_verdicts(result)
+        checks.write_results(argv[1], [('%s.%s' % (suite, name), verdicts.get(id(test)))
+                                       for suite, name, test in chosen])
     return 0 if result.wasSuccessful() else 1
 
 
