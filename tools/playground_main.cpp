@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     options.logPath = environment(bktools::playgroundLogVariable);
     options.dumpPath = environment(bktools::playgroundDumpVariable);
     bkcli::CommandLine line(argv[0], "[--log FILE] [--dump FILE] [--screenshot FILE]");
-    line.option("--log", &options.logPath).option("--dump", &options.dumpPath).option("--screenshot", &options.screenshotPath);
+    line.option("--log", &options.logPath)
+        .option("--dump", &options.dumpPath)
+        .option("--screenshot", &options.screenshotPath);
     if (!line.parse(argc, argv)) return 2;
     // Run by a program (with a log file, or for a screenshot), the playground must never wait
     // for someone to click OK.
