@@ -1,6 +1,6 @@
 // bk_bench: the benchmarks with the project's own harness (the one that runs under Wine).
 //
-//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick 1] [--sweeps 0] [--seed S]
+//   bk_bench [--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick] [--no-sweeps] [--seed S]
 //
 // For every control and look it compares one pass of the plug-in with its two floors and its
 // peers on fresh canvases of two kinds (the host's, and one with a margin on every side), then
@@ -32,6 +32,7 @@
 #include "bench/sweeps.h"
 #include "bench/timing.h"
 #include "host/host.h"
+#include "tools/command_line.h"
 
 namespace bkbench {
 namespace {
@@ -57,20 +58,22 @@ struct Options {
     unsigned seed = static_cast<unsigned>(time(nullptr));  // of the random orders
 };
 
-Options parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--out") o.out = value;
-        else if (flag == "--filter") o.filter = value;
-        else if (flag == "--repetitions") o.timing.repetitions = atoi(value.c_str());
-        else if (flag == "--batch-ms") o.timing.batchMilliseconds = atof(value.c_str());
-        else if (flag == "--quick") o.quick = value == "1";
-        else if (flag == "--sweeps") o.sweeps = value == "1";
-        else if (flag == "--seed") o.seed = static_cast<unsigned>(strtoul(value.c_str(), nullptr, 10));
-        else fprintf(stderr, "bk_bench: unknown option %s\n", flag.c_str());
-    }
-    return o;
+// False, after saying why, on an argument it does not take.
+bool parse(int argc, char** argv, Options* o) {
+    bool noSweeps = false;
+    bkcli::CommandLine line("bk_bench",
+                            "[--out FILE] [--filter TEXT] [--repetitions N] [--batch-ms X] [--quick] [--no-sweeps] "
+                            "[--seed S]");
+    line.option("--out", &o->out)
+        .option("--filter", &o->filter)
+        .option("--repetitions", &o->timing.repetitions)
+        .option("--batch-ms", &o->timing.batchMilliseconds)
+        .flag("--quick", &o->quick)
+        .flag("--no-sweeps", &noSweeps)
+        .option("--seed", &o->seed);
+    if (!line.parse(argc, argv)) return false;
+    o->sweeps = !noSweeps;
+    return true;
 }
 
 // The plug-in's heap as the host sees it through its heap routines.
@@ -321,7 +324,8 @@ void reportSession(FILE* out) {
 
 int main(int argc, char** argv) {
     using namespace bkbench;
-    const Options options = parse(argc, argv);
+    Options options;
+    if (!parse(argc, argv, &options)) return 2;
     FILE* out = fopen(options.out.c_str(), "w");
     if (!out) {
         fprintf(stderr, "bk_bench: cannot write %s\n", options.out.c_str());

@@ -8,10 +8,10 @@ bench/instruction_baseline.json.
     instruction_guard.py --passes-exe EXE [--valgrind VALGRIND] [--baseline FILE] [--xml FILE]
     instruction_guard.py --passes-exe EXE --update     # writes the baseline from this build
 
-As a ctest test (registered by bench/CMakeLists.txt in the native build) it writes its verdicts
-as GoogleTest XML (--xml), InstructionGuard.OwnInstructionsPerPass and .Structure, which
-./dev test sums up with the others; a GoogleTest filter in GTEST_FILTER that matches none of
-"InstructionGuard.*" skips it.
+As a check of the native build (bk_add_check in bench/CMakeLists.txt) it writes its verdicts as
+GoogleTest XML (--xml), InstructionGuard.OwnInstructionsPerPass and .Structure, which ./dev test
+sums up with the others; a filter that selects neither is not run at all. VALGRIND defaults to
+the one the check's registration found (BK_VALGRIND), else valgrind on PATH.
 
 EXE is bk_guard_passes, which loads the optimised copy of the plug-in built beside it. The
 counts are deterministic, so they hold on any machine however loaded. The check fails when a
@@ -23,16 +23,17 @@ baseline after a gain, or raising it after a growth that is worth its cost, is a
 step: run with --update and commit the new baseline with the change that moved it.
 """
 import argparse
-import fnmatch
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-from xml.sax.saxutils import quoteattr
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+import checks  # noqa: E402
 from report import callgrind_own_instructions  # noqa: E402
 
 GROWTH_ALLOWED = 0.02
@@ -126,48 +127,20 @@ def compare(baseline, now):
 SUITE = "InstructionGuard"
 
 
-def selected_by_filter():
-    """False when GTEST_FILTER's positive patterns match no case of this suite."""
-    f = os.environ.get("GTEST_FILTER", "")
-    if not f:
-        return True
-    positive = f.split("-", 1)[0]
-    patterns = [p for p in positive.split(":") if p] or ["*"]
-    return any(fnmatch.fnmatchcase(SUITE + "." + case, p) for case in ("OwnInstructionsPerPass", "Structure")
-               for p in patterns)
-
-
 def write_xml(path, cases):
-    """cases: [(name, failure text or None)]."""
-    failed = sum(1 for _, f in cases if f)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             f'<testsuites tests="{len(cases)}" failures="{failed}" name="AllTests">',
-             f'  <testsuite name="{SUITE}" tests="{len(cases)}" failures="{failed}">']
-    for name, failure in cases:
-        if failure:
-            lines.append(f'    <testcase name={quoteattr(name)} classname="{SUITE}" status="run" result="completed">')
-            lines.append(f'      <failure message={quoteattr(failure)} type=""/>')
-            lines.append('    </testcase>')
-        else:
-            lines.append(f'    <testcase name={quoteattr(name)} classname="{SUITE}" status="run" result="completed"/>')
-    lines += ['  </testsuite>', '</testsuites>']
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+    """cases: [(name, failure text or None)], the selected ones written as GoogleTest XML."""
+    checks.write_results(path, [(SUITE + "." + name, failure) for name, failure in cases])
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--passes-exe", required=True)
-    p.add_argument("--valgrind", default="valgrind")
+    p.add_argument("--valgrind", default=os.environ.get("BK_VALGRIND", "valgrind"))
     p.add_argument("--baseline", default=DEFAULT_BASELINE)
     p.add_argument("--work")
     p.add_argument("--update", action="store_true")
     p.add_argument("--xml")
     args = p.parse_args()
-    if args.xml and not args.update and not selected_by_filter():
-        write_xml(args.xml, [])
-        print("instruction guard: not selected by GTEST_FILTER")
-        return 0
     valgrind = shutil.which(args.valgrind) or (args.valgrind if os.path.exists(args.valgrind) else None)
     if not valgrind:
         message = "valgrind not found; install it (Debian: valgrind) to run the guard"

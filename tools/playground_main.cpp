@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "tools/command_line.h"
 #include "tools/playground.h"
 #include "tools/playground_log.h"
 #include "tools/playground_protocol.h"
@@ -34,18 +35,11 @@ int main(int argc, char** argv) {
     bktools::PlaygroundOptions options;
     options.logPath = environment(bktools::playgroundLogVariable);
     options.dumpPath = environment(bktools::playgroundDumpVariable);
-    for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--log") && i + 1 < argc) {
-            options.logPath = argv[++i];
-        } else if (!strcmp(argv[i], "--dump") && i + 1 < argc) {
-            options.dumpPath = argv[++i];
-        } else if (!strcmp(argv[i], "--screenshot") && i + 1 < argc) {
-            options.screenshotPath = argv[++i];
-        } else {
-            fprintf(stderr, "usage: %s [--log FILE] [--dump FILE] [--screenshot FILE]\n", argv[0]);
-            return 2;
-        }
-    }
+    bkcli::CommandLine line(argv[0], "[--log FILE] [--dump FILE] [--screenshot FILE]");
+    line.option("--log", &options.logPath)
+        .option("--dump", &options.dumpPath)
+        .option("--screenshot", &options.screenshotPath);
+    if (!line.parse(argc, argv)) return 2;
     // Run by a program (with a log file, or for a screenshot), the playground must never wait
     // for someone to click OK.
     const bool interactive = options.logPath.empty() && options.screenshotPath.empty();

@@ -3,23 +3,23 @@
 fault must be named, or a check that passes everything would pass the real pages too.
 
 Usage: html_check_test.py [--xml FILE]   (GoogleTest-style XML of one case per fault)
-A GTEST_FILTER that selects none of the cases (HtmlCheckFixture.*) skips the run.
+The XML holds the cases HtmlCheckFixture.* that GTEST_FILTER selects.
 """
 import argparse
 import base64
+import io
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
-from xml.sax.saxutils import escape, quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CHECK = os.path.join(ROOT, "tools", "check-html-pages")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-import gtest_filter  # noqa: E402
+import checks  # noqa: E402
+
+png_module = checks.debian_module("png", "python3-png")
 
 # A 1 x 1 PNG: one picture that decodes, so the undecodable one is the only picture fault there.
 GOOD_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAAEAAH2FzhVAAAAAElFTkSuQmCC")
@@ -28,11 +28,9 @@ GOOD_PNG = ("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYGAAAAA
 def png(width, height):
     """An opaque grey RGB picture, its pixels stored uncompressed, so cutting bytes off its end
     takes its last rows away."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b"".join(b"\0" + b"\x80" * (3 * width) for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))
+    out = io.BytesIO()
+    png_module.Writer(width, height, greyscale=False, compression=0).write(out, [[0x80] * (3 * width)] * height)
+    return out.getvalue()
 
 
 ENDS_EARLY = base64.b64encode(png(16, 16)[:-12 - 4 - 4 - 3 * 16 * 2]).decode()  # IEND, CRC, Adler, 2 rows
@@ -75,15 +73,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--xml")
     args = parser.parse_args()
-    cases = [case for case, _ in FAULTS] + ["NothingElseReported"]
-    selected = gtest_filter.selector(os.environ.get("GTEST_FILTER"))
-    if not any(selected("HtmlCheckFixture." + case) for case in cases):
-        print("the filter selects none of the fixture's cases")
-        if args.xml:
-            with open(args.xml, "w") as f:
-                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="0" failures="0" name="fixture">'
-                        '\n</testsuites>\n')
-        return 0
+    selected = checks.selector()
     start = time.time()
     with tempfile.TemporaryDirectory(prefix="bevelkit-page-fixture-") as folder:
         for name, text in (("user-guide.html", GUIDE), ("reference.html", REFERENCE)):
@@ -113,15 +103,7 @@ def main():
     failed = sum(1 for _, f in results if f)
     if failed:
         print("the check's whole output:\n" + output)
-    if args.xml:
-        cases = "".join('<testcase name=%s status="run" time="%.1f" classname="HtmlCheckFixture">%s</testcase>\n'
-                        % (quoteattr(case), seconds / len(results),
-                           '<failure message="page check">%s</failure>' % escape(f) if f else "")
-                        for case, f in results)
-        with open(args.xml, "w") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="%d" failures="%d" name="fixture">\n'
-                    '<testsuite name="HtmlCheckFixture" tests="%d" failures="%d">\n%s</testsuite>\n</testsuites>\n'
-                    % (len(results), failed, len(results), failed, cases))
+    checks.write_results(args.xml, [("HtmlCheckFixture." + case, f) for case, f in results], seconds)
     print("%d passed, %d failed" % (len(results) - failed, failed))
     return 1 if failed else 0
 

@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/testing/isolation.h"
 #include "tests/stress/runner.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -25,24 +26,32 @@ void reportCrash(const char* description, size_t operation) {
             static_cast<unsigned long long>(runningSeed));
 }
 
+constexpr const char* usageText =
+    "--operations N [--seed S] [--run-length L] [--time-budget SECONDS] [--workers W]\n"
+    "                 [--withhold NAME]... [--withhold-all] [--allocation-failures] [--no-shrink]\n"
+    "       bk_stress --run-seed S --length L [--replay I,J,K] [options]";
+
 int usage() {
-    fprintf(stderr,
-            "usage: bk_stress --operations N [--seed S] [--run-length L] [--time-budget SECONDS] [--workers W]\n"
-            "                 [--withhold NAME]... [--withhold-all] [--allocation-failures] [--no-shrink]\n"
-            "       bk_stress --run-seed S --length L [--replay I,J,K] [options]\n");
+    fprintf(stderr, "usage: bk_stress %s\n", usageText);
     return 2;
 }
 
-std::vector<size_t> indicesOf(const char* text) {
-    std::vector<size_t> out;
-    for (const char* p = text; *p;) {
-        out.push_back(static_cast<size_t>(strtoull(p, const_cast<char**>(&p), 10)));
-        if (*p == ',')
-            ++p;
-        else if (*p)
-            break;
+// "I,J,K": the indices of the operations a replay keeps.
+std::string readIndices(const char* text, std::vector<size_t>* out) {
+    out->clear();
+    std::string item;
+    for (const char* p = text;; ++p) {
+        if (*p != ',' && *p) {
+            item += *p;
+            continue;
+        }
+        size_t index = 0;
+        if (!bkcli::CommandLine::readInteger(item.c_str(), &index).empty())
+            return "needs operation indices separated by commas";
+        out->push_back(index);
+        item.clear();
+        if (!*p) return "";
     }
-    return out;
 }
 
 }  // namespace
@@ -50,40 +59,29 @@ std::vector<size_t> indicesOf(const char* text) {
 int main(int argc, char** argv) {
     StressPlan plan;
     plan.seed = seedFromClock();
-    bool replay = false;
+    bool withholdAll = false, allocationFailures = false, noShrink = false, replay = false;
     uint64_t replaySeed = 0;
     size_t replayLength = 0;
     std::vector<size_t> kept;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--operations" && value)
-            plan.operations = strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--seed" && value)
-            plan.seed = strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--run-length" && value)
-            plan.runLength = strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--time-budget" && value)
-            plan.timeBudgetSeconds = atof(argv[++i]);
-        else if (arg == "--workers" && value)
-            plan.workers = atoi(argv[++i]);
-        else if (arg == "--withhold" && value)
-            plan.options.withheld.insert(argv[++i]);
-        else if (arg == "--withhold-all")
-            for (const std::string& name : bkhost::Host::routineNames()) plan.options.withheld.insert(name);
-        else if (arg == "--allocation-failures")
-            plan.options.injectAllocationFailures = true;
-        else if (arg == "--no-shrink")
-            plan.shrink = false;
-        else if (arg == "--run-seed" && value)
-            replay = true, replaySeed = strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--length" && value)
-            replayLength = strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--replay" && value)
-            kept = indicesOf(argv[++i]);
-        else
-            return usage();
-    }
+    bkcli::CommandLine line("bk_stress", usageText);
+    line.option("--operations", &plan.operations)
+        .option("--seed", &plan.seed)
+        .option("--run-length", &plan.runLength)
+        .option("--time-budget", &plan.timeBudgetSeconds)
+        .option("--workers", &plan.workers)
+        .option("--withhold", [&](const char* name) { return plan.options.withheld.insert(name), std::string(); })
+        .flag("--withhold-all", &withholdAll)
+        .flag("--allocation-failures", &allocationFailures)
+        .flag("--no-shrink", &noShrink)
+        .option("--run-seed",
+                [&](const char* text) { return replay = true, bkcli::CommandLine::readInteger(text, &replaySeed); })
+        .option("--length", &replayLength)
+        .option("--replay", [&](const char* text) { return readIndices(text, &kept); });
+    if (!line.parse(argc, argv)) return 2;
+    if (withholdAll)
+        for (const std::string& name : bkhost::Host::routineNames()) plan.options.withheld.insert(name);
+    plan.options.injectAllocationFailures = allocationFailures;
+    plan.shrink = !noShrink;
     if (plan.runLength == 0) return usage();
     bkhost::testing::reportCrashes(&reportCrash);
 
