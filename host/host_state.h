@@ -212,6 +212,9 @@ struct HostState {
     // arena, filled with freshBlockBytePattern unless asked zeroed; a freed one is retired.
     void* allocateBlock(size_t bytes, bool zeroed);
     BlockFree freeBlock(void* block);
+    // Once per host, the first time the arena left a retired run open: a host problem.
+    void noteUnguardedRuns();
+    bool quarantineLossReported = false;
     void onRegisterControl(Word definition);
 };
 
