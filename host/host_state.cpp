@@ -216,6 +216,16 @@ BlockFree HostState::freeBlock(void* block) {
     return BlockFree::freed;
 }
 
+std::string HostState::freedDuring(const void* block) const {
+    uintptr_t begin = 0;
+    size_t bytes = 0;
+    if (!arena.runAt(reinterpret_cast<uintptr_t>(block), &begin, &bytes)) return "not a block of the host's";
+    const auto run = retiredRuns.find(begin);
+    if (run == retiredRuns.end() || run->second.record) return "not a block of the host's";
+    return run->second.freedDuring == "no callback" ? "freed outside any callback"
+                                                    : "freed during " + run->second.freedDuring;
+}
+
 void HostState::reportQuarantineTouches(const CallbackName* during) {
     uintptr_t addresses[16];
     const size_t count = takeQuarantineTouches(addresses, 16);

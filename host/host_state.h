@@ -212,6 +212,8 @@ struct HostState {
     // arena, filled with freshBlockBytePattern unless asked zeroed; a freed one is retired.
     void* allocateBlock(size_t bytes, bool zeroed);
     BlockFree freeBlock(void* block);
+    // When a freed block was freed: "freed during Reset of Probe#1" (or "freed outside any callback").
+    std::string freedDuring(const void* block) const;
     // Once per host, the first time the arena left a retired run open: a host problem.
     void noteUnguardedRuns();
     bool quarantineLossReported = false;

@@ -1,5 +1,7 @@
 // Win32: the plug-in's clock, heap and system colours reach the host through its redirected
 // imports.
+#include <string>
+
 #include "host/import_redirect.h"
 #include "host/platform_hooks.h"
 
@@ -32,15 +34,23 @@ LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 
 BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
-    if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
-        h->problem(ProblemKind::heapMisuse, "the plug-in freed a heap block it had not allocated");
-    if (h && block && h->options.quarantineReleased) {  // only such a host hands out blocks of its own
+    if (!h || !block) return HeapFree(heap, flags, block);
+    const bool wasLive = h->heap.live.erase(block) != 0;
+    const std::string during =
+        h->innermostCallback ? "during " + h->innermostCallback->text() + ", " : std::string();
+    if (h->options.quarantineReleased) {  // only such a host hands out blocks of its own
         switch (h->freeBlock(block)) {
             case BlockFree::notTheHosts: break;
             case BlockFree::freed: return TRUE;
-            case BlockFree::freedBefore: return FALSE;  // never handed to the system's heap
+            case BlockFree::freedBefore:  // never handed to the system's heap
+                if (h->callbackDepth > 0)
+                    h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block a second time (" +
+                                                            h->freedDuring(block) + ")");
+                return FALSE;
         }
     }
+    if (!wasLive && h->callbackDepth > 0)
+        h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block it had not allocated");
     return HeapFree(heap, flags, block);
 }
 
