@@ -378,6 +378,10 @@ public:
     Control* place(const std::string& className, Rect16 bounds);
     void destroy(Control* control);
     void destroyAll();  // every control still placed, in placing order
+    // The end of a host's life as a test sees it: destroyAll, then every string the plug-in
+    // still holds a reference to (locked, or handed to it by a host routine, and not unlocked or
+    // given back as a result) is a problem, since nothing of its is left to hold it.
+    void finish();
     Control* controlFor(Word instance) const;  // null for an unknown instance
 
     // Host objects. Every handle's reference count is readable; an object whose count reaches 0
