@@ -20,10 +20,12 @@
 // retired runs are opened again, for good, to make room for the newest, and unguardedRuns()
 // counts them; the host then reports that its quarantine is no longer whole.
 //
-// The price: a page and a system call or two per block. 20,000 AddRow and 500 RemoveRow on a
-// bevel button take some 40 times longer on the quarantining host than on the lean one, natively
-// and under Wine (the figures are in CONTRIBUTING.md), so benchmarks of the plug-in's own speed
-// run on the lean host (HostOptions::lean) only.
+// The price: a page of its own and a system call or two per block, and a page to walk per row
+// where the plug-in walks a list. 20,000 AddRow and 500 RemoveRow on one bevel button, with the
+// call log and the checks off, took 0.21-0.24 s on the lean host against 1.2-1.7 s with the
+// quarantine (6 to 8 times as long), natively and under Wine alike, and 1.3-2.7 s on a default
+// host, which also logs and checks every call (January 2027, a shared 15-core machine). So
+// figures of the plug-in's own speed come from the lean host (HostOptions::lean) only.
 #pragma once
 
 #include <stddef.h>
