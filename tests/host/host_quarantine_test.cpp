@@ -2,7 +2,8 @@
 // blocks, each between two live ones, so that every retired page would be a mapping of its own
 // and a process has only some 65,000 of them. The newest retired record and block are still
 // caught when touched; an older one may have been let go, but then the host says that the
-// quarantine could not be kept. A touch is never missed without a word.
+// quarantine could not be kept. A touch is never missed without a word. (An AddressSanitizer
+// build poisons retired pages instead, which costs no mapping: there none may be let go.)
 #include <stdint.h>
 
 #include <string>
@@ -24,7 +25,7 @@ using bkhost::Word;
 
 constexpr int interleaved = 40000;
 
-volatile unsigned char* bytes(Word address) {
+[[maybe_unused]] volatile unsigned char* bytes(Word address) {
     return reinterpret_cast<volatile unsigned char*>(static_cast<uintptr_t>(address));
 }
 
@@ -73,6 +74,12 @@ TEST(HostQuarantine, InterleavedRetiredPagesAreCaughtOrTheLostQuarantineIsNamed)
     ASSERT_EQ(countOf(host, ProblemKind::hostSetup) - quarantineNamedLost(host), 0u)
         << ::testing::PrintToString(host.problems());
 
+#if defined(__SANITIZE_ADDRESS__)
+    // Poisoned pages keep their access, so they cost no mapping and none is let go; ASan's own
+    // report of a touch is checked where a process holds fewer (host_controls_test.cpp).
+    EXPECT_EQ(host.state().arena.unguardedRuns(), 0u);
+    EXPECT_FALSE(quarantineNamedLost(host));
+#else
     struct Touch {
         const char* what;
         volatile unsigned char* byte;
@@ -89,9 +96,6 @@ TEST(HostQuarantine, InterleavedRetiredPagesAreCaughtOrTheLostQuarantineIsNamed)
     for (const Touch& t : touches) {
         SCOPED_TRACE(t.what);
         probe::hooks.mouseDown = [&](Word, int32_t, int32_t) -> uint32_t { return *t.byte; };
-#if defined(__SANITIZE_ADDRESS__)
-        if (t.newest) EXPECT_DEATH(caller->mouseDown(1, 1), "use-after-poison");
-#else
         const size_t before = countOf(host, t.reported);
         caller->mouseDown(1, 1);
         const bool caught = countOf(host, t.reported) > before;
@@ -99,8 +103,8 @@ TEST(HostQuarantine, InterleavedRetiredPagesAreCaughtOrTheLostQuarantineIsNamed)
             EXPECT_TRUE(caught) << ::testing::PrintToString(host.problems());
         else
             EXPECT_TRUE(caught || quarantineNamedLost(host)) << ::testing::PrintToString(host.problems());
-#endif
     }
+#endif
     probe::hooks = probe::Hooks();
     for (Control* c : live) host.destroy(c);
     host.destroy(caller);
