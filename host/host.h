@@ -88,6 +88,8 @@ struct HostOptions {
     //                        and pictureDraws(); without it no argument text is ever formatted
     //   checkAfterCallbacks  the checks around every callback: guard bytes, the canvases' DC
     //                        state, graphics contexts not released, the stand-in's strictness
+    //                        (under Wine the host's own watch of the plug-in's GDI objects,
+    //                        host/gdi_watch_win32.h)
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
     //                        for the next one, so millions of passes do not pile them up. The
