@@ -246,6 +246,7 @@ void Host::destroyAll() {
 
 void Host::finish() {
     destroyAll();
+    if (!s_->options.checkAfterCallbacks) return;  // results handed back are not followed then
     for (const HostObject* o : s_->objects.all())
         if (o->kind == ObjectKind::string && !o->released && o->heldByPlugin > 0)
             s_->problem(ProblemKind::stringsStillLocked,

@@ -382,7 +382,8 @@ public:
     void destroyAll();  // every control still placed, in placing order
     // The end of a host's life as a test sees it: destroyAll, then every string the plug-in
     // still holds a reference to (locked, or handed to it by a host routine, and not unlocked or
-    // given back as a result) is a problem, since nothing of its is left to hold it.
+    // given back as a result) is a problem, since nothing of its is left to hold it. Only on a
+    // host that checks around its callbacks.
     void finish();
     Control* controlFor(Word instance) const;  // null for an unknown instance
 
