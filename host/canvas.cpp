@@ -68,25 +68,13 @@ std::string describeChanges(const DcState& a, const DcState& b) {
 
 Canvas::Canvas(int left, int top, int width, int height)
     : left_(left), top_(top), width_(clampSide(width) + canvasMargin), height_(clampSide(height) + canvasMargin) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info;
-    memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    if (dc_ && bitmap_) previousBitmap_ = SelectObject(dc_, bitmap_);
-    if (dc_) SetWindowOrgEx(dc_, left_, top_, nullptr);
+    memory_ = bkplatform::makeMemoryBitmap(width_, height_);
+    if (memory_.dc) SetWindowOrgEx(memory_.dc, left_, top_, nullptr);
     fill(sentinel);
 #if !defined(_WIN32)
     // The host's, not the plug-in's, even when made inside a callback.
-    bkp_ownApart(dc_);
-    bkp_ownApart(bitmap_);
+    bkp_ownApart(memory_.dc);
+    bkp_ownApart(memory_.bitmap);
 #endif
     ++liveCanvases;
 }
@@ -95,12 +83,8 @@ size_t Canvas::liveCanvases = 0;
 
 Canvas::~Canvas() {
     --liveCanvases;
-    if (dc_) {
-        SelectClipRgn(dc_, nullptr);
-        if (previousBitmap_) SelectObject(dc_, previousBitmap_);
-        DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
+    if (memory_.dc) SelectClipRgn(memory_.dc, nullptr);
+    bkplatform::freeMemoryBitmap(memory_);
 }
 
 COLORREF Canvas::pixel(int x, int y) const {
@@ -109,7 +93,7 @@ COLORREF Canvas::pixel(int x, int y) const {
 #if defined(_WIN32)
     GdiFlush();
 #endif
-    const uint32_t rgb = bits_[row * width_ + column];
+    const uint32_t rgb = memory_.bits[row * width_ + column];
     return colorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
@@ -123,7 +107,7 @@ CanvasPixels Canvas::pixels() const {
     out.height = height_;
     out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     for (size_t i = 0; i < out.pixels.size(); ++i) {
-        const uint32_t rgb = bits_[i];
+        const uint32_t rgb = memory_.bits[i];
         out.pixels[i] = colorRef((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
     return out;
@@ -135,35 +119,35 @@ void Canvas::fill(COLORREF colour) {
     GdiFlush();
 #endif
     const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-    for (int i = 0; i < width_ * height_; ++i) bits_[i] = rgb;
+    for (int i = 0; i < width_ * height_; ++i) memory_.bits[i] = rgb;
 }
 
 void Canvas::setClip(const std::optional<RECT>& r) {
-    if (!dc_) return;
+    if (!memory_.dc) return;
     if (!r) {
-        SelectClipRgn(dc_, nullptr);
+        SelectClipRgn(memory_.dc, nullptr);
         return;
     }
     HRGN region = CreateRectRgn(r->left, r->top, r->right, r->bottom);
-    SelectClipRgn(dc_, region);
+    SelectClipRgn(memory_.dc, region);
     DeleteObject(region);
 }
 
 DcState Canvas::state() const {
     DcState s;
-    if (!dc_) return s;
-    s.pen = GetCurrentObject(dc_, OBJ_PEN);
-    s.brush = GetCurrentObject(dc_, OBJ_BRUSH);
-    s.font = GetCurrentObject(dc_, OBJ_FONT);
-    s.textColour = GetTextColor(dc_);
-    s.backgroundColour = GetBkColor(dc_);
-    s.backgroundMode = GetBkMode(dc_);
-    s.textAlign = GetTextAlign(dc_);
+    if (!memory_.dc) return s;
+    s.pen = GetCurrentObject(memory_.dc, OBJ_PEN);
+    s.brush = GetCurrentObject(memory_.dc, OBJ_BRUSH);
+    s.font = GetCurrentObject(memory_.dc, OBJ_FONT);
+    s.textColour = GetTextColor(memory_.dc);
+    s.backgroundColour = GetBkColor(memory_.dc);
+    s.backgroundMode = GetBkMode(memory_.dc);
+    s.textAlign = GetTextAlign(memory_.dc);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    s.hasClip = GetClipRgn(dc_, region) == 1;
+    s.hasClip = GetClipRgn(memory_.dc, region) == 1;
     if (s.hasClip) GetRgnBox(region, &s.clipBox);
     DeleteObject(region);
-    GetWindowOrgEx(dc_, &s.origin);
+    GetWindowOrgEx(memory_.dc, &s.origin);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "platform/memory_bitmap.h"
 
 namespace bkhost {
 namespace detail {
@@ -34,8 +35,8 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool valid() const { return dc_ != nullptr && bits_ != nullptr; }
-    HDC dc() const { return dc_; }
+    bool valid() const { return memory_.dc != nullptr && memory_.bits != nullptr; }
+    HDC dc() const { return memory_.dc; }
     int left() const { return left_; }
     int top() const { return top_; }
     int pixelWidth() const { return width_; }
@@ -53,10 +54,7 @@ public:
 private:
     static size_t liveCanvases;
     int left_, top_, width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previousBitmap_ = nullptr;
-    uint32_t* bits_ = nullptr;  // 0x00RRGGBB per pixel, rows top to bottom
+    bkplatform::MemoryBitmap memory_;  // bits: 0x00RRGGBB per pixel, rows top to bottom
 };
 
 }  // namespace detail

@@ -254,7 +254,8 @@ BKH_INLINE Word getThrough(Control& self, ControlState& c, const PropertyEntry* 
     }
     if (p->hasGetter()) {
         CallbackScope scope(*c.host, {what, " getter", &c.label});
-        return reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(c.instance(), p->param);
+        return c.host->handedBack(
+            reinterpret_cast<detail::Getter>(detail::pointerOf(p->getter))(c.instance(), p->param));
     }
     if (!fieldFits(c, *p)) {
         refuseField(c, *p, name);
@@ -271,7 +272,8 @@ BKH_INLINE Word callThrough(ControlState& c, const MethodEntry* m, const char* w
     if (!m || c.destroyed || count > 3 || static_cast<int>(count) != m->parameterCount) return refuseCall(c, m, name, count);
     const Word a[3] = {count > 0 ? args[0] : 0, count > 1 ? args[1] : 0, count > 2 ? args[2] : 0};
     CallbackScope scope(*c.host, {what, "", &c.label});
-    return reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(c.instance(), a[0], a[1], a[2]);
+    return c.host->handedBack(
+        reinterpret_cast<detail::MethodRoutine>(detail::pointerOf(m->routine))(c.instance(), a[0], a[1], a[2]));
 }
 
 BKH_INLINE void assignThrough(ControlState& c, const MethodEntry* m, const char* what, std::string_view name, const Word* args,

@@ -244,6 +244,16 @@ void Host::destroyAll() {
         if (!s_->controls[i]->s_->destroyed) destroy(s_->controls[i].get());
 }
 
+void Host::finish() {
+    destroyAll();
+    if (!s_->options.checkAfterCallbacks) return;  // results handed back are not followed then
+    for (const HostObject* o : s_->objects.all())
+        if (o->kind == ObjectKind::string && !o->released && o->heldByPlugin > 0)
+            s_->problem(ProblemKind::stringsStillLocked,
+                        "when the host ended, the plug-in still held " + std::to_string(o->heldByPlugin) +
+                            " reference(s) to the string " + o->label + ", locked and never unlocked");
+}
+
 Control* Host::controlFor(Word instance) const {
     auto it = s_->controlByInstance.find(instance);
     return it == s_->controlByInstance.end() ? nullptr : it->second->facade;

@@ -88,6 +88,8 @@ struct HostOptions {
     //                        and pictureDraws(); without it no argument text is ever formatted
     //   checkAfterCallbacks  the checks around every callback: guard bytes, the canvases' DC
     //                        state, graphics contexts not released, the stand-in's strictness
+    //                        (under Wine the host's own watch of the plug-in's GDI objects,
+    //                        host/gdi_watch_win32.h)
     //   quarantineReleased   an object whose count reaches 0 stays poisoned, so a late use is
     //                        reported; without it a released graphics context is used again
     //                        for the next one, so millions of passes do not pile them up. The
@@ -378,6 +380,11 @@ public:
     Control* place(const std::string& className, Rect16 bounds);
     void destroy(Control* control);
     void destroyAll();  // every control still placed, in placing order
+    // The end of a host's life as a test sees it: destroyAll, then every string the plug-in
+    // still holds a reference to (locked, or handed to it by a host routine, and not unlocked or
+    // given back as a result) is a problem, since nothing of its is left to hold it. Only on a
+    // host that checks around its callbacks.
+    void finish();
     Control* controlFor(Word instance) const;  // null for an unknown instance
 
     // Host objects. Every handle's reference count is readable; an object whose count reaches 0

@@ -182,10 +182,19 @@ void HostState::retireRecord(ControlState& c) {
     }
     c.buffer.retire();
     retiredRuns[reinterpret_cast<uintptr_t>(c.buffer.data())] = RetiredRun{&c, std::string()};
+    noteUnguardedRuns();
+}
+
+void HostState::noteUnguardedRuns() {
+    if (quarantineLossReported || arena.unguardedRuns() == 0) return;
+    quarantineLossReported = true;
+    problem(ProblemKind::hostSetup,
+            "the host's quarantine of destroyed records and freed blocks is no longer whole: the system has no "
+            "room for more closed pages, so the oldest retired ones are open again and a touch of them goes unseen");
 }
 
 void* HostState::allocateBlock(size_t bytes, bool zeroed) {
-    unsigned char* block = arena.take(bytes);
+    unsigned char* block = arena.take(bytes, ArenaPart::blocks);
     if (!block) {
         problem(ProblemKind::hostSetup, "the host has no address space left for the plug-in's heap");
         return nullptr;
@@ -203,7 +212,18 @@ BlockFree HostState::freeBlock(void* block) {
     }
     retiredRuns[reinterpret_cast<uintptr_t>(block)] =
         RetiredRun{nullptr, innermostCallback ? innermostCallback->text() : "no callback"};
+    noteUnguardedRuns();
     return BlockFree::freed;
+}
+
+std::string HostState::freedDuring(const void* block) const {
+    uintptr_t begin = 0;
+    size_t bytes = 0;
+    if (!arena.runAt(reinterpret_cast<uintptr_t>(block), &begin, &bytes)) return "not a block of the host's";
+    const auto run = retiredRuns.find(begin);
+    if (run == retiredRuns.end() || run->second.record) return "not a block of the host's";
+    return run->second.freedDuring == "no callback" ? "freed outside any callback"
+                                                    : "freed during " + run->second.freedDuring;
 }
 
 void HostState::reportQuarantineTouches(const CallbackName* during) {

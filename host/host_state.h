@@ -212,6 +212,19 @@ struct HostState {
     // arena, filled with freshBlockBytePattern unless asked zeroed; a freed one is retired.
     void* allocateBlock(size_t bytes, bool zeroed);
     BlockFree freeBlock(void* block);
+    // When a freed block was freed: "freed during Reset of Probe#1" (or "freed outside any callback").
+    std::string freedDuring(const void* block) const;
+    // A getter's or method's result: a string comes with one reference for the caller, which the
+    // plug-in no longer holds.
+    Word handedBack(Word result) {
+        if (!result || !options.checkAfterCallbacks) return result;
+        HostObject* o = objects.find(result);
+        if (o && o->kind == ObjectKind::string && o->heldByPlugin > 0) --o->heldByPlugin;
+        return result;
+    }
+    // Once per host, the first time the arena left a retired run open: a host problem.
+    void noteUnguardedRuns();
+    bool quarantineLossReported = false;
     void onRegisterControl(Word definition);
 };
 

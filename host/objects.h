@@ -45,6 +45,9 @@ struct HostObject {
     // string
     std::vector<char> storage;
     std::string originalText;
+    // References the plug-in holds: its locks and the strings host routines handed it, less its
+    // unlocks and the strings it handed back as a getter's or method's result.
+    int32_t heldByPlugin = 0;
     // picture
     std::vector<COLORREF> pixels;
     // The same as 0x00RRGGBB rows, when every pixel of the picture is painted (none transparent):

@@ -1,5 +1,8 @@
 // Win32: the plug-in's clock, heap and system colours reach the host through its redirected
 // imports.
+#include <string>
+
+#include "host/gdi_watch_win32.h"
 #include "host/import_redirect.h"
 #include "host/platform_hooks.h"
 
@@ -32,15 +35,23 @@ LPVOID WINAPI hostHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
 
 BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
-    if (h && block && !h->heap.live.erase(block) && h->callbackDepth > 0)
-        h->problem(ProblemKind::heapMisuse, "the plug-in freed a heap block it had not allocated");
-    if (h && block && h->options.quarantineReleased) {  // only such a host hands out blocks of its own
+    if (!h || !block) return HeapFree(heap, flags, block);
+    const bool wasLive = h->heap.live.erase(block) != 0;
+    const std::string during =
+        h->innermostCallback ? "during " + h->innermostCallback->text() + ", " : std::string();
+    if (h->options.quarantineReleased) {  // only such a host hands out blocks of its own
         switch (h->freeBlock(block)) {
             case BlockFree::notTheHosts: break;
             case BlockFree::freed: return TRUE;
-            case BlockFree::freedBefore: return FALSE;  // never handed to the system's heap
+            case BlockFree::freedBefore:  // never handed to the system's heap
+                if (h->callbackDepth > 0)
+                    h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block a second time (" +
+                                                            h->freedDuring(block) + ")");
+                return FALSE;
         }
     }
+    if (!wasLive && h->callbackDepth > 0)
+        h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block it had not allocated");
     return HeapFree(heap, flags, block);
 }
 
@@ -50,21 +61,41 @@ bool creationFails(GdiKind kind) {
     return h && h->gdiPlans[static_cast<int>(kind)].nextFails();
 }
 
+bool watching() {
+    HostState* h = HostState::current();
+    return h && h->options.checkAfterCallbacks;
+}
+
 HPEN WINAPI hostCreatePen(int style, int width, COLORREF colour) {
-    return creationFails(GdiKind::pen) ? nullptr : CreatePen(style, width, colour);
+    HPEN pen = creationFails(GdiKind::pen) ? nullptr : CreatePen(style, width, colour);
+    if (pen && watching()) gdiMade(pen, GdiKind::pen, colour, style == PS_NULL ? "PS_NULL" : "PS_SOLID");
+    return pen;
 }
 HBRUSH WINAPI hostCreateSolidBrush(COLORREF colour) {
-    return creationFails(GdiKind::brush) ? nullptr : CreateSolidBrush(colour);
+    HBRUSH brush = creationFails(GdiKind::brush) ? nullptr : CreateSolidBrush(colour);
+    if (brush && watching()) gdiMade(brush, GdiKind::brush, colour);
+    return brush;
 }
 HRGN WINAPI hostCreateRectRgn(int left, int top, int right, int bottom) {
-    return creationFails(GdiKind::region) ? nullptr : CreateRectRgn(left, top, right, bottom);
+    HRGN region = creationFails(GdiKind::region) ? nullptr : CreateRectRgn(left, top, right, bottom);
+    if (region && watching()) {
+        const std::string rect = std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) +
+                                 "," + std::to_string(bottom);
+        gdiMade(region, GdiKind::region, 0, rect.c_str());
+    }
+    return region;
 }
 HFONT WINAPI hostCreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                              DWORD underline, DWORD strikeOut, DWORD charset, DWORD outputPrecision,
                              DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
     if (creationFails(GdiKind::font)) return nullptr;
-    return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
-                       outputPrecision, clipPrecision, quality, pitchAndFamily, face);
+    HFONT font = CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
+                             outputPrecision, clipPrecision, quality, pitchAndFamily, face);
+    if (font && watching()) {
+        const std::string what = "\"" + std::string(face ? face : "") + "\" " + std::to_string(height);
+        gdiMade(font, GdiKind::font, 0, what.c_str());
+    }
+    return font;
 }
 
 const char windowClassName[] = "bkhostControlWindow";
@@ -73,8 +104,14 @@ const char windowClassName[] = "bkhostControlWindow";
 
 void platformHostStarted(HostState&) {}
 void platformHostStopped(HostState&) {}
-void platformBeforeCallback(HostState&) {}
-void platformAfterCallback(HostState&, const CallbackName&) {}
+void platformBeforeCallback(HostState& h) {
+    if (h.options.checkAfterCallbacks) markGdiWatch();
+}
+void platformAfterCallback(HostState& h, const CallbackName& what) {
+    if (!h.options.checkAfterCallbacks) return;
+    const std::string findings = gdiWatchFindings();
+    if (!findings.empty()) h.problem(ProblemKind::strictness, "after " + what.text() + ", GDI reports: " + findings);
+}
 
 void installPluginImportHooks(HostState& h) {
     void* module = h.library.module();
@@ -86,6 +123,13 @@ void installPluginImportHooks(HostState& h) {
     redirectImport(module, "gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&hostCreateSolidBrush));
     redirectImport(module, "gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&hostCreateRectRgn));
     redirectImport(module, "gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&hostCreateFontA));
+    if (h.options.checkAfterCallbacks) {
+        startGdiWatch();
+        redirectImport(module, "gdi32.dll", "SelectObject", reinterpret_cast<void*>(&watchedSelectObject));
+        redirectImport(module, "gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&watchedDeleteObject));
+        redirectImport(module, "user32.dll", "FillRect", reinterpret_cast<void*>(&watchedFillRect));
+        redirectImport(module, "user32.dll", "FrameRect", reinterpret_cast<void*>(&watchedFrameRect));
+    }
     if (h.options.distinctSysColours)
         redirectImport(module, "user32.dll", "GetSysColor", reinterpret_cast<void*>(&hostGetSysColor));
 }

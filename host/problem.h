@@ -38,6 +38,8 @@ enum class ProblemKind {
     graphicsNotReleased,
     // drawPicturePrimitive was given a destination that is not the picture's size.
     pictureSizeMismatch,
+    // The plug-in still held references to strings when the host ended (Host::finish).
+    stringsStillLocked,
     // unlockPictureDescription without a description lock.
     unlockWithoutLock,
     // The plug-in's heap or the stand-in's strictness checks reported a fault.

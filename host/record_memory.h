@@ -12,6 +12,20 @@
 // space than a 32-bit process has), so the limit is the address space itself: whole pages, at
 // least one (4 KiB), per record placed and per block allocated while the Host lives, retired
 // ones included: 50,000 records of one page and 6,250 one-page blocks take some 220 MiB.
+//
+// Records and blocks lie in chunks of their own, so the blocks a plug-in frees and allocates
+// again and again do not cut the records' pages into islands, nor the other way round. Each
+// place where a closed page meets an open one is a mapping of its own for the system, and a
+// process has some 65,000: once the arena's edges would pass closedEdgeBudget(), the oldest
+// retired runs are opened again, for good, to make room for the newest, and unguardedRuns()
+// counts them; the host then reports that its quarantine is no longer whole.
+//
+// The price: a page of its own and a system call or two per block, and a page to walk per row
+// where the plug-in walks a list. 20,000 AddRow and 500 RemoveRow on one bevel button, with the
+// call log and the checks off, took 0.21-0.24 s on the lean host against 1.2-1.7 s with the
+// quarantine (6 to 8 times as long), natively and under Wine alike, and 1.3-2.7 s on a default
+// host, which also logs and checks every call (January 2027, a shared 15-core machine). So
+// figures of the plug-in's own speed come from the lean host (HostOptions::lean) only.
 #pragma once
 
 #include <stddef.h>
@@ -22,6 +36,8 @@ namespace detail {
 
 constexpr size_t arenaChunkBytes = 64u << 20;
 constexpr size_t maxArenaChunks = 64;
+
+enum class ArenaPart : uint8_t { records, blocks };
 
 // One arena is live at a time (the current Host's); its destruction releases every
 // reservation, so the next Host starts with fresh address space.
@@ -34,12 +50,15 @@ public:
 
     // Zero-filled, readable and writable whole pages for `bytes` (at least one page); null when
     // no address space or memory is left.
-    unsigned char* take(size_t bytes);
+    unsigned char* take(size_t bytes, ArenaPart part);
     // The run that begins at `run` (as take answered) loses its memory and all access; its
     // addresses are not handed out again. False when `run` is no live run of the arena.
     bool retire(void* run);
     // The run, live or retired, that holds `address`: its start and its bytes (whole pages).
     bool runAt(uintptr_t address, uintptr_t* begin, size_t* bytes) const;
+    // Retired runs left open since the arena began, for want of room or because the system
+    // refused to close them: touches of them go unseen.
+    size_t unguardedRuns() const;
 };
 
 // An instance record: from the arena, or, for a lean Host that quarantines nothing, from the

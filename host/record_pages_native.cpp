@@ -2,6 +2,7 @@
 // so ASan names the access and its stack; plain builds take all access away and catch the
 // fault with SIGSEGV.
 #include <signal.h>
+#include <stdint.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,13 +58,25 @@ bool commitPages(void* pages, size_t bytes) {
     return true;
 }
 
-void decommitPages(void* pages, size_t bytes) {
+bool decommitPages(void* pages, size_t bytes) {
 #if BKH_POISON_PAGES
     madvise(pages, bytes, MADV_DONTNEED);
     __asan_poison_memory_region(pages, bytes);
+    return true;
 #else
-    // A fresh mapping in place: the memory goes, the address stays taken.
-    mmap(pages, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    // Access first: when the system has no mapping left to split off, the pages stay as they
+    // were, open and whole. Then the memory goes, the address stays taken.
+    if (mprotect(pages, bytes, PROT_NONE) != 0) return false;
+    madvise(pages, bytes, MADV_DONTNEED);
+    return true;
+#endif
+}
+
+size_t closedEdgeBudget() {
+#if BKH_POISON_PAGES
+    return SIZE_MAX;
+#else
+    return 30000;
 #endif
 }
 

@@ -33,7 +33,10 @@ void releaseReservation(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE
 
 bool commitPages(void* pages, size_t bytes) { return VirtualAlloc(pages, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr; }
 
-void decommitPages(void* pages, size_t bytes) { VirtualFree(pages, bytes, MEM_DECOMMIT); }
+bool decommitPages(void* pages, size_t bytes) { return VirtualFree(pages, bytes, MEM_DECOMMIT) != FALSE; }
+
+// Wine keeps the pages in Linux mappings, which split at every change of access as natively.
+size_t closedEdgeBudget() { return 30000; }
 
 void installFaultHandler(QuarantineOpener opener) {
     if (faultOpener) return;

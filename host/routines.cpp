@@ -107,6 +107,12 @@ void BKH_CDECL RegisterPluginVersion(int32_t version) {
     h->versions.push_back({version, h->definitions.size()});
 }
 
+// A new string for the plug-in, whose one reference it holds.
+Word pluginString(HostObject& string) {
+    ++string.heldByPlugin;
+    return string.handle();
+}
+
 Word BKH_CDECL PluginInterpretConstantValue(Word text) {
     HostState* h = HostState::current();
     if (!h) return text;
@@ -115,13 +121,14 @@ Word BKH_CDECL PluginInterpretConstantValue(Word text) {
     HostObject* s = h->objectFor(text, ObjectKind::string, "PluginInterpretConstantValue");
     if (!s) return 0;
     auto it = h->constantValues.find(s->originalText);
-    if (it != h->constantValues.end()) return h->objects.makeString(it->second.data(), it->second.size()).handle();
+    if (it != h->constantValues.end()) return pluginString(h->objects.makeString(it->second.data(), it->second.size()));
     h->objects.retain(*s);
+    ++s->heldByPlugin;
     return text;
 }
 
 Word newOptionalString(HostState* h, const std::optional<std::string>& text) {
-    return text ? h->objects.makeString(text->data(), text->size()).handle() : 0;
+    return text ? pluginString(h->objects.makeString(text->data(), text->size())) : 0;
 }
 
 Word BKH_CDECL PluginDefaultControlFont() {
@@ -157,7 +164,7 @@ Word BKH_CDECL KOVABuildString(const char* bytes, int32_t length) {
                                                  "length " + std::to_string(length));
         return 0;
     }
-    return h->objects.makeString(bytes ? bytes : "", static_cast<size_t>(length)).handle();
+    return pluginString(h->objects.makeString(bytes ? bytes : "", static_cast<size_t>(length)));
 }
 
 void lockOrUnlock(const char* routine, Word handle, bool lock, bool stringRoutine) {
@@ -184,6 +191,12 @@ void lockOrUnlock(const char* routine, Word handle, bool lock, bool stringRoutin
         h->problem(ProblemKind::badArgument,
                    "KOVAUnlockObject of " + o->label + ", which the host passed to a redraw and still owns");
         return;
+    }
+    if (o->kind == ObjectKind::string) {
+        if (lock)
+            ++o->heldByPlugin;
+        else if (o->heldByPlugin > 0)  // else a reference the host handed over
+            --o->heldByPlugin;
     }
     if (lock)
         h->objects.retain(*o);

@@ -10,6 +10,7 @@
 
 #include "host/testing/gdi_arguments.h"
 #include "host/testing/host_testing.h"
+#include "platform/memory_bitmap.h"
 
 namespace {
 
@@ -117,31 +118,17 @@ FontMeasure measure(const CaptionFont& font, const std::string& text) {
 class FaceReference {
 public:
     FaceReference(RECT face, COLORREF fill) : face_(face) {
-        dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = face.right - face.left;
-        info.bmiHeader.biHeight = -(face.bottom - face.top);
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        previousBitmap_ = SelectObject(dc_, bitmap_);
-        SetWindowOrgEx(dc_, face.left, face.top, nullptr);
+        memory_ = bkplatform::makeMemoryBitmap(face.right - face.left, face.bottom - face.top);
+        SetWindowOrgEx(memory_.dc, face.left, face.top, nullptr);
         paint(face, fill);
     }
-    ~FaceReference() {
-        SelectObject(dc_, previousBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
+    ~FaceReference() { bkplatform::freeMemoryBitmap(memory_); }
     FaceReference(const FaceReference&) = delete;
     FaceReference& operator=(const FaceReference&) = delete;
 
     void paint(RECT r, COLORREF colour) {
         HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc_, &r, brush);
+        FillRect(memory_.dc, &r, brush);
         DeleteObject(brush);
     }
 
@@ -153,36 +140,34 @@ public:
 
     // In `f`, or with a null one in the font the reference's fresh device context holds.
     void textIn(HFONT f, const std::string& caption, int32_t x, int32_t y, COLORREF colour) {
-        HGDIOBJ previousFont = f ? SelectObject(dc_, f) : nullptr;
-        const int previousMode = SetBkMode(dc_, TRANSPARENT);
-        const COLORREF previousColour = SetTextColor(dc_, colour);
+        HGDIOBJ previousFont = f ? SelectObject(memory_.dc, f) : nullptr;
+        const int previousMode = SetBkMode(memory_.dc, TRANSPARENT);
+        const COLORREF previousColour = SetTextColor(memory_.dc, colour);
         RECT box = {x, y, face_.right, face_.bottom};
-        DrawTextA(dc_, caption.data(), static_cast<int>(caption.size()), &box, DT_SINGLELINE | DT_NOCLIP);
-        SetTextColor(dc_, previousColour);
-        SetBkMode(dc_, previousMode);
-        if (previousFont) SelectObject(dc_, previousFont);
+        DrawTextA(memory_.dc, caption.data(), static_cast<int>(caption.size()), &box, DT_SINGLELINE | DT_NOCLIP);
+        SetTextColor(memory_.dc, previousColour);
+        SetBkMode(memory_.dc, previousMode);
+        if (previousFont) SelectObject(memory_.dc, previousFont);
     }
 
     // Every pixel of the face compared with the reference.
     ::testing::AssertionResult matches(Control& control) const {
         return comparePixels(
             control.label() + "'s face against the reference", face_.left, face_.top, face_.right - face_.left,
-            face_.bottom - face_.top, [&](int x, int y) { return GetPixel(dc_, x, y); },
+            face_.bottom - face_.top, [&](int x, int y) { return GetPixel(memory_.dc, x, y); },
             [&](int x, int y) { return control.pixel(x, y); }, Colours().legend());
     }
 
     bool sameAs(const FaceReference& other) const {
         for (int y = face_.top; y < face_.bottom; ++y)
             for (int x = face_.left; x < face_.right; ++x)
-                if (GetPixel(dc_, x, y) != GetPixel(other.dc_, x, y)) return false;
+                if (GetPixel(memory_.dc, x, y) != GetPixel(other.memory_.dc, x, y)) return false;
         return true;
     }
 
 private:
     RECT face_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previousBitmap_ = nullptr;
+    bkplatform::MemoryBitmap memory_;
 };
 
 RECT insetBounds(int width, int height, int inset) { return {inset, inset, width - inset, height - inset}; }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/testing/host_testing.h"
+#include "host/testing/target.h"
 
 namespace {
 
@@ -107,6 +108,30 @@ TEST_F(FreedMemory, ARemovedRowReadLaterIsReported) {
     button->mouseUp(30, 20);
     EXPECT_EQ(button->handlerCalls("Action"), 1);
     EXPECT_TRUE(mentions(*host, "during List of " + button->label() + ", " + touch));
+    host->clearProblems();
+#endif
+    button->writeWord(menuRowsOffset, live);
+    EXPECT_EQ(takeText(*host, button->callMethod("List", {0})), "second");
+}
+
+// RemoveRow(0) on the removed row put back: the plug-in frees its block a second time, which the
+// host names with the callback and the control on both targets (natively through the stand-in,
+// whose heap no longer has the block; under Wine the host knows when it was freed before).
+TEST_F(FreedMemory, ARowFreedTwiceIsNamedWithTheCallback) {
+    const Word removed = removeFirstOfTwoRows();
+    const Word live = button->readWord(menuRowsOffset);
+    button->writeWord(menuRowsOffset, removed);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_DEATH(button->callMethod("RemoveRow", {0}), "heap-use-after-free");
+#else
+    host->clearProblems();
+    button->callMethod("RemoveRow", {0});
+    const std::string callback = "RemoveRow of " + button->label();
+    const std::string doubleFree = importsRedirect ? "during " + callback +
+                                                         ", the plug-in freed a heap block a second time (freed "
+                                                         "during " + callback + ")"
+                                                   : "after " + callback + ", the stand-in reports: unknown handle: HeapFree: ";
+    EXPECT_TRUE(mentions(*host, doubleFree)) << ::testing::PrintToString(host->problems());
     host->clearProblems();
 #endif
     button->writeWord(menuRowsOffset, live);

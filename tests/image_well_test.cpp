@@ -1,6 +1,7 @@
 // ImageWell: the well and its picture pixel by pixel on a sentinel canvas, where the picture
 // lands and how it is clipped, the clip and GDI objects of a pass, the Image references and
-// description locks through every assignment and destruct, the mouse events and the record.
+// description locks through every assignment and destruct, and the record (the mouse events are in
+// mouse_event_slots_test.cpp).
 #include <stdint.h>
 
 #include <string>
@@ -283,63 +284,6 @@ TEST_F(ImageWellTest, DestructReleasesWhatTheRecordHolds) {
         EXPECT_TRUE(noProblems(*host));
         host->release(picture);
     }
-}
-
-// ---- mouse ---------------------------------------------------------------------------------------
-
-struct MouseCase {
-    const char* name;
-    bool enabled;
-    bool handlers;
-    bool answer;
-    uint32_t highBytes;  // bits of the MouseDown handler's result above the Boolean byte
-};
-
-const MouseCase mouseCases[] = {
-    {"no handlers", true, false, false, 0},
-    {"no handlers, disabled", false, false, false, 0},
-    {"handlers answering True", true, true, true, 0},
-    {"handlers answering False", true, true, false, 0},
-    {"True with high bits", true, true, true, 0xABCDEF00u},
-    {"False with high bits", true, true, false, 0xFFFFFF00u},
-    {"disabled, handlers answering True", false, true, true, 0},
-    {"disabled, handlers answering False", false, true, false, 0},
-};
-
-TEST_F(ImageWellTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
-    const Word picture = makePicture(16, 16);
-    for (const MouseCase& c : mouseCases) {
-        SCOPED_TRACE(c.name);
-        Control* well = placeWell(10, 20, 42, 52, picture);
-        well->setEnabled(c.enabled);
-        if (c.handlers) {
-            well->setHandler("MouseDown", EventHandler::answering(c.answer, c.highBytes));
-            well->setHandler("MouseDrag");
-            well->setHandler("MouseUp");
-        }
-        host->clearLog();
-        EXPECT_EQ(well->mouseDown(-5, 70000), c.handlers && c.answer);
-        well->mouseDrag(300, -2);
-        well->mouseUp(17, -40);
-
-        std::vector<ExpectedCall> expected = {{"GetEventInstance", "MouseDown"}};
-        if (c.handlers) expected.push_back({"MouseDown", "X=-5, Y=70000"});
-        expected.push_back({"GetEventInstance", "MouseDrag"});
-        if (c.handlers) expected.push_back({"MouseDrag", "X=300, Y=-2"});
-        expected.push_back({"GetEventInstance", "MouseUp"});
-        if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
-        EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
-        if (hostLogsGdiCalls) {
-            EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
-        }
-        for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
-            EXPECT_EQ(well->handlerCalls(event), c.handlers ? 1 : 0) << event;
-        EXPECT_EQ(well->readWord(imageOffset), picture);
-        EXPECT_EQ(well->readInt32(widthOffset), 16);
-        EXPECT_TRUE(matchPixels(*well, 10, 20, Sketch(10, 20, 32, 32).rows(), {}));
-        host->destroy(well);
-    }
-    host->release(picture);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Placard: its three looks pixel by pixel on a sentinel canvas, where the bevel lands on tiny
-// bounds, Value as the host stores it, the GDI objects of a pass, the mouse events and the
-// registration record.
+// bounds, Value as the host stores it, the GDI objects of a pass and the registration record
+// (the mouse events are in mouse_event_slots_test.cpp).
 #include <stdint.h>
 
 #include <string>
@@ -192,61 +192,6 @@ TEST_F(PlacardTest, RedrawAsksBoundsThenEnabledThenDraws) {
         EXPECT_TRUE(matchSequence(host->log(),
                                   {{"GetControlBounds"}, {"controlEnabledGetter", ", 0"}, {"KOVAGraphicsDC"}},
                                   CallFilter::hostSide()));
-    }
-}
-
-// ---- mouse ---------------------------------------------------------------------------------------
-
-struct MouseCase {
-    const char* name;
-    bool enabled;
-    bool handlers;
-    bool answer;
-    uint32_t highBytes;  // bits of the MouseDown handler's result above the Boolean byte
-};
-
-const MouseCase mouseCases[] = {
-    {"no handlers", true, false, false, 0},
-    {"no handlers, disabled", false, false, false, 0},
-    {"handlers answering True", true, true, true, 0},
-    {"handlers answering False", true, true, false, 0},
-    {"True with high bits", true, true, true, 0xABCDEF00u},
-    {"False with high bits", true, true, false, 0xFFFFFF00u},
-    {"disabled, handlers answering True", false, true, true, 0},
-    {"disabled, handlers answering False", false, true, false, 0},
-};
-
-TEST_F(PlacardTest, MouseEventsReachBasicWithTheirPointWhateverTheState) {
-    for (const MouseCase& c : mouseCases) {
-        SCOPED_TRACE(c.name);
-        Control* placard = host->place("Placard", 10, 20, 74, 84);
-        placard->writeByte(valueOffset, 1);
-        placard->setEnabled(c.enabled);
-        if (c.handlers) {
-            placard->setHandler("MouseDown", EventHandler::answering(c.answer, c.highBytes));
-            placard->setHandler("MouseDrag");
-            placard->setHandler("MouseUp");
-        }
-        host->clearLog();
-        EXPECT_EQ(placard->mouseDown(-5, 70000), c.handlers && c.answer);
-        placard->mouseDrag(300, -2);
-        placard->mouseUp(17, -40);
-
-        std::vector<ExpectedCall> expected = {{"GetEventInstance", "MouseDown"}};
-        if (c.handlers) expected.push_back({"MouseDown", "X=-5, Y=70000"});
-        expected.push_back({"GetEventInstance", "MouseDrag"});
-        if (c.handlers) expected.push_back({"MouseDrag", "X=300, Y=-2"});
-        expected.push_back({"GetEventInstance", "MouseUp"});
-        if (c.handlers) expected.push_back({"MouseUp", "X=17, Y=-40"});
-        EXPECT_TRUE(matchSequence(host->log(), expected, CallFilter::hostSide()));
-        if (hostLogsGdiCalls) {
-            EXPECT_TRUE(filtered(host->log(), CallFilter::gdi()).empty());
-        }
-        for (const char* event : {"MouseDown", "MouseDrag", "MouseUp"})
-            EXPECT_EQ(placard->handlerCalls(event), c.handlers ? 1 : 0) << event;
-        EXPECT_EQ(placard->readByte(valueOffset), 1);
-        EXPECT_TRUE(matchPixels(*placard, 10, 20, Sketch(10, 20, 64, 64).rows(), {}));
-        host->destroy(placard);
     }
 }
 

@@ -1,5 +1,5 @@
-// PopupArrow: the eight glyphs on a sentinel canvas, the pen and brush it draws with, and the
-// mouse events it hands to BASIC.
+// PopupArrow: the eight glyphs on a sentinel canvas and the pen and brush it draws with (the
+// mouse events are in mouse_event_slots_test.cpp).
 #include <stdint.h>
 
 #include <string>
@@ -161,51 +161,6 @@ TEST_F(PopupArrowTest, OutlineUsesTheDeviceContextsPen) {
         "r...."};
     // clang-format on
     EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas(redOutline, 10, 10), glyphLegend));
-}
-
-TEST_F(PopupArrowTest, MouseDownAsksTheBasicHandlerAndReturnsItsAnswer) {
-    Control* arrow = placeArrow(0, 0, 10, 10, 0);
-    // The words around Facing are the host's; the press must leave every byte of the record.
-    arrow->writeWord(0, 0xA5A55A5Au);
-    arrow->writeWord(8, 0x3C3CC3C3u);
-    const std::vector<unsigned char> record(arrow->dataAt(0), arrow->dataAt(0) + arrow->dataSize());
-    EXPECT_FALSE(arrow->mouseDown(3, 4));  // no handler
-
-    struct Answer {
-        bool answer;
-        uint32_t highBytes;
-    };
-    for (Answer a : {Answer{true, 0}, Answer{false, 0}, Answer{true, 0xFFFFFF00u}, Answer{false, 0xFFFFFF00u}}) {
-        SCOPED_TRACE(::testing::Message() << "answer " << a.answer << ", high bytes " << a.highBytes);
-        arrow->setHandler("MouseDown", EventHandler::answering(a.answer, a.highBytes));
-        host->clearLog();
-        EXPECT_EQ(arrow->mouseDown(-2, 7), a.answer);
-        EXPECT_TRUE(matchSequence(host->log(), {{"GetEventInstance", "MouseDown"}, {"MouseDown", "X=-2, Y=7"}},
-                                  CallFilter::hostSide()));
-    }
-    EXPECT_TRUE(matchPixels(*arrow, 0, 0, wholeCanvas({}, 10, 10), glyphLegend));
-    EXPECT_EQ(std::vector<unsigned char>(arrow->dataAt(0), arrow->dataAt(0) + arrow->dataSize()), record);
-}
-
-TEST_F(PopupArrowTest, DragAndReleaseRaiseTheirDeclaredEvents) {
-    Control* arrow = placeArrow(0, 0, 10, 10, 0);
-    host->clearLog();
-    arrow->mouseDrag(1, 2);  // no handlers: nothing happens
-    arrow->mouseUp(1, 2);
-    EXPECT_TRUE(matchSequence(host->log(), {{"GetEventInstance", "MouseDrag"}, {"GetEventInstance", "MouseUp"}},
-                              CallFilter::hostSide()));
-
-    arrow->setHandler("MouseDrag");
-    arrow->setHandler("MouseUp");
-    host->clearLog();
-    arrow->mouseDrag(5, -3);
-    arrow->mouseUp(12, 9);
-    EXPECT_TRUE(matchSequence(host->log(),
-                              {{"GetEventInstance", "MouseDrag"}, {"MouseDrag", "X=5, Y=-3"},
-                               {"GetEventInstance", "MouseUp"}, {"MouseUp", "X=12, Y=9"}},
-                              CallFilter::hostSide()));
-    EXPECT_EQ(arrow->handlerCalls("MouseDrag"), 1);
-    EXPECT_EQ(arrow->handlerCalls("MouseUp"), 1);
 }
 
 }  // namespace

@@ -9,37 +9,19 @@
 namespace bktools {
 
 Page::Page(int width, int height, COLORREF background) : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info;
-    memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dc_ || !bitmap_) return;
-    bits_ = static_cast<uint32_t*>(bits);
-    previousBitmap_ = SelectObject(dc_, bitmap_);
+    memory_ = bkplatform::makeMemoryBitmap(width, height);
+    if (!memory_.valid()) return;
     fillRect(0, 0, width, height, background);
 }
 
-Page::~Page() {
-    if (dc_) {
-        if (previousBitmap_) SelectObject(dc_, previousBitmap_);
-        DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
-}
+Page::~Page() { bkplatform::freeMemoryBitmap(memory_); }
 
 void Page::fillRect(int left, int top, int right, int bottom, COLORREF colour) {
     if (!valid()) return;
     GdiFlush();  // GDI may still hold text drawn into the bits
     const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     for (int y = top < 0 ? 0 : top; y < bottom && y < height_; ++y)
-        for (int x = left < 0 ? 0 : left; x < right && x < width_; ++x) bits_[y * width_ + x] = rgb;
+        for (int x = left < 0 ? 0 : left; x < right && x < width_; ++x) memory_.bits[y * width_ + x] = rgb;
 }
 
 void Page::outline(int left, int top, int right, int bottom, COLORREF colour) {
@@ -51,13 +33,13 @@ void Page::outline(int left, int top, int right, int bottom, COLORREF colour) {
 
 void Page::text(int x, int y, const std::string& line, HFONT font, COLORREF colour) {
     if (!valid()) return;
-    HGDIOBJ previousFont = SelectObject(dc_, font);
-    const int previousMode = SetBkMode(dc_, TRANSPARENT);
-    const COLORREF previousColour = SetTextColor(dc_, colour);
-    TextOutA(dc_, x, y, line.data(), static_cast<int>(line.size()));
-    SetTextColor(dc_, previousColour);
-    SetBkMode(dc_, previousMode);
-    SelectObject(dc_, previousFont);
+    HGDIOBJ previousFont = SelectObject(memory_.dc, font);
+    const int previousMode = SetBkMode(memory_.dc, TRANSPARENT);
+    const COLORREF previousColour = SetTextColor(memory_.dc, colour);
+    TextOutA(memory_.dc, x, y, line.data(), static_cast<int>(line.size()));
+    SetTextColor(memory_.dc, previousColour);
+    SetBkMode(memory_.dc, previousMode);
+    SelectObject(memory_.dc, previousFont);
 }
 
 bool Page::savePng(const std::string& path) const {
@@ -66,9 +48,9 @@ bool Page::savePng(const std::string& path) const {
     std::vector<uint8_t> rgb;
     rgb.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
     for (int i = 0; i < width_ * height_; ++i) {
-        rgb.push_back(static_cast<uint8_t>(bits_[i] >> 16));
-        rgb.push_back(static_cast<uint8_t>(bits_[i] >> 8));
-        rgb.push_back(static_cast<uint8_t>(bits_[i]));
+        rgb.push_back(static_cast<uint8_t>(memory_.bits[i] >> 16));
+        rgb.push_back(static_cast<uint8_t>(memory_.bits[i] >> 8));
+        rgb.push_back(static_cast<uint8_t>(memory_.bits[i]));
     }
     return writePng(path, width_, height_, rgb);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/memory_bitmap.h"
 #include "platform/win32.h"
 
 namespace bktools {
@@ -17,8 +18,8 @@ public:
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
 
-    bool valid() const { return bits_ != nullptr; }
-    HDC dc() const { return dc_; }
+    bool valid() const { return memory_.bits != nullptr; }
+    HDC dc() const { return memory_.dc; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -30,10 +31,7 @@ public:
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previousBitmap_ = nullptr;
-    uint32_t* bits_ = nullptr;  // 0x00RRGGBB, rows top to bottom
+    bkplatform::MemoryBitmap memory_;  // bits: 0x00RRGGBB, rows top to bottom
 };
 
 // The gallery's label font (Tahoma), pixelHeight pixels tall.

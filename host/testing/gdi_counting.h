@@ -8,8 +8,8 @@
 //   - a handle still alive after its deletion (GetObjectType answers non-zero);
 //   - NULL selected into a device context, or given to FillRect or FrameRect as the brush (a
 //     failed creation passed on; Wine then paints with the device context's own brush).
-// The creating wrappers call on to whatever the import held before (the host's own wrappers,
-// which fail creations on request), so counting and failures work together.
+// Every wrapper calls on to whatever the import held before (the host's own watch, which also
+// fails creations on request), so counting, the host's watch and failures work together.
 // GetGuiResources is a stub under Wine, so this is how a test sees GDI objects leak.
 #pragma once
 
@@ -48,12 +48,20 @@ using CreateRectRgnRoutine = HRGN(WINAPI*)(int, int, int, int);
 using CreateFontARoutine = HFONT(WINAPI*)(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                                           DWORD, LPCSTR);
 
-// Where each creating wrapper calls on to.
+using SelectObjectRoutine = HGDIOBJ(WINAPI*)(HDC, HGDIOBJ);
+using DeleteObjectRoutine = BOOL(WINAPI*)(HGDIOBJ);
+using RectBrushRoutine = int(WINAPI*)(HDC, const RECT*, HBRUSH);
+
+// Where each wrapper calls on to.
 struct NextCreators {
     CreatePenRoutine createPen = &CreatePen;
     CreateSolidBrushRoutine createSolidBrush = &CreateSolidBrush;
     CreateRectRgnRoutine createRectRgn = &CreateRectRgn;
     CreateFontARoutine createFontA = &CreateFontA;
+    SelectObjectRoutine selectObject = &SelectObject;
+    DeleteObjectRoutine deleteObject = &DeleteObject;
+    RectBrushRoutine fillRect = &FillRect;
+    RectBrushRoutine frameRect = &FrameRect;
 };
 
 inline NextCreators& nextCreators() {
@@ -116,7 +124,7 @@ inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
         note("NULL selected into a device context", object);
     }
     const DWORD kind = GetObjectType(object);
-    HGDIOBJ previous = SelectObject(dc, object);
+    HGDIOBJ previous = nextCreators().selectObject(dc, object);
     // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
     if (previous && kind != OBJ_REGION) {
         CountingState& s = counting();
@@ -141,11 +149,11 @@ inline void checkRectBrush(HDC dc, HBRUSH brush) {
 }
 inline int WINAPI countingFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     checkRectBrush(dc, brush);
-    return FillRect(dc, rect, brush);
+    return nextCreators().fillRect(dc, rect, brush);
 }
 inline int WINAPI countingFrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
     checkRectBrush(dc, brush);
-    return FrameRect(dc, rect, brush);
+    return nextCreators().frameRect(dc, rect, brush);
 }
 
 inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
@@ -165,7 +173,7 @@ inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
                 dc.second.erase(it);
                 break;
             }
-    const BOOL result = DeleteObject(object);
+    const BOOL result = nextCreators().deleteObject(object);
     if (s.live.erase(object)) {
         ++s.findings.deleted;
         if (GetObjectType(object) != 0) {
@@ -207,10 +215,14 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
          [](void* p) { nextCreators().createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(p); }},
         {"gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&countingCreateFontA),
          [](void* p) { nextCreators().createFontA = reinterpret_cast<CreateFontARoutine>(p); }},
-        {"gdi32.dll", "SelectObject", reinterpret_cast<void*>(&countingSelectObject), nullptr},
-        {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&countingDeleteObject), nullptr},
-        {"user32.dll", "FillRect", reinterpret_cast<void*>(&countingFillRect), nullptr},
-        {"user32.dll", "FrameRect", reinterpret_cast<void*>(&countingFrameRect), nullptr},
+        {"gdi32.dll", "SelectObject", reinterpret_cast<void*>(&countingSelectObject),
+         [](void* p) { nextCreators().selectObject = reinterpret_cast<SelectObjectRoutine>(p); }},
+        {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&countingDeleteObject),
+         [](void* p) { nextCreators().deleteObject = reinterpret_cast<DeleteObjectRoutine>(p); }},
+        {"user32.dll", "FillRect", reinterpret_cast<void*>(&countingFillRect),
+         [](void* p) { nextCreators().fillRect = reinterpret_cast<RectBrushRoutine>(p); }},
+        {"user32.dll", "FrameRect", reinterpret_cast<void*>(&countingFrameRect),
+         [](void* p) { nextCreators().frameRect = reinterpret_cast<RectBrushRoutine>(p); }},
     };
     bool all = true;
     for (const Import& import : imports) {

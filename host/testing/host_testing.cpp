@@ -21,7 +21,7 @@ void HostTest::SetUp() {
 
 void HostTest::TearDown() {
     if (!host) return;
-    host->destroyAll();
+    host->finish();
     EXPECT_TRUE(noProblems(*host));
     host.reset();
 }

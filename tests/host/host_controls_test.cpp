@@ -150,6 +150,69 @@ TEST_F(ProbeHost, PlacingHandsOverAZeroRecordAndConstructsIt) {
     EXPECT_TRUE(noProblems(host));
 }
 
+// A string reference the plug-in holds when the host ends is reported, once per string, with
+// the count; one it let go or handed back as a getter's result is not.
+TEST_F(ProbeHost, StringsThePluginStillHoldsAtTheEndAreReported) {
+    using Lock = void(BKH_CDECL*)(Word);
+    const Lock lock = hostRoutine<Lock>("KOVALockString"), unlock = hostRoutine<Lock>("KOVAUnlockString");
+    struct Case {
+        const char* name;
+        int locks, unlocks;
+        bool handedBack;  // the getter returns it once
+        bool built;       // made by KOVABuildString, held once more
+        int32_t held;     // what the end reports; 0: nothing
+    };
+    const Case cases[] = {
+        {"locked, never unlocked", 1, 0, false, false, 1},
+        {"locked twice, unlocked once", 2, 1, false, false, 1},
+        {"locked and unlocked", 1, 1, false, false, 0},
+        {"locked and handed back by the getter", 1, 0, true, false, 0},
+        {"unlocked more often than locked", 1, 2, false, false, 0},
+        {"built and kept", 0, 0, false, true, 1},
+        {"built and handed back", 0, 0, true, true, 0},
+    };
+    // One control and one string per case, all ended together.
+    std::vector<std::string> names;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        const std::string name = (k.built ? "built " : "given ") + std::to_string(i);
+        names.push_back(name);
+        Control* c = host.place("Probe");
+        const Word given = host.makeString(name);
+        host.retain(given);  // one more, for an unlock that is not the plug-in's to give
+        Word kept = given;
+        probe::hooks.titleSetter = [&](Word, int32_t, Word value) {
+            if (k.built)
+                kept = hostRoutine<Word(BKH_CDECL*)(const char*, int32_t)>("KOVABuildString")(
+                    name.data(), static_cast<int32_t>(name.size()));
+            for (int n = 0; n < k.locks; ++n) lock(value);
+            for (int n = 0; n < k.unlocks; ++n) unlock(value);
+        };
+        probe::hooks.titleGetter = [&](Word, int32_t) { return kept; };
+        c->setProperty("Title", given);
+        if (k.handedBack) c->getProperty("Title");
+    }
+    probe::hooks = probe::Hooks();
+    host.finish();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::vector<std::string> reported;
+        for (size_t p = 0; p < host.problems().size(); ++p)
+            if (host.problemKinds()[p] == bkhost::ProblemKind::stringsStillLocked &&
+                host.problems()[p].find("the string \"" + names[i] + "\"") != std::string::npos)
+                reported.push_back(host.problems()[p]);
+        if (cases[i].held == 0) {
+            EXPECT_TRUE(reported.empty()) << ::testing::PrintToString(reported);
+        } else {
+            ASSERT_EQ(reported.size(), 1u) << ::testing::PrintToString(host.problems());
+            EXPECT_NE(reported[0].find("still held " + std::to_string(cases[i].held) + " reference(s)"),
+                      std::string::npos)
+                << reported[0];
+        }
+    }
+    host.clearProblems();
+}
+
 TEST_F(ProbeHost, RoutinesGivenADestroyedInstanceAreReported) {
     Control* c = host.place("Probe");
     const Word instance = c->instance();

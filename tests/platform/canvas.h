@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "pixel_report/pixel_report.h"
+#include "platform/memory_bitmap.h"
 #include "platform/win32.h"
 
 namespace bktest {
@@ -22,29 +23,15 @@ constexpr COLORREF kSentinelColour = 0x007C6B5A;  // the same as a COLORREF
 class Canvas {
 public:
     Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        previous_ = SelectObject(dc_, bitmap_);
+        memory_ = bkplatform::makeMemoryBitmap(width, height);
+        bits_ = memory_.bits;
         for (int i = 0; i < width * height; ++i) bits_[i] = kSentinel;
     }
-    ~Canvas() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
+    ~Canvas() { bkplatform::freeMemoryBitmap(memory_); }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return memory_.dc; }
     int width() const { return width_; }
     int height() const { return height_; }
     uint32_t raw(int x, int y) const { return bits_[y * width_ + x]; }
@@ -91,9 +78,7 @@ private:
     }
 
     int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
+    bkplatform::MemoryBitmap memory_;
     uint32_t* bits_;
 };
 

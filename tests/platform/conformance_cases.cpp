@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/memory_bitmap.h"
 #include "platform/win32.h"
 
 namespace bkconf {
@@ -24,39 +25,20 @@ const COLORREF kBrush = RGB(20, 160, 90);
 constexpr int kSize = 64;
 constexpr int kCentre = 32;
 
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previousBitmap;
-    uint32_t* bits;
+struct Canvas : bkplatform::MemoryBitmap {
     int width;
     int height;
 };
 
 Canvas makeCanvas(int width, int height, bool topDown) {
     Canvas c = {};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = topDown ? -height : height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    c.dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    c.bitmap = CreateDIBSection(c.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    c.bits = static_cast<uint32_t*>(bits);
-    c.previousBitmap = SelectObject(c.dc, c.bitmap);
+    static_cast<bkplatform::MemoryBitmap&>(c) = bkplatform::makeMemoryBitmap(width, height, topDown);
     c.width = width;
     c.height = height;
     return c;
 }
 
-void freeCanvas(Canvas& c) {
-    SelectObject(c.dc, c.previousBitmap);
-    DeleteObject(c.bitmap);
-    DeleteDC(c.dc);
-}
+void freeCanvas(Canvas& c) { bkplatform::freeMemoryBitmap(c); }
 
 void clear(Canvas& c) {
     GdiFlush();

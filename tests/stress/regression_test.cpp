@@ -183,10 +183,10 @@ std::string describe(const std::optional<Failure>& f, const Log& log) {
 }
 
 // At the int16 limits a bevel button's icon Rect16 wraps, as it must (each field is kept in 16
-// bits), and is still exactly the picture's size in 16-bit arithmetic; the host's
-// drawPicturePrimitive compares the sizes in int and reports the correct destination as wrong.
-// The fault is the host's (host/routines.cpp, drawPicturePrimitive); the driver passes this one
-// report over so that the random runs go on finding others.
+// bits), and is still exactly the picture's size in 16-bit arithmetic. The host's
+// drawPicturePrimitive (host/routines.cpp) compares the sizes in 16 bits too, so it reports
+// nothing here; when it compared them in int it took this correct destination for a wrong one.
+// The random runs tolerate a size report only where they withhold lockPictureDescription.
 TEST(HostFaults, PictureDestinationWrappingAtTheInt16Limits) {
     bkhost::Host host;
     bkhost::Control* button = host.place("BevelButton", -32768, 32745, -32708, 32767);

@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
     fflush(stdout);
     const StressResult result = runStress(plan);
     if (result.report) {
-        printf("bk_stress: FAILED after %zu operations (%zu runs, %.1f s)\n%s", result.operations, result.runs,
-               result.seconds, result.report->c_str());
+        printf("bk_stress: FAILED after %zu operations (%zu runs, %.1f s, %.0f operations per second)\n%s",
+               result.operations, result.runs, result.seconds,
+               result.seconds > 0 ? result.operations / result.seconds : 0.0, result.report->c_str());
         return 1;
     }
     printf("bk_stress: passed %zu operations in %zu runs, %.1f s (%.0f operations per second)\n", result.operations,
