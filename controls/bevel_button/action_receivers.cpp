@@ -29,6 +29,11 @@ struct ReceiverEntry {
     uint8_t unregistered;     // removed while a walk stood on it; freed when the last walk leaves
 };
 
+// A walk whose PerformAction never returned (a runtime's unwind, a longjmp) never steps off its
+// entry. The count stops here rather than wrap to 0: the entry is then kept, and freed with the
+// others by destruct.
+constexpr uint16_t pinnedWalkers = 0xFFFF;
+
 ReceiverEntry* entryOf(ActionReceiverNode* node) { return reinterpret_cast<ReceiverEntry*>(node); }
 
 void unlinkNode(BevelButtonData* data, ActionReceiverNode* node) {
@@ -102,10 +107,10 @@ void notifyActionReceivers(ControlInstance instance) {
             node = node->next;
             continue;
         }
-        ++entry->walkers;
+        if (entry->walkers != pinnedWalkers) ++entry->walkers;
         // A destroyed button's destruct has freed every entry, this one included: stop here.
         if (!performAction(instance, node->receiver)) return;
-        --entry->walkers;
+        if (entry->walkers != pinnedWalkers) --entry->walkers;
         // Read after PerformAction: it may have removed the receivers that followed.
         ActionReceiverNode* next = node->next;
         if (entry->unregistered && entry->walkers == 0) {
