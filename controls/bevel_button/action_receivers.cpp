@@ -62,7 +62,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
     ReceiverEntry* entry = static_cast<ReceiverEntry*>(allocateBlock(sizeof(ReceiverEntry)));
     if (!entry) return;  // no memory: nothing registered and nothing locked
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     entry->node.receiver = receiver;
     entry->walkers = 0;
     entry->unregistered = 0;
@@ -74,7 +74,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
 void BK_CDECL removeActionNotificationReceiver(ControlInstance instance, uint32_t word) {
     if (word == 0) return;  // never registered
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     for (ActionReceiverNode** link = &data->actionReceivers; *link; link = &(*link)->next) {
         ActionReceiverNode* node = *link;
         ReceiverEntry* entry = entryOf(node);
@@ -100,7 +100,7 @@ void releaseActionReceivers(BevelButtonData* data) {
 }
 
 void notifyActionReceivers(ControlInstance instance) {
-    ActionReceiverNode* node = instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->actionReceivers;
+    ActionReceiverNode* node = bevelButtonData(instance)->actionReceivers;
     while (node) {
         ReceiverEntry* entry = entryOf(node);
         if (entry->unregistered) {  // left behind by an outer walk still standing on it
@@ -115,7 +115,7 @@ void notifyActionReceivers(ControlInstance instance) {
         ActionReceiverNode* next = node->next;
         if (entry->unregistered && entry->walkers == 0) {
             // The host may have moved the record meanwhile, so it is looked up afresh.
-            unlinkNode(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), node);
+            unlinkNode(bevelButtonData(instance), node);
             releaseBlock(entry);
         }
         node = next;
