@@ -298,14 +298,15 @@ protected:
     static constexpr int32_t pressedPartOffset = 4, drawnPartOffset = 8;
 
     // `depth` steppers, each pressed from the previous one's Up handler; `innermost` runs in the
-    // last one's. The levels whose press did not go on, with what was wrong.
-    std::vector<std::string> nestPresses(int depth, std::function<void()> innermost) {
+    // last one's, given that stepper. The levels whose press did not go on, or, for a stepper
+    // destroyed meanwhile, did, with what was wrong.
+    std::vector<std::string> nestPresses(int depth, std::function<void(Control*)> innermost) {
         std::vector<Control*> steppers;
         for (int i = 0; i < depth; ++i) steppers.push_back(host->place("LittleArrows", left, top, left + 13, top + 23));
         std::vector<bool> answers(depth, false);
         for (int i = 0; i < depth; ++i)
             steppers[i]->setHandler("Up", {0, [&, i] {
-                                               if (i + 1 == depth) return innermost();
+                                               if (i + 1 == depth) return innermost(steppers[i]);
                                                answers[i + 1] = steppers[i + 1]->mouseDown(upperX, upperY);
                                            }});
         answers[0] = steppers[0]->mouseDown(upperX, upperY);
@@ -313,6 +314,10 @@ protected:
         std::vector<std::string> wrong;
         for (int i = 0; i < depth; ++i) {
             Control* s = steppers[i];
+            if (s->destroyed()) {
+                if (answers[i]) wrong.push_back("press " + std::to_string(i) + " of a destroyed stepper answered true");
+                continue;
+            }
             // Pressed, pen A paints the upper half's left edge in the shadow colour.
             if (!answers[i] || s->readInt32(pressedPartOffset) != 1 || s->readInt32(drawnPartOffset) != 1 ||
                 s->pixel(left + 1, top + 1) != sysColour(COLOR_BTNSHADOW))
@@ -330,11 +335,23 @@ TEST_F(NestedPresses, EveryPressGoesOnWhenTheInnermostDestroysAnotherControl) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         const int32_t blocksBefore = host->liveAllocations();
         Control* unrelated = host->place("BevelButton", 150, 90, 210, 112);
-        EXPECT_EQ(nestPresses(depth, [&] { host->destroy(unrelated); }), std::vector<std::string>{});
+        EXPECT_EQ(nestPresses(depth, [&](Control*) { host->destroy(unrelated); }), std::vector<std::string>{});
         EXPECT_TRUE(unrelated->destroyed());
         EXPECT_EQ(host->liveAllocations(), blocksBefore);
         host->destroyAll();
         EXPECT_TRUE(noProblems(*host));
+    }
+}
+
+// The innermost stepper destroyed by its own Up, also as the first and only control whose
+// record lies in a block of the heap, which goes back at that destruct.
+TEST_F(NestedPresses, TheInnermostStepperDestroyedByItsOwnUpAnswersFalse) {
+    for (int depth : {1, 64, 65}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        EXPECT_EQ(nestPresses(depth, [&](Control* innermost) { host->destroy(innermost); }),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(noProblems(*host));
+        host->destroyAll();
     }
 }
 
@@ -353,7 +370,8 @@ TEST_F(NestedPresses, AMenuButtonDeepInsideCompletesItsPressAfterAnotherIsDestro
     menuButton->setHandler("Action");
     menus.next(firstMenuItem + 1, [&] { host->destroy(unrelated); });
     int menuAnswer = -1;
-    EXPECT_EQ(nestPresses(32, [&] { menuAnswer = menuButton->mouseDown(64, 43) ? 1 : 0; }), std::vector<std::string>{});
+    EXPECT_EQ(nestPresses(32, [&](Control*) { menuAnswer = menuButton->mouseDown(64, 43) ? 1 : 0; }),
+              std::vector<std::string>{});
 
     ASSERT_TRUE(unrelated->destroyed()) << "the menu never ran its script";
     EXPECT_EQ(menuAnswer, 0) << "a press that ran the menu answers false";
