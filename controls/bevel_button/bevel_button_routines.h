@@ -10,11 +10,6 @@ namespace bk {
 // The class's only event, "Action"; the host writes its eventId.
 extern EventDefinition& bevelButtonActionEvent;
 
-// Paints the whole button in one pass (drawing.cpp). Without graphics it obtains the control's
-// own and releases them at the end.
-void drawBevelButton(ControlInstance instance, HostGraphics graphics, const BevelButtonData* data,
-                     const Rect16* bounds);
-
 namespace bevel {
 
 template <typename Handle>
@@ -62,14 +57,10 @@ void releaseActionReceivers(BevelButtonData* data);
 // PerformAction on every registered receiver, newest first.
 void notifyActionReceivers(ControlInstance instance);
 
-// ---- tracking.cpp: the mouse ---------------------------------------------------------------------------
+// ---- tracking.cpp: the mouse ---------------------------------------------------------------------
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y);
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y);
 void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y);
-
-// ---- drawing.cpp: the redraw entries -----------------------------------------------------------------
-void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics);
-void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics);
 
 // ---- popup_menu.cpp ----------------------------------------------------------------------------------
 // Builds the menu of the rows, runs it modally at the anchor that hasMenu chooses and destroys
@@ -80,4 +71,16 @@ bool trackRowMenu(ControlInstance instance, const BevelButtonData* data, const R
 constexpr int32_t firstMenuItemId = 1000;
 
 }  // namespace bevel
+
+// ---- drawing.cpp: the pass and the redraw entries ------------------------------------------------
+// Paints the whole button in one pass. Without graphics it obtains the control's own and
+// releases them at the end.
+void drawBevelButton(ControlInstance instance, HostGraphics graphics, const BevelButtonData* data,
+                     const Rect16* bounds);
+
+namespace bevel {
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics);
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics);
+}  // namespace bevel
+
 }  // namespace bk
