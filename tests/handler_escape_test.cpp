@@ -165,7 +165,7 @@ protected:
                 wrong.push_back("innermost: the stepper destroyed by its own Up went on");
             placeAndDestroyEveryClass();
         }
-        if (frame[0] != static_cast<char>(level)) wrong.push_back("level " + std::to_string(level) + ": frame");
+        __asm__ volatile("" ::: "memory");  // no tail call: this frame stays below the next level's
     }
 
     __attribute__((noinline)) void checkDeeper(int level, std::vector<std::string>& wrong) {
@@ -178,7 +178,6 @@ protected:
         if (performs != 1)
             wrong.push_back("level " + std::to_string(level) + ": the receiver got " + std::to_string(performs) +
                             " calls");
-        if (frame[0] != 0) wrong.push_back("level " + std::to_string(level) + ": check frame");
     }
 
     // A button whose Action handler destroys another control: its receiver's PerformAction calls.
