@@ -241,6 +241,7 @@ protected:
     HostOptions hostOptions() const override {
         HostOptions options;
         options.freshCopy = true;
+        options.recordCalls = false;  // 65,535 presses' worth of log is of no use here
         return options;
     }
 };
@@ -274,7 +275,6 @@ TEST_F(EscapedReceiverWalks, AfterTheirCountsTopOutTheNextPressGoesOnAndTheRecei
             mouseDown(instance, pressX, pressY);
             mouseUp(instance, pressX, pressY);
         }
-        if (i % 1024 == 0) host->clearLog();
     }
     ASSERT_EQ(calls, 65535);
     ASSERT_TRUE(noProblems(*host));
