@@ -24,6 +24,10 @@ static_assert(offsetof(ChasingArrowsData, frame) == 4, "frame lies at offset 4")
 
 namespace {
 
+ChasingArrowsData* chasingArrowsData(ControlInstance instance) {
+    return instanceData<ChasingArrowsData>(instance, &chasingArrowsDefinition);
+}
+
 constexpr int32_t frameCount = 8;
 constexpr int32_t boxSide = 16;
 // The half-turn maps x to boxLast - x, about the box's centre (7.5, 7.5).
@@ -111,8 +115,7 @@ void drawChasingArrows(ControlInstance instance, HostGraphics graphics, const Re
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
     const Rect16 bounds = controlBounds(instance);
-    drawChasingArrows(instance, graphics, &bounds,
-                      instanceData<ChasingArrowsData>(instance, &chasingArrowsDefinition)->frame);
+    drawChasingArrows(instance, graphics, &bounds, chasingArrowsData(instance)->frame);
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
@@ -121,7 +124,7 @@ void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
 void BK_CDECL idle(ControlInstance instance) {
     if (GetControlVisible(instance) == 0) return;
     const Rect16 bounds = controlBounds(instance);
-    ChasingArrowsData* data = instanceData<ChasingArrowsData>(instance, &chasingArrowsDefinition);
+    ChasingArrowsData* data = chasingArrowsData(instance);
     // Unsigned, so any value the record holds steps into range without overflow.
     data->frame = static_cast<int32_t>((static_cast<uint32_t>(data->frame) + 1u) & (frameCount - 1));
     drawChasingArrows(instance, nullptr, &bounds, data->frame);

@@ -30,6 +30,10 @@ static_assert(offsetof(DisclosureTriangleData, pressed) == 16, "pressed lies at 
 
 namespace {
 
+DisclosureTriangleData* disclosureTriangleData(ControlInstance instance) {
+    return instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
+}
+
 struct Offset {
     int8_t x, y;
 };
@@ -95,7 +99,7 @@ void drawDisclosureTriangle(HostGraphics graphics, const Rect16* bounds, int32_t
 
 // A look change during tracking is drawn at once on a graphics context of the control's own.
 void drawTracking(ControlInstance instance, const Rect16* bounds, bool pressed) {
-    const DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
+    const DisclosureTriangleData* data = disclosureTriangleData(instance);
     const PassGraphics pass = passGraphics(instance, nullptr);
     drawDisclosureTriangle(pass.graphics, bounds, data->facing, data->value, true, pressed);
     releasePassGraphics(pass);
@@ -107,11 +111,11 @@ EventDefinition disclosureTriangleEvents[] = {
 EventDefinition* const actionEvent = &disclosureTriangleEvents[0];
 
 void BK_CDECL construct(ControlInstance instance) {
-    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->pressed = 0;
+    disclosureTriangleData(instance)->pressed = 0;
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
+    const DisclosureTriangleData* data = disclosureTriangleData(instance);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawDisclosureTriangle(graphics, &bounds, data->facing, data->value, enabled, data->pressed != 0);
@@ -140,7 +144,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     // The press point is cut to 16 bits first, as the host's own coordinates are.
     const Point16 point = {static_cast<int16_t>(y), static_cast<int16_t>(x)};
     if (!pointInRect16(&point, &bounds)) return false;
-    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->pressed = 1;
+    disclosureTriangleData(instance)->pressed = 1;
     drawTracking(instance, &bounds, true);
     return true;
 }
@@ -150,7 +154,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     const Rect16 bounds = controlBounds(instance);
     // A drag compares in 32 bits, against the sign-extended bounds.
     const bool inside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
-    DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
+    DisclosureTriangleData* data = disclosureTriangleData(instance);
     if (inside == (data->pressed != 0)) return;
     data->pressed = inside ? 1 : 0;
     drawTracking(instance, &bounds, inside);
@@ -158,7 +162,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return;
-    DisclosureTriangleData* data = instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition);
+    DisclosureTriangleData* data = disclosureTriangleData(instance);
     if (data->pressed == 0) return;
     data->value = data->value == 0 ? 1 : 0;
     data->pressed = 0;
@@ -169,8 +173,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
 
 // The host reads Value directly but writes it through here, so the triangle is redrawn.
 void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
-    instanceData<DisclosureTriangleData>(instance, &disclosureTriangleDefinition)->value =
-        static_cast<uint8_t>(value & 0xFFu);
+    disclosureTriangleData(instance)->value = static_cast<uint8_t>(value & 0xFFu);
     KOVAInvalidateControl(instance);
 }
 

@@ -25,6 +25,10 @@ static_assert(offsetof(ImageWellData, image) == 20, "the host reads Image itself
 
 namespace {
 
+ImageWellData* imageWellData(ControlInstance instance) {
+    return instanceData<ImageWellData>(instance, &imageWellDefinition);
+}
+
 constexpr COLORREF edgeGrey = RGB(153, 153, 153);
 // Passed to drawPicturePrimitive; the meaning of the word is the host's.
 constexpr int32_t pictureOption = 0;
@@ -115,7 +119,7 @@ EventDefinition imageWellEvents[] = {
 // picture and then lock a dead handle. The description lock of the old picture still ends
 // before the new one's begins, so the description record is never shared by two locks.
 void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
-    ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
+    ImageWellData* data = imageWellData(instance);
     HostPicture picture = reinterpret_cast<HostPicture>(value);
     KOVALockObject(picture);
     releaseImage(data->image);
@@ -125,13 +129,13 @@ void BK_CDECL setImage(ControlInstance instance, int32_t, uint32_t value) {
 }
 
 void BK_CDECL destruct(ControlInstance instance) {
-    ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
+    ImageWellData* data = imageWellData(instance);
     releaseImage(data->image);
     data->image = nullptr;  // the record no longer holds a lock, so it names no picture
 }
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const ImageWellData* data = instanceData<ImageWellData>(instance, &imageWellDefinition);
+    const ImageWellData* data = imageWellData(instance);
     const Rect16 bounds = controlBounds(instance);
     drawImageWell(graphics, &bounds, data);
 }

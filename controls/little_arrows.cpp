@@ -31,6 +31,10 @@ static_assert(offsetof(LittleArrowsData, pressTime) == 12, "pressTime lies at of
 
 namespace {
 
+LittleArrowsData* littleArrowsData(ControlInstance instance) {
+    return instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
+}
+
 constexpr int32_t noPart = 0;
 constexpr int32_t upperPart = 1;  // raises Up
 constexpr int32_t lowerPart = 2;  // raises Down
@@ -181,14 +185,14 @@ EventDefinition* const upEvent = &littleArrowsEvents[0];
 EventDefinition* const downEvent = &littleArrowsEvents[1];
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
+    LittleArrowsData* data = littleArrowsData(instance);
     const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
     data->drawnPart = data->pressedPart;
 }
 
 void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) {
-    const LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
+    const LittleArrowsData* data = littleArrowsData(instance);
     const Rect16 bounds = controlBounds(instance);
     drawLittleArrows(instance, graphics, &bounds, data->pressedPart, controlEnabledGetter(instance));
 }
@@ -206,13 +210,13 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
     const int32_t left = bounds.left, top = bounds.top;
     if (x >= left + boxWidth || y >= top + boxHeight) return false;
 
-    instanceData<LittleArrowsData>(instance, &littleArrowsDefinition)->pressTime = coarseTickCount();
+    littleArrowsData(instance)->pressTime = coarseTickCount();
     // The BASIC handler runs before the pressed look is drawn. The host may move the record
     // while it runs, so the record is looked up again afterwards, or destroy the control, and
     // then no press goes on.
     const bool upper = y < top + lowerHalfTop;
     if (!raiseEvent(instance, upper ? upEvent : downEvent)) return false;
-    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
+    LittleArrowsData* data = littleArrowsData(instance);
     data->pressedPart = upper ? upperPart : lowerPart;
     drawLittleArrows(instance, nullptr, &bounds, data->pressedPart, true);
     data->drawnPart = data->pressedPart;
@@ -222,7 +226,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y) {
 // Repeats come only from here: the stepper has no timer, so they follow the host's drag
 // reports, capped at one per 16 ms per direction.
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    LittleArrowsData* data = instanceData<LittleArrowsData>(instance, &littleArrowsDefinition);
+    LittleArrowsData* data = littleArrowsData(instance);
     const Rect16 bounds = controlBounds(instance);
     const int32_t left = bounds.left, top = bounds.top;
     const bool inBox = left <= x && x < left + boxWidth && top <= y && y < top + boxHeight;
@@ -254,7 +258,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
 // A release ends the press wherever it happens and raises nothing.
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     const Rect16 bounds = controlBounds(instance);
-    instanceData<LittleArrowsData>(instance, &littleArrowsDefinition)->pressedPart = noPart;
+    littleArrowsData(instance)->pressedPart = noPart;
     drawLittleArrows(instance, nullptr, &bounds, noPart, true);
 }
 

@@ -20,6 +20,10 @@ static_assert(offsetof(PlacardData, value) == 4, "the host reads and writes Valu
 
 namespace {
 
+PlacardData* placardData(ControlInstance instance) {
+    return instanceData<PlacardData>(instance, &placardDefinition);
+}
+
 // The flat disabled look uses fixed greys rather than system colours.
 constexpr COLORREF disabledFill = RGB(238, 238, 238);
 constexpr COLORREF disabledFrame = RGB(153, 153, 153);
@@ -77,7 +81,7 @@ EventDefinition placardEvents[] = {
 };
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
+    const PlacardData* data = placardData(instance);
     const Rect16 bounds = controlBounds(instance);
     const bool enabled = controlEnabledGetter(instance);
     drawPlacard(graphics, &bounds, data->value != 0, enabled);

@@ -21,6 +21,10 @@ static_assert(offsetof(PopupArrowData, facing) == 4, "the Facing property's para
 
 namespace {
 
+PopupArrowData* popupArrowData(ControlInstance instance) {
+    return instanceData<PopupArrowData>(instance, &popupArrowDefinition);
+}
+
 struct GlyphPoint {
     int8_t x, y;
 };
@@ -71,7 +75,7 @@ EventDefinition popupArrowEvents[] = {
 };
 
 void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const PopupArrowData* data = instanceData<PopupArrowData>(instance, &popupArrowDefinition);
+    const PopupArrowData* data = popupArrowData(instance);
     const Rect16 bounds = controlBounds(instance);
     drawPopupArrowGlyph(graphics, &bounds, data->facing);
 }

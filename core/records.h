@@ -12,7 +12,8 @@
 
 namespace bk {
 
-using ConstructRoutine = void(BK_CDECL*)(ControlInstance);
+// construct, destruct, idle and slots 10, 14 and 15: the instance and nothing else.
+using InstanceRoutine = void(BK_CDECL*)(ControlInstance);
 using RedrawRoutine = void(BK_CDECL*)(ControlInstance, HostGraphics);
 using MouseDownRoutine = bool(BK_CDECL*)(ControlInstance, int32_t x, int32_t y);
 using MouseRoutine = void(BK_CDECL*)(ControlInstance, int32_t x, int32_t y);
@@ -120,19 +121,19 @@ static_assert(offsetof(EventDefinition, eventId) == 4, "");
 // One routine address per slot; the host calls only the named ones, and a class names only
 // the slots it fills.
 struct ControlBehaviour {
-    ConstructRoutine construct = nullptr;       // 0
-    ConstructRoutine destruct = nullptr;        // 1
+    InstanceRoutine construct = nullptr;        // 0
+    InstanceRoutine destruct = nullptr;         // 1
     RedrawRoutine redraw = nullptr;             // 2
     MouseDownRoutine mouseDown = nullptr;       // 3
     MouseRoutine mouseDrag = nullptr;           // 4
     MouseRoutine mouseUp = nullptr;             // 5
     const void* unused6to9[4] = {};             // 6..9
-    ConstructRoutine slot10 = nullptr;          // 10
-    ConstructRoutine idle = nullptr;            // 11
+    InstanceRoutine slot10 = nullptr;           // 10
+    InstanceRoutine idle = nullptr;             // 11
     RedrawRoutine redrawSecondary = nullptr;    // 12
     const void* unused13 = nullptr;             // 13
-    ConstructRoutine slot14 = nullptr;          // 14
-    ConstructRoutine slot15 = nullptr;          // 15
+    InstanceRoutine slot14 = nullptr;           // 14
+    InstanceRoutine slot15 = nullptr;           // 15
     const void* unused16to24[9] = {};           // 16..24
 };
 static_assert(sizeof(ControlBehaviour) == 100, "ControlBehaviour is 25 words");
@@ -206,8 +207,8 @@ static_assert(offsetof(ControlDefinition, bindingCount) == 80, "");
 
 // The per-instance record of a control: the instance's address plus its class's dataOffset
 // word, read at each call because the host may rewrite the word and move the per-instance
-// records of the class's controls. Each routine asks on its own class's definition:
-//   PlacardData* data = instanceData<PlacardData>(instance, &placardDefinition);
+// records of the class's controls. Each class asks on its own definition, through one short
+// accessor of its own (placardData(instance), bevelButtonData(instance)).
 template <typename Data>
 Data* instanceData(ControlInstance instance, ControlDefinition* definition) {
     // The host places each record on a word boundary, as the records are laid out in words.

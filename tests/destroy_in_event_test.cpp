@@ -80,6 +80,10 @@ constexpr int left = 20, top = 10;
 constexpr int upperX = left + 4, upperY = top + 3;
 constexpr int lowerX = left + 4, lowerY = top + 15;
 
+// The bevel button's record, as the host reads it; its menu's first item identifier.
+constexpr int32_t menuValueOffset = 32, pressedOffset = 108;
+constexpr UINT firstMenuItem = 1000;
+
 class DestroyInEvent : public HostTest, public ::testing::WithParamInterface<Row> {
 protected:
     HostOptions hostOptions() const override {
@@ -284,6 +288,97 @@ TEST_F(DestroyInDeepEvent, EveryLevelStopsWhenTheInnermostDestroysTheButton) {
     EXPECT_EQ(host->refs(receiver), 1) << "destruct gave back the button's reference once";
     EXPECT_TRUE(noProblems(*host));
     host->release(receiver);
+}
+
+// Presses nested deeper than any fixed table of open calls would hold: each stepper's Up handler
+// presses the next stepper, and the innermost call destroys a control none of them is. Every
+// press goes on: it answers true and is drawn pressed.
+class NestedPresses : public HostTest {
+protected:
+    static constexpr int32_t pressedPartOffset = 4, drawnPartOffset = 8;
+
+    // `depth` steppers, each pressed from the previous one's Up handler; `innermost` runs in the
+    // last one's, given that stepper. The levels whose press did not go on, or, for a stepper
+    // destroyed meanwhile, did, with what was wrong.
+    std::vector<std::string> nestPresses(int depth, std::function<void(Control*)> innermost) {
+        std::vector<Control*> steppers;
+        for (int i = 0; i < depth; ++i) steppers.push_back(host->place("LittleArrows", left, top, left + 13, top + 23));
+        std::vector<bool> answers(depth, false);
+        for (int i = 0; i < depth; ++i)
+            steppers[i]->setHandler("Up", {0, [&, i] {
+                                               if (i + 1 == depth) return innermost(steppers[i]);
+                                               answers[i + 1] = steppers[i + 1]->mouseDown(upperX, upperY);
+                                           }});
+        answers[0] = steppers[0]->mouseDown(upperX, upperY);
+
+        std::vector<std::string> wrong;
+        for (int i = 0; i < depth; ++i) {
+            Control* s = steppers[i];
+            if (s->destroyed()) {
+                if (answers[i]) wrong.push_back("press " + std::to_string(i) + " of a destroyed stepper answered true");
+                continue;
+            }
+            // Pressed, pen A paints the upper half's left edge in the shadow colour.
+            if (!answers[i] || s->readInt32(pressedPartOffset) != 1 || s->readInt32(drawnPartOffset) != 1 ||
+                s->pixel(left + 1, top + 1) != sysColour(COLOR_BTNSHADOW))
+                wrong.push_back("press " + std::to_string(i) + (answers[i] ? " answered true" : " answered false") +
+                                ", pressedPart " + std::to_string(s->readInt32(pressedPartOffset)));
+        }
+        return wrong;
+    }
+};
+
+// Beyond 64 controls with a call open the library takes its records from the heap, and gives
+// them back once those calls are over.
+TEST_F(NestedPresses, EveryPressGoesOnWhenTheInnermostDestroysAnotherControl) {
+    for (int depth : {40, 64, 65, 129}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        const int32_t blocksBefore = host->liveAllocations();
+        Control* unrelated = host->place("BevelButton", 150, 90, 210, 112);
+        EXPECT_EQ(nestPresses(depth, [&](Control*) { host->destroy(unrelated); }), std::vector<std::string>{});
+        EXPECT_TRUE(unrelated->destroyed());
+        EXPECT_EQ(host->liveAllocations(), blocksBefore);
+        host->destroyAll();
+        EXPECT_TRUE(noProblems(*host));
+    }
+}
+
+// The innermost stepper destroyed by its own Up, also as the first and only control whose
+// record lies in a block of the heap, which goes back at that destruct.
+TEST_F(NestedPresses, TheInnermostStepperDestroyedByItsOwnUpAnswersFalse) {
+    for (int depth : {1, 64, 65}) {
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        EXPECT_EQ(nestPresses(depth, [&](Control* innermost) { host->destroy(innermost); }),
+                  std::vector<std::string>{});
+        EXPECT_TRUE(noProblems(*host));
+        host->destroyAll();
+    }
+}
+
+// A menu button pressed at depth 33, whose menu loop destroys an unrelated button before it
+// answers row 1: the row is taken, Action raised, the button released.
+TEST_F(NestedPresses, AMenuButtonDeepInsideCompletesItsPressAfterAnotherIsDestroyed) {
+    Control* unrelated = host->place("BevelButton", 150, 90, 210, 112);
+    Control* menuButton = host->place("BevelButton", 60, 40, 120, 62);
+    MenuScript menus(*host);
+    menuButton->setProperty("HasMenu", 1);
+    for (const char* text : {"first", "second"}) {
+        const Word row = host->makeString(text);
+        menuButton->callMethod("AddRow", {row});
+        host->release(row);
+    }
+    menuButton->setHandler("Action");
+    menus.next(firstMenuItem + 1, [&] { host->destroy(unrelated); });
+    int menuAnswer = -1;
+    EXPECT_EQ(nestPresses(32, [&](Control*) { menuAnswer = menuButton->mouseDown(64, 43) ? 1 : 0; }),
+              std::vector<std::string>{});
+
+    ASSERT_TRUE(unrelated->destroyed()) << "the menu never ran its script";
+    EXPECT_EQ(menuAnswer, 0) << "a press that ran the menu answers false";
+    EXPECT_EQ(menuButton->readInt16(menuValueOffset), 1);
+    EXPECT_EQ(menuButton->handlerCalls("Action"), 1);
+    EXPECT_EQ(menuButton->readByte(pressedOffset), 0) << "released once the menu closed";
+    EXPECT_TRUE(noProblems(*host));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DestroyInEvent, ::testing::ValuesIn(rows),

@@ -148,6 +148,52 @@ protected:
             drew = drew || host->log()[i].name == "KOVAGetControlGraphics";
         return {answer, drew};
     }
+
+    // One escape at this level, then the checks, then the next level, deeper in the stack. The
+    // checks run deeper than this level's escape and less deep than the next level's, so each of
+    // their calls lies below every call that never returned.
+    __attribute__((noinline)) void escapeAndRecurse(int level, int levels, std::vector<std::string>& wrong) {
+        volatile char frame[4096];
+        frame[0] = static_cast<char>(level);
+        if (!escapeOnce()) wrong.push_back("level " + std::to_string(level) + ": the handler never ran");
+        checkDeeper(level, wrong);
+        if (level + 1 < levels) {
+            escapeAndRecurse(level + 1, levels, wrong);
+        } else {
+            const PressResult itself = pressDestroying(true);
+            if (itself.answer || itself.drewAfterDestroy)
+                wrong.push_back("innermost: the stepper destroyed by its own Up went on");
+            placeAndDestroyEveryClass();
+        }
+        __asm__ volatile("" ::: "memory");  // no tail call: this frame stays below the next level's
+    }
+
+    __attribute__((noinline)) void checkDeeper(int level, std::vector<std::string>& wrong) {
+        volatile char frame[2048];
+        frame[0] = 0;
+        const PressResult another = pressDestroying(false);
+        if (!another.answer || !another.drewAfterDestroy)
+            wrong.push_back("level " + std::to_string(level) + ": the stepper stopped after another was destroyed");
+        const int performs = receiverCallsAfterAnotherIsDestroyed();
+        if (performs != 1)
+            wrong.push_back("level " + std::to_string(level) + ": the receiver got " + std::to_string(performs) +
+                            " calls");
+    }
+
+    // A button whose Action handler destroys another control: its receiver's PerformAction calls.
+    int receiverCallsAfterAnotherIsDestroyed() {
+        Control* button = host->place("BevelButton", left, top, left + 60, top + 22);
+        Control* other = host->place("LittleArrows", 100, 90, 113, 113);  // a class with a destruct
+        int performs = 0;
+        const Word receiver = host->makeReceiver("counting", true, [&] { ++performs; });
+        button->callMethod("addActionNotificationReceiver", {receiver});
+        button->setHandler("Action", {0, [&] { host->destroy(other); }});
+        button->mouseDown(pressX, pressY);
+        button->mouseUp(pressX, pressY);
+        host->destroy(button);
+        host->release(receiver);
+        return performs;
+    }
 };
 
 TEST_P(HandlerEscape, LaterDestroysOfEveryClassFollowNoDeadFrame) {
@@ -171,7 +217,91 @@ TEST_P(HandlerEscape, AfterManyEscapesADestroyInsideAnEventIsStillSeenExactly) {
     EXPECT_TRUE(noProblems(*host));
 }
 
+// A runtime that recurses after each escape: every later call lies deeper in the stack than the
+// calls that never returned. At each level a press whose handler destroys another control goes
+// on, and a button's receiver still gets its one call.
+TEST_P(HandlerEscape, EscapesFromARecursingRuntimeLeaveNoWrongAnswerAtAnyLevel) {
+    std::vector<std::string> wrong;
+    escapeAndRecurse(0, 100, wrong);
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_TRUE(noProblems(*host));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, HandlerEscape, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A receiver walk that escapes never steps off the receiver it stood on, and its guard never
+// lets go of the button. After 65,535 of them through one receiver, the next press's Action
+// handler presses the button again (its walk notifies the receiver) and then a stepper that
+// destroys itself; the outer walk's receiver then removes itself. The outer press goes on, and
+// the receiver's entry is not freed under the walk. A fresh library, so that the button's and
+// the stepper's calls are the only ones the library knows.
+class EscapedReceiverWalks : public HostTest {
+protected:
+    HostOptions hostOptions() const override {
+        HostOptions options;
+        options.freshCopy = true;
+        options.recordCalls = false;  // 65,535 presses' worth of log is of no use here
+        return options;
+    }
+};
+
+TEST_F(EscapedReceiverWalks, AfterTheirCountsTopOutTheNextPressGoesOnAndTheReceiverLeavesSafely) {
+    Control* button = host->place("BevelButton", left, top, left + 60, top + 22);
+    Control* stepper = host->place("LittleArrows", 100, 90, 113, 113);
+    stepper->setHandler("Up", {0, [&] { host->destroy(stepper); }});
+    // The receiver's state behind one pointer: the host copies the callback for each call, and
+    // a copy that fits the function object's own room leaves nothing behind when skipped.
+    struct Walks {
+        Control* button;
+        Word receiver = 0;
+        bool escaping = true;
+        int calls = 0;
+    } walks{button};
+    int& calls = walks.calls;
+    const Word receiver = host->makeReceiver("leaving", true, [w = &walks] {
+        ++w->calls;
+        if (w->escaping) longjmp(escapePoint, 1);
+        if (w->calls == 65537) w->button->callMethod("removeActionNotificationReceiver", {w->receiver});  // the outer walk
+    });
+    walks.receiver = receiver;
+    button->callMethod("addActionNotificationReceiver", {receiver});
+    const auto mouseDown = reinterpret_cast<MouseDownSlot>(button->classInfo().slots[slotMouseDown]);
+    const auto mouseUp = reinterpret_cast<MouseSlot>(button->classInfo().slots[slotMouseUp]);
+    const Word instance = button->instance();
+    button->setHandler("Action");
+    for (int i = 0; i < 65535; ++i) {
+        if (setjmp(escapePoint) == 0) {
+            mouseDown(instance, pressX, pressY);
+            mouseUp(instance, pressX, pressY);
+        }
+    }
+    ASSERT_EQ(calls, 65535);
+    ASSERT_TRUE(noProblems(*host));
+
+    walks.escaping = false;
+    bool stepperAnswer = true;
+    int actions = 0;
+    button->setHandler("Action", {0, [&] {
+                                      if (++actions > 1) return;  // the inner press
+                                      button->mouseDown(pressX, pressY);
+                                      button->mouseUp(pressX, pressY);
+                                      stepperAnswer = stepper->mouseDown(104, 93);
+                                  }});
+    button->mouseDown(pressX, pressY);
+    button->mouseUp(pressX, pressY);
+    ASSERT_TRUE(stepper->destroyed());
+    EXPECT_FALSE(stepperAnswer);
+    EXPECT_EQ(calls, 65537) << "both presses went on to the receiver";
+    EXPECT_TRUE(noProblems(*host));
+    EXPECT_EQ(host->refs(receiver), 1) << "the plug-in gave its reference back at the removal";
+    button->setHandler("Action");
+    button->mouseDown(pressX, pressY);
+    button->mouseUp(pressX, pressY);
+    EXPECT_EQ(calls, 65537) << "a removed receiver is not notified";
+    host->destroy(button);
+    EXPECT_TRUE(noProblems(*host));
+    host->release(receiver);
+}
 
 }  // namespace

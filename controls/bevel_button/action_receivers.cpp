@@ -29,6 +29,11 @@ struct ReceiverEntry {
     uint8_t unregistered;     // removed while a walk stood on it; freed when the last walk leaves
 };
 
+// A walk whose PerformAction never returned (a runtime's unwind, a longjmp) never steps off its
+// entry. The count stops here rather than wrap to 0: the entry is then kept, and freed with the
+// others by destruct.
+constexpr uint16_t pinnedWalkers = 0xFFFF;
+
 ReceiverEntry* entryOf(ActionReceiverNode* node) { return reinterpret_cast<ReceiverEntry*>(node); }
 
 void unlinkNode(BevelButtonData* data, ActionReceiverNode* node) {
@@ -57,7 +62,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
     ReceiverEntry* entry = static_cast<ReceiverEntry*>(allocateBlock(sizeof(ReceiverEntry)));
     if (!entry) return;  // no memory: nothing registered and nothing locked
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     entry->node.receiver = receiver;
     entry->walkers = 0;
     entry->unregistered = 0;
@@ -69,7 +74,7 @@ void BK_CDECL addActionNotificationReceiver(ControlInstance instance, uint32_t w
 void BK_CDECL removeActionNotificationReceiver(ControlInstance instance, uint32_t word) {
     if (word == 0) return;  // never registered
     HostObjectHandle receiver = handleFromWord<HostObjectHandle>(word);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     for (ActionReceiverNode** link = &data->actionReceivers; *link; link = &(*link)->next) {
         ActionReceiverNode* node = *link;
         ReceiverEntry* entry = entryOf(node);
@@ -95,22 +100,22 @@ void releaseActionReceivers(BevelButtonData* data) {
 }
 
 void notifyActionReceivers(ControlInstance instance) {
-    ActionReceiverNode* node = instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->actionReceivers;
+    ActionReceiverNode* node = bevelButtonData(instance)->actionReceivers;
     while (node) {
         ReceiverEntry* entry = entryOf(node);
         if (entry->unregistered) {  // left behind by an outer walk still standing on it
             node = node->next;
             continue;
         }
-        ++entry->walkers;
+        if (entry->walkers != pinnedWalkers) ++entry->walkers;
         // A destroyed button's destruct has freed every entry, this one included: stop here.
         if (!performAction(instance, node->receiver)) return;
-        --entry->walkers;
+        if (entry->walkers != pinnedWalkers) --entry->walkers;
         // Read after PerformAction: it may have removed the receivers that followed.
         ActionReceiverNode* next = node->next;
         if (entry->unregistered && entry->walkers == 0) {
             // The host may have moved the record meanwhile, so it is looked up afresh.
-            unlinkNode(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), node);
+            unlinkNode(bevelButtonData(instance), node);
             releaseBlock(entry);
         }
         node = next;

@@ -88,9 +88,10 @@ static_assert(offsetof(BevelButtonData, pressed) == 108, "pressed lies at offset
 
 extern ControlDefinition bevelButtonDefinition;
 
-// Paints the whole button in one pass. Without graphics it obtains the control's own and
-// releases them at the end.
-void drawBevelButton(ControlInstance instance, HostGraphics graphics, const BevelButtonData* data,
-                     const Rect16* bounds);
+// The instance's record where the host keeps it now. The record may move, or go, inside any
+// host call that runs BASIC code, so no pointer from here is held across one.
+inline BevelButtonData* bevelButtonData(ControlInstance instance) {
+    return instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+}
 
 }  // namespace bk

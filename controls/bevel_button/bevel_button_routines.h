@@ -57,9 +57,7 @@ void releaseActionReceivers(BevelButtonData* data);
 // PerformAction on every registered receiver, newest first.
 void notifyActionReceivers(ControlInstance instance);
 
-// ---- tracking.cpp: redraw entries and the mouse ------------------------------------------------------
-void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics);
-void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics);
+// ---- tracking.cpp: the mouse ---------------------------------------------------------------------
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t x, int32_t y);
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y);
 void BK_CDECL mouseUp(ControlInstance instance, int32_t x, int32_t y);
@@ -73,4 +71,16 @@ bool trackRowMenu(ControlInstance instance, const BevelButtonData* data, const R
 constexpr int32_t firstMenuItemId = 1000;
 
 }  // namespace bevel
+
+// ---- drawing.cpp: the pass and the redraw entries ------------------------------------------------
+// Paints the whole button in one pass. Without graphics it obtains the control's own and
+// releases them at the end.
+void drawBevelButton(ControlInstance instance, HostGraphics graphics, const BevelButtonData* data,
+                     const Rect16* bounds);
+
+namespace bevel {
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics);
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics);
+}  // namespace bevel
+
 }  // namespace bk

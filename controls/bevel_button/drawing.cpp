@@ -12,7 +12,7 @@
 // font and region is made for the pass and deleted before it returns, and the device context
 // goes back with the pen, brush, font, text colour, background mode, text alignment and clip
 // region it came with.
-#include "controls/bevel_button/bevel_button_data.h"
+#include "controls/bevel_button/bevel_button_routines.h"
 #include "controls/bevel_button/layout.h"
 #include "controls/popup_arrow.h"
 #include "core/gdi_selection.h"
@@ -264,4 +264,16 @@ void drawBevelButton(ControlInstance instance, HostGraphics graphics, const Beve
     KOVAUnlockString(caption);
 }
 
+// ---- the redraw entries ----------------------------------------------------------------------------
+
+namespace bevel {
+
+void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
+    const Rect16 bounds = controlBounds(instance);
+    drawBevelButton(instance, graphics, bevelButtonData(instance), &bounds);
+}
+
+void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
+
+}  // namespace bevel
 }  // namespace bk

@@ -41,7 +41,7 @@ void releaseRow(MenuRow* row) {
 }  // namespace
 
 void BK_CDECL deleteAllRows(ControlInstance instance) {
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     while (MenuRow* head = data->menuRows) {
         data->menuRows = head->next;
         releaseRow(head);
@@ -53,17 +53,17 @@ void BK_CDECL addRow(ControlInstance instance, uint32_t word) {
     MenuRow* row = newRow(text, false);
     if (!row) return;
     KOVALockString(text);
-    appendRow(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), row);
+    appendRow(bevelButtonData(instance), row);
 }
 
 void BK_CDECL addSeparator(ControlInstance instance) {
     if (MenuRow* row = newRow(nullptr, true))
-        appendRow(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), row);
+        appendRow(bevelButtonData(instance), row);
 }
 
 void BK_CDECL removeRow(ControlInstance instance, int32_t index) {
     if (index < 0) return;
-    MenuRow** link = &instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuRows;
+    MenuRow** link = &bevelButtonData(instance)->menuRows;
     for (int32_t i = 0; *link && i < index; ++i) link = &(*link)->next;
     MenuRow* row = *link;
     if (!row) return;  // not below the row count
@@ -77,21 +77,21 @@ void BK_CDECL insertRow(ControlInstance instance, int32_t index, uint32_t word) 
     if (!row) return;
     KOVALockString(text);
     // Clamped: an index below 0 inserts at the head, one past the end appends.
-    MenuRow** link = &instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuRows;
+    MenuRow** link = &bevelButtonData(instance)->menuRows;
     for (int32_t passed = 0; *link && passed < index; ++passed) link = &(*link)->next;
     row->next = *link;
     *link = row;
 }
 
 uint32_t BK_CDECL listRow(ControlInstance instance, int32_t index) {
-    MenuRow* row = rowAt(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), index);
+    MenuRow* row = rowAt(bevelButtonData(instance), index);
     if (!row) return 0;
     KOVALockString(row->text);  // the caller's own reference; a separator's null text locks nothing
     return wordFromHandle(row->text);
 }
 
 void BK_CDECL assignListRow(ControlInstance instance, int32_t index, uint32_t word) {
-    MenuRow* row = rowAt(instanceData<BevelButtonData>(instance, &bevelButtonDefinition), index);
+    MenuRow* row = rowAt(bevelButtonData(instance), index);
     if (!row) return;
     HostString text = handleFromWord<HostString>(word);
     KOVALockString(text);

@@ -21,7 +21,7 @@ constexpr int32_t defaultCaptionAlign = 3;      // centred
 void BK_CDECL construct(ControlInstance instance) {
     // The host hands the record over zero-filled; only these fields start otherwise. The two
     // strings come with a reference each, which becomes the record's.
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     data->caption = PluginDefaultControlCaption();
     data->captionPlacement = defaultCaptionPlacement;
     data->captionAlign = defaultCaptionAlign;
@@ -31,7 +31,7 @@ void BK_CDECL construct(ControlInstance instance) {
 
 void BK_CDECL destruct(ControlInstance instance) {
     noteInstanceDestroyed(instance);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     KOVAUnlockString(data->caption);
     data->caption = nullptr;
     KOVAUnlockString(data->textFont);
@@ -48,20 +48,20 @@ void BK_CDECL destruct(ControlInstance instance) {
 void BK_CDECL invalidateOnly(ControlInstance instance) { KOVAInvalidateControl(instance); }
 
 void BK_CDECL resetDefaultFont(ControlInstance instance) {
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     KOVAUnlockString(data->textFont);
     data->textFont = PluginDefaultControlFont();
     data->textSize = PluginDefaultControlFontSize();
 }
 
 uint32_t BK_CDECL getCaption(ControlInstance instance, int32_t) {
-    HostString caption = instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->caption;
+    HostString caption = bevelButtonData(instance)->caption;
     KOVALockString(caption);  // the caller's own reference
     return wordFromHandle(caption);
 }
 
 void BK_CDECL setCaption(ControlInstance instance, int32_t, uint32_t word) {
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     HostString caption = handleFromWord<HostString>(word);
     KOVALockString(caption);
     KOVAUnlockString(data->caption);
@@ -72,7 +72,7 @@ void BK_CDECL setCaption(ControlInstance instance, int32_t, uint32_t word) {
 
 template <int32_t BevelButtonData::*field>
 void BK_CDECL setInteger(ControlInstance instance, int32_t, uint32_t value) {
-    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->*field = static_cast<int32_t>(value);
+    bevelButtonData(instance)->*field = static_cast<int32_t>(value);
     KOVAInvalidateControl(instance);
 }
 template void setInteger<&BevelButtonData::captionAlign>(ControlInstance, int32_t, uint32_t);
@@ -83,7 +83,7 @@ template void setInteger<&BevelButtonData::iconDX>(ControlInstance, int32_t, uin
 template void setInteger<&BevelButtonData::iconDY>(ControlInstance, int32_t, uint32_t);
 
 void BK_CDECL setIcon(ControlInstance instance, int32_t, uint32_t word) {
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     HostPicture icon = handleFromWord<HostPicture>(word);
     KOVALockObject(icon);  // also for null, which the host ignores
     if (data->icon) {
@@ -98,19 +98,19 @@ void BK_CDECL setIcon(ControlInstance instance, int32_t, uint32_t word) {
 }
 
 void BK_CDECL setValue(ControlInstance instance, int32_t, uint32_t value) {
-    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->value =
+    bevelButtonData(instance)->value =
         static_cast<uint8_t>(value);  // a Boolean arrives in the low byte
     KOVAInvalidateControl(instance);
 }
 
 uint32_t BK_CDECL getMenuValue(ControlInstance instance, int32_t) {
     return static_cast<uint32_t>(
-        static_cast<int32_t>(instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuValue));
+        static_cast<int32_t>(bevelButtonData(instance)->menuValue));
 }
 
 void BK_CDECL setMenuValue(ControlInstance instance, int32_t, uint32_t value) {
     // Only the low 16 bits are kept, unchecked against the rows; the look does not change.
-    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuValue = static_cast<int16_t>(value & 0xFFFFu);
+    bevelButtonData(instance)->menuValue = static_cast<int16_t>(value & 0xFFFFu);
 }
 
 }  // namespace bevel

@@ -44,7 +44,7 @@ const FontNameMapping* mappingFor(const char* text) {
 }  // namespace
 
 void BK_CDECL setTextFont(ControlInstance instance, int32_t, uint32_t word) {
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     HostString name = handleFromWord<HostString>(word);
     // The new name is read and, when kept, locked before the old one is let go: the host may
     // pass the very string the record holds as its only reference.

@@ -1,5 +1,6 @@
-// The bevel button under the mouse: the redraw entries, the tracking of a press, its completion
-// by ButtonType, the popup menu of a button with HasMenu, the Action event and the receivers.
+// The bevel button under the mouse: the tracking of a press and its completion by ButtonType.
+// It coordinates what lives elsewhere: the popup menu of a button with HasMenu (popup_menu.cpp),
+// the Action event and the action receivers (action_receivers.cpp); drawing.cpp paints.
 //
 // Tracking state: `pressed` and the host's mouseDrag/mouseUp after a mouseDown that answered true.
 //
@@ -22,8 +23,10 @@
 // own from the host. While the menu's modal loop runs the host may call redraw, which shows the
 // button pressed because pressed stays 1 until the menu has closed.
 //
-// The Action handler, a receiver or the menu's modal loop may have the host destroy the button;
-// from there on nothing of it is touched and the callback returns at once (mouseDown: false).
+// The Action handler, a receiver or the menu's modal loop run BASIC code, which may have the host
+// move the record or destroy the button: the record is looked up again after each of them, and
+// once the button is gone nothing of it is touched and the callback returns at once (mouseDown:
+// false).
 #include "controls/bevel_button/bevel_button_routines.h"
 #include "core/host_services.h"
 
@@ -46,67 +49,58 @@ uint8_t valueAfterPress(int32_t buttonType, uint8_t value) {
     }
 }
 
-void drawNow(ControlInstance instance, const Rect16& bounds) {
-    drawBevelButton(instance, nullptr, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds);
+void drawNow(ControlInstance instance, const BevelButtonData* data, const Rect16& bounds) {
+    drawBevelButton(instance, nullptr, data, &bounds);
 }
 
 }  // namespace
 
-void BK_CDECL redraw(ControlInstance instance, HostGraphics graphics) {
-    const Rect16 bounds = controlBounds(instance);
-    drawBevelButton(instance, graphics, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds);
-}
-
-void BK_CDECL redrawSecondary(ControlInstance instance, HostGraphics graphics) { redraw(instance, graphics); }
-
 bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return true;
     const Rect16 bounds = controlBounds(instance);
-    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->pressed = 1;
-    drawNow(instance, bounds);
-    if (instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->hasMenu == hasMenuNone)
-        return true;  // tracking goes on in mouseDrag and mouseUp
+    BevelButtonData* data = bevelButtonData(instance);
+    data->pressed = 1;
+    drawNow(instance, data, bounds);
+    if (data->hasMenu == hasMenuNone) return true;  // tracking goes on in mouseDrag and mouseUp
 
     int32_t chosen = 0;
-    if (!trackRowMenu(instance, instanceData<BevelButtonData>(instance, &bevelButtonDefinition), &bounds, &chosen))
-        return false;  // destroyed meanwhile
-    // The menu ran a modal loop: the record is looked up afresh.
-    instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->pressed = 0;
-    drawNow(instance, bounds);
+    if (!trackRowMenu(instance, data, &bounds, &chosen)) return false;  // destroyed meanwhile
+    data = bevelButtonData(instance);  // the menu ran a modal loop
+    data->pressed = 0;
+    drawNow(instance, data, bounds);
     if (chosen >= firstMenuItemId) {
-        instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->menuValue =
-            static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
+        data->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
         raiseEvent(instance, &bevelButtonActionEvent);
     }
     return false;  // the press ended with the menu: no drag or release follows
 }
 
 void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
-    if (instanceData<BevelButtonData>(instance, &bevelButtonDefinition)->hasMenu != hasMenuNone) return;
+    BevelButtonData* data = bevelButtonData(instance);
+    if (data->hasMenu != hasMenuNone) return;
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
     // Compared in 32 bits, against the sign-extended bounds.
     const bool pointInside = bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
     if (pointInside == (data->pressed != 0)) return;  // no edge crossed: nothing to draw
     data->pressed = pointInside ? 1 : 0;
-    drawNow(instance, bounds);
+    drawNow(instance, data, bounds);
 }
 
 void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     if (!controlEnabledGetter(instance)) return;
     const Rect16 bounds = controlBounds(instance);
-    BevelButtonData* data = instanceData<BevelButtonData>(instance, &bevelButtonDefinition);
+    BevelButtonData* data = bevelButtonData(instance);
     if (data->hasMenu != hasMenuNone) {
         // After a menu pressed is already 0, so the press below does not complete.
         data->pressed = 0;
-        drawNow(instance, bounds);
+        drawNow(instance, data, bounds);
     }
     if (!data->pressed) return;  // released outside the button
 
     data->pressed = 0;
     data->value = valueAfterPress(data->buttonType, data->value);
-    drawNow(instance, bounds);
+    drawNow(instance, data, bounds);
     if (!raiseEvent(instance, &bevelButtonActionEvent)) return;  // the handler had the button destroyed
     notifyActionReceivers(instance);
 }
