@@ -5,9 +5,11 @@ import os
 import shutil
 import subprocess
 import tempfile
+import textwrap
 import unittest
 
-DEV = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'dev')
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+DEV = os.path.join(TOP, 'dev')
 
 
 class DevTestArguments(unittest.TestCase):
@@ -32,6 +34,46 @@ class DevTestArguments(unittest.TestCase):
                     self.assertEqual(done.returncode, status, done.stdout)
                     self.assertIn(said, done.stdout)
                     self.assertEqual(os.path.exists(os.path.join(folder, 'build', 'test.log')), False)
+
+
+# Stand-ins for cmake and ctest on PATH: the build is taken as done, and ctest runs one real
+# program, the native conformance test, in the environment dev gives a native run.
+FAKE_CMAKE = textwrap.dedent('''\
+    #!/bin/sh
+    if [ "$1" = --preset ]; then mkdir -p "build/$2" && touch "build/$2/build.ninja"; fi
+    ''')
+FAKE_CTEST = textwrap.dedent('''\
+    #!/bin/sh
+    while [ $# -gt 0 ]; do [ "$1" = --output-junit ] && junit=$2; shift; done
+    failure=""
+    "$BK_CONFORMANCE_PROGRAM" --gtest_output=xml:results/conformance_test.xml || failure="<failure/>"
+    echo "<testsuite><testcase name=\\"conformance_test\\" status=\\"run\\">$failure</testcase></testsuite>" >"$junit"
+    ''')
+
+
+class DevTestOneTarget(unittest.TestCase):
+    @unittest.skipUnless(os.environ.get('BK_CONFORMANCE_PROGRAM'), 'run by ./dev test (BK_CONFORMANCE_PROGRAM)')
+    def test_a_native_run_from_a_fresh_build_folder_needs_no_wine_drawing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(DEV, folder)
+            os.mkdir(os.path.join(folder, 'tools'))
+            for script in ('test_summary.py', 'gtest_filter.py'):
+                shutil.copy(os.path.join(TOP, 'tools', script), os.path.join(folder, 'tools'))
+            bin_dir = os.path.join(folder, 'bin')
+            os.mkdir(bin_dir)
+            for name, text in (('cmake', FAKE_CMAKE), ('ctest', FAKE_CTEST)):
+                with open(os.path.join(bin_dir, name), 'w') as f:
+                    f.write(text)
+                os.chmod(os.path.join(bin_dir, name), 0o755)
+            env = {k: v for k, v in os.environ.items()
+                   if k not in ('GTEST_FILTER', 'CI', 'BK_WINE_CONFORMANCE_DUMP', 'BK_TEST_VERBOSE')}
+            env['PATH'] = bin_dir + os.pathsep + env['PATH']
+            done = subprocess.run([os.path.join(folder, 'dev'), 'test', 'native'], env=env, text=True,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            with open(os.path.join(folder, 'build', 'native', 'test.log')) as f:
+                log = f.read()
+            self.assertEqual(done.returncode, 0, done.stdout + log)
+            self.assertRegex(done.stdout.splitlines()[-1], r'^[1-9][0-9]* passed, 0 failed$')
 
 
 if __name__ == '__main__':
