@@ -2,7 +2,9 @@
 Each run uses a copy of dev in an empty folder, where a command line that is taken goes on to the
 build and stops there (no presets): it can never start a test run from inside one."""
 import os
+import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import textwrap
@@ -20,9 +22,12 @@ class DevTestArguments(unittest.TestCase):
             (['Win32'], 2, refused % 'Win32'),
             (['PlacardTest'], 2, refused % 'PlacardTest'),  # no case is named without its suite
             (['Win32', 'Placard*'], 2, refused % 'Win32'),
-            (['native', 'A.*', 'B.*'], 2, 'expects at most a target and one filter'),
+            (['native', 'A.*', 'B.*'], 2, 'expects targets and at most one filter'),
+            (['native', 'asan', 'Placard*', 'native'], 2, 'expects targets and at most one filter'),
             (['native', 'Placard*'], 1, 'the build failed'),
             (['asan', '-Stress.*'], 1, 'the build failed'),
+            (['native', 'asan'], 1, 'the build failed: native asan'),
+            (['asan', 'native', 'Placard*'], 1, 'the build failed: native asan'),  # in the order of a full run
         ]
         with tempfile.TemporaryDirectory() as folder:
             shutil.copy(DEV, folder)
@@ -75,6 +80,46 @@ class DevTestOneTarget(unittest.TestCase):
             self.assertEqual(done.returncode, 0, done.stdout + log)
             self.assertRegex(done.stdout.splitlines()[-1], r'^[1-9][0-9]* passed, 0 failed$')
 
+
+class DevTestUnderLoad(unittest.TestCase):
+    def test_the_busy_processes_end_with_the_run(self):
+        # A build that fails at once, and a run whose tests are under way when dev alone is
+        # told to stop (its test programs, a sleep here, get no signal; the group is ended
+        # below, after the check).
+        hanging_ctest = '#!/bin/sh\nexec sleep 60\n'
+        for how, ctest in (('the build fails', None), ('terminated', hanging_ctest)):
+            with self.subTest(how=how), tempfile.TemporaryDirectory() as folder:
+                shutil.copy(DEV, folder)
+                env = {k: v for k, v in os.environ.items() if k not in ('GTEST_FILTER', 'CI')}
+                if ctest:
+                    os.mkdir(os.path.join(folder, 'bin'))
+                    for name, text in (('cmake', FAKE_CMAKE), ('ctest', ctest)):
+                        with open(os.path.join(folder, 'bin', name), 'w') as f:
+                            f.write(text)
+                        os.chmod(os.path.join(folder, 'bin', name), 0o755)
+                    env['PATH'] = os.path.join(folder, 'bin') + os.pathsep + env['PATH']
+                dev = subprocess.Popen([os.path.join(folder, 'dev'), 'test', '--under-load', 'native', 'X.*'],
+                                       env=env, text=True, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.STDOUT, start_new_session=True)
+                try:
+                    said = ''
+                    for line in dev.stdout:  # to its end, or until dev is told to stop
+                        said += line
+                        if 'testing native' in line and ctest:
+                            dev.terminate()
+                            break
+                    dev.wait(timeout=60)
+                    self.assertNotEqual(dev.returncode, 0, said)
+                    busy = re.search(r'keeping (\d+) cores busy \(processes ([\d ]+)\)', said)
+                    self.assertIsNotNone(busy, said)
+                    pids = [int(p) for p in busy.group(2).split()]
+                    self.assertEqual(len(pids), int(busy.group(1)))
+                    self.assertEqual([p for p in pids if os.path.exists('/proc/%d' % p)], [], said)
+                finally:
+                    try:
+                        os.killpg(dev.pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
 
 if __name__ == '__main__':
     unittest.main()
