@@ -41,6 +41,19 @@ class DevTestArguments(unittest.TestCase):
                     self.assertEqual(os.path.exists(os.path.join(folder, 'build', 'test.log')), False)
 
 
+class DevCommandArguments(unittest.TestCase):
+    def test_a_command_without_arguments_refuses_one(self):
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(DEV, folder)
+            for command in (['build', 'now'], ['dist', 'now']):
+                with self.subTest(command=command):
+                    done = subprocess.run([os.path.join(folder, 'dev')] + command, text=True, stdin=subprocess.DEVNULL,
+                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                    self.assertEqual(done.returncode, 2, done.stdout)
+                    self.assertIn('./dev %s: takes no arguments' % command[0], done.stdout)
+                    self.assertEqual(os.listdir(folder), ['dev'])
+
+
 # Stand-ins for cmake and ctest on PATH: the build is taken as done, and ctest runs one real
 # program, the native conformance test, in the environment dev gives a native run.
 FAKE_CMAKE = textwrap.dedent('''\
