@@ -123,10 +123,10 @@ class DevTestUnderLoad(unittest.TestCase):
                             break
                     dev.wait(timeout=60)
                     self.assertNotEqual(dev.returncode, 0, said)
-                    busy = re.search(r'keeping (\d+) cores busy \(processes ([\d ]+)\)', said)
+                    busy = re.search(r'busy processes, one per core: \d+ \(([\d ]+)\)', said)
                     self.assertIsNotNone(busy, said)
-                    pids = [int(p) for p in busy.group(2).split()]
-                    self.assertEqual(len(pids), int(busy.group(1)))
+                    pids = [int(p) for p in busy.group(1).split()]
+                    self.assertEqual(len(pids), len(os.sched_getaffinity(0)))
                     self.assertEqual([p for p in pids if os.path.exists('/proc/%d' % p)], [], said)
                 finally:
                     try:
