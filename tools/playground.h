@@ -54,7 +54,7 @@ private:
     void copyToWindow(Placed& p);
     void afterCallback(Placed* p);
     void drainHostLog();
-    void feedClock();
+    DWORD feedClock();
     void press(int x, int y);
     void drag(int x, int y);
     void release(int x, int y);

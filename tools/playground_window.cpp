@@ -269,14 +269,20 @@ void Playground::drainHostLog() {
 
 // The host's clock stands still unless its user moves it; a real environment's runs, so the
 // playground sets it to the system's before every call that may read it.
-void Playground::feedClock() { host_.setTickCount(GetTickCount()); }
+// Returns the time set, which the log's press, drag and release lines give as "at T".
+DWORD Playground::feedClock() {
+    const DWORD now = GetTickCount();
+    host_.setTickCount(now);
+    return now;
+}
 
 void Playground::press(int x, int y) {
-    feedClock();
+    const DWORD now = feedClock();
     Placed* p = hit(x, y);
     if (!p || !p->control->hasSlot(bkhost::slotMouseDown)) return;
     const bool bevelButton = !strcmp(p->slot->className, "BevelButton");
-    log_.entry("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y),
+    log_.entry("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y) + " at " +
+                   std::to_string(now),
                "press on " + p->control->label() + " at " + clientPoint(x, y));
     SetCapture(window_);
     pressing_ = p;
@@ -300,6 +306,8 @@ void Playground::press(int x, int y) {
         const std::string value = std::to_string(static_cast<int32_t>(p->control->getProperty("MenuValue")));
         log_.entry("MenuValue " + value, p->control->label() + ": MenuValue = " + value);
     }
+    // For a reader of the file: the press is handled, whatever it raised or opened is logged.
+    log_.entry("answered " + p->control->label() + " " + (track ? "1" : "0"), "");
     if (track && GetCapture() == window_) {
         tracking_ = p;
         SetTimer(window_, holdTimer, holdInterval, nullptr);
@@ -310,7 +318,10 @@ void Playground::press(int x, int y) {
 
 void Playground::drag(int x, int y) {
     if (!tracking_ || !tracking_->control->hasSlot(bkhost::slotMouseDrag)) return;
-    feedClock();
+    const DWORD now = feedClock();
+    log_.entry("drag " + tracking_->control->label() + " " + std::to_string(x) + " " + std::to_string(y) + " at " +
+                   std::to_string(now),
+               "");
     ++callbacks_;
     tracking_->control->mouseDrag(x, y);
     --callbacks_;
@@ -322,8 +333,9 @@ void Playground::release(int x, int y) {
     if (!p) return;
     tracking_ = nullptr;
     KillTimer(window_, holdTimer);
-    feedClock();
-    log_.entry("release " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y),
+    const DWORD now = feedClock();
+    log_.entry("release " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y) + " at " +
+                   std::to_string(now),
                "release of " + p->control->label() + " at " + clientPoint(x, y));
     if (p->control->hasSlot(bkhost::slotMouseUp)) {
         ++callbacks_;

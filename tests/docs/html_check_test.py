@@ -34,6 +34,7 @@ def png(width, height):
 
 
 ENDS_EARLY = base64.b64encode(png(16, 16)[:-12 - 4 - 4 - 3 * 16 * 2]).decode()  # IEND, CRC, Adler, 2 rows
+SCALED = base64.b64encode(png(16, 16)).decode()
 FILLER = "<p>" + "A paragraph of the page, long enough to show on its screenshot. " * 20 + "</p>\n"
 
 GUIDE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>guide</title></head><body>
@@ -42,12 +43,13 @@ GUIDE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>guide</title>
 <img src="data:image/png;base64,%s" alt="decodes">
 <img src="data:image/png;base64,%s" alt="no image">
 <img src="data:image/png;base64,%s" alt="ends early">
+<img src="data:image/png;base64,%s" alt="drawn smaller" style="width: 11px">
 <a href="#nowhere">an anchor without a target</a>
 <a href="missing.html">a page that is not there</a>
 <a href="reference.html#nosuch">a section the other page lacks</a>
 <a href="reference.html#placard">a section the other page has</a>
 </body></html>
-""" % (FILLER, GOOD_PNG, base64.b64encode(b"these bytes are no picture").decode(), ENDS_EARLY)
+""" % (FILLER, GOOD_PNG, base64.b64encode(b"these bytes are no picture").decode(), ENDS_EARLY, SCALED)
 
 REFERENCE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>reference</title></head><body>
 <h1>Reference</h1>%s<img src="pictures/placard.png" alt="not embedded">
@@ -60,6 +62,8 @@ FAULTS = [
     ("UndecodablePicture", "user-guide.html: picture data:image/png;base64,dGhlc2UgYnl0ZXMgYX... does not decode to its last row (0 x 0)"),
     ("PictureEndingEarly", "user-guide.html: picture data:image/png;base64,%s... does not decode to its last row (16 x 16)"
      % ENDS_EARLY[:18]),
+    ("PictureDrawnScaled", "user-guide.html: picture data:image/png;base64,%s... is drawn at 11 x 11, not at its "
+     "own 16 x 16" % SCALED[:18]),
     ("AnchorWithoutTarget", "user-guide.html: the link #nowhere leads to no element of the page"),
     ("LinkToAMissingPage", "user-guide.html: the link missing.html leads to no file beside the page"),
     ("LinkToAMissingSection", "user-guide.html: the link reference.html#nosuch leads to no element of reference.html"),

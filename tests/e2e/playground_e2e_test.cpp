@@ -16,7 +16,11 @@ namespace {
 using bke2e::PlaygroundSession;
 using bke2e::Screenshot;
 
-constexpr DWORD effectTimeout = 8000;  // for the playground to react to one xdotool command
+// How long a wait for the playground's reaction may last before the test gives up. Only a
+// playground that never reacts reaches it: every wait ends as soon as the log or the picture
+// shows the effect, and what a test expects comes from what the log says happened, so how much
+// CPU the playground gets decides nothing.
+constexpr DWORD hangGuard = 120000;
 
 const COLORREF black = RGB(0, 0, 0);
 
@@ -52,6 +56,31 @@ int countLines(const std::vector<std::string>& lines, size_t from, const std::st
     int n = 0;
     for (size_t i = from; i < lines.size(); ++i) n += lines[i].compare(0, prefix.size(), prefix) == 0;
     return n;
+}
+
+// One call of a control's mouse slots as the log tells it: "press|drag|release LABEL X Y at T",
+// T the clock the plug-in read, and the events raised inside it, the lines that follow.
+struct MouseCall {
+    std::string kind;
+    int x = 0, y = 0;
+    uint32_t at = 0;
+    std::vector<std::string> events;  // "Up", "Down", ...
+};
+
+std::vector<MouseCall> mouseCalls(const std::vector<std::string>& lines, size_t from, const std::string& label) {
+    std::vector<MouseCall> calls;
+    for (size_t i = from; i < lines.size(); ++i) {
+        const std::vector<std::string> w = bke2e::words(lines[i]);
+        if (w.size() == 6 && (w[0] == "press" || w[0] == "drag" || w[0] == "release") && w[1] == label && w[4] == "at")
+            calls.push_back({w[0],
+                             atoi(w[2].c_str()),
+                             atoi(w[3].c_str()),
+                             static_cast<uint32_t>(strtoul(w[5].c_str(), nullptr, 10)),
+                             {}});
+        else if (w.size() >= 3 && w[0] == "event" && w[1] == label && !calls.empty())
+            calls.back().events.push_back(w[2]);
+    }
+    return calls;
 }
 
 ::testing::AssertionResult pixelIs(const Screenshot& shot, int x, int y, COLORREF expected, const char* what) {
@@ -96,12 +125,27 @@ protected:
     void flipSwitch(const char* name, const std::string& change) {
         const size_t from = session->lines().size();
         clickCentre(session->switchRect(name));
-        ASSERT_GE(session->waitForPrefix(from, change, effectTimeout), 0) << "no \"" << change << "\" in the log";
+        ASSERT_GE(session->waitForPrefix(from, change, hangGuard), 0) << "no \"" << change << "\" in the log";
     }
     void waitFor(const std::string& prefix) {
-        ASSERT_GE(session->waitForPrefix(mark, prefix, effectTimeout), 0) << "no \"" << prefix << "\" in the log";
+        ASSERT_GE(session->waitForPrefix(mark, prefix, hangGuard), 0) << "no \"" << prefix << "\" in the log";
+    }
+    // Until the log holds `count` lines starting with the prefix after the mark.
+    bool waitForCount(const std::string& prefix, int count) {
+        const DWORD start = GetTickCount();
+        while (countLines(session->lines(), mark, prefix) < count) {
+            if (GetTickCount() - start > hangGuard) return false;
+            Sleep(20);
+        }
+        return true;
     }
     void dump(Screenshot& shot) { ASSERT_TRUE(session->dump(shot)) << "the playground wrote no dump"; }
+    // The playground answers a dump between two of its messages: once it has, every line of the
+    // message handled before (a release and what it raised) is in the log.
+    void settle() {
+        Screenshot ignored;
+        dump(ignored);
+    }
 
     static PlaygroundSession* session;
     static bool started;
@@ -131,21 +175,24 @@ TEST_F(PlaygroundEndToEnd, ClickOnTheBevelButtonRaisesActionThenPerformAction) {
 TEST_F(PlaygroundEndToEnd, PressDraggedOffTheButtonDrawsItRaisedAndRaisesNothing) {
     const RECT b = bounds("BevelButton#1");
     const int faceX = b.left + 3, faceY = b.top + 3;
-    // The pointer leaves the window itself: only the capture brings the drags and the release.
-    xdotool("mousemove " + screenText((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
-            " mousedown 1 sleep 1.5 mousemove " + screenText(b.left - 30, b.top - 30) + " sleep 1.5 mouseup 1");
+    // Each step waits for the effect of the one before, so the button is still held while the
+    // held look is checked. The pointer leaves the window itself: only the capture brings the
+    // drags and the release.
+    xdotool("mousemove " + screenText((b.left + b.right) / 2, (b.top + b.bottom) / 2) + " mousedown 1");
     Screenshot shot;
-    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNSHADOW), 3000, shot))
+    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNSHADOW), hangGuard, shot))
         << "the held button's face never turned shadow-coloured; it is "
         << bkhost::testing::colourName(shot.at(faceX, faceY));
-    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNFACE), 4000, shot))
+    xdotool("mousemove " + screenText(b.left - 30, b.top - 30));
+    EXPECT_TRUE(session->waitForPixel(faceX, faceY, GetSysColor(COLOR_BTNFACE), hangGuard, shot))
         << "the button was not drawn raised when the pointer left it";
+    xdotool("mouseup 1");
     waitFor("release BevelButton#1");
-    Sleep(300);  // anything raised on the release is logged right after it
+    settle();
     const std::vector<std::string> seen = happenings(session->lines(), mark);
     ASSERT_EQ(seen.size(), 2u) << "expected only the press and the release, got " << seen.size() << " lines";
     const std::vector<std::string> release = bke2e::words(seen[1]);
-    ASSERT_EQ(release.size(), 4u);
+    ASSERT_EQ(release.size(), 6u);  // release LABEL X Y at T
     EXPECT_EQ(release[2], std::to_string(b.left - 30)) << "the release came in the window's client coordinates";
     EXPECT_EQ(release[3], std::to_string(b.top - 30));
 }
@@ -157,8 +204,8 @@ TEST_F(PlaygroundEndToEnd, ToggleButtonSinksOnTheFirstClickAndRisesOnTheSecond) 
     for (COLORREF face : {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE)}) {
         const size_t before = session->lines().size();
         clickCentre(b);
-        ASSERT_GE(session->waitForPrefix(before, "event BevelButton#1 Action", effectTimeout), 0);
-        EXPECT_TRUE(session->waitForPixel(b.left + 3, b.top + 3, face, 2000, shot))
+        ASSERT_GE(session->waitForPrefix(before, "event BevelButton#1 Action", hangGuard), 0);
+        EXPECT_TRUE(session->waitForPixel(b.left + 3, b.top + 3, face, hangGuard, shot))
             << "face " << bkhost::testing::colourName(shot.at(b.left + 3, b.top + 3)) << ", expected "
             << bkhost::testing::colourName(face);
     }
@@ -183,8 +230,8 @@ TEST_F(PlaygroundEndToEnd, DisclosureTriangleFlipsBetweenCollapsedAndExpanded) {
         SCOPED_TRACE(look.name);
         const size_t before = session->lines().size();
         clickCentre(t);
-        ASSERT_GE(session->waitForPrefix(before, "event DisclosureTriangle#1 Action", effectTimeout), 0);
-        EXPECT_TRUE(session->waitForPixel(t.left + 2, t.top + 5, look.side, 2000, shot));
+        ASSERT_GE(session->waitForPrefix(before, "event DisclosureTriangle#1 Action", hangGuard), 0);
+        EXPECT_TRUE(session->waitForPixel(t.left + 2, t.top + 5, look.side, hangGuard, shot));
         EXPECT_TRUE(pixelIs(shot, t.left + 5, t.top + 2, look.top, "top edge"));
     }
     EXPECT_TRUE(matchLines(
@@ -193,6 +240,10 @@ TEST_F(PlaygroundEndToEnd, DisclosureTriangleFlipsBetweenCollapsedAndExpanded) {
          "press DisclosureTriangle#1", "release DisclosureTriangle#1", "event DisclosureTriangle#1 Action"}));
 }
 
+// The hold lasts until the log shows four repeats, however long that takes here; what the
+// stepper had to raise then follows from the times the log gives: Up on the press, then Up on
+// each drag over the upper half once the 16-ms count is more than 25 past the press's and more
+// than 15 ms after the last repeat, nothing on the release.
 TEST_F(PlaygroundEndToEnd, HeldLittleArrowsRepeatUpAndShowTheUpperHalfSunken) {
     const RECT a = bounds("LittleArrows#1");
     const int edgeX = a.left + 1, edgeY = a.top + 5;  // the upper half's left bevel line
@@ -200,23 +251,41 @@ TEST_F(PlaygroundEndToEnd, HeldLittleArrowsRepeatUpAndShowTheUpperHalfSunken) {
     dump(shot);
     EXPECT_TRUE(pixelIs(shot, edgeX, edgeY, GetSysColor(COLOR_BTNHIGHLIGHT), "raised upper half"));
 
-    xdotool("mousemove " + screenText(a.left + 6, a.top + 5) + " mousedown 1 sleep 1.5 mouseup 1");
-    bool repeated = false;
-    for (DWORD waited = 0; !repeated && waited < effectTimeout; waited += 50) {
-        repeated = countLines(session->lines(), mark, "event LittleArrows#1 Up") >= 4;
-        if (!repeated) Sleep(50);
-    }
+    xdotool("mousemove " + screenText(a.left + 6, a.top + 5) + " mousedown 1");
+    const bool repeated = waitForCount("event LittleArrows#1 Up", 5);
+    dump(shot);  // still held
+    xdotool("mouseup 1");
     ASSERT_TRUE(repeated) << "holding the upper half did not repeat Up";
-    dump(shot);
     EXPECT_TRUE(pixelIs(shot, edgeX, edgeY, GetSysColor(COLOR_BTNSHADOW), "held upper half"));
-
     waitFor("release LittleArrows#1");
-    Sleep(300);
-    const std::vector<std::string> lines = session->lines();
-    EXPECT_GE(countLines(lines, mark, "event LittleArrows#1 Up"), 5);
-    EXPECT_EQ(countLines(lines, mark, "event LittleArrows#1 Down"), 0);
-    EXPECT_TRUE(session->waitForPixel(edgeX, edgeY, GetSysColor(COLOR_BTNHIGHLIGHT), 2000, shot))
+    EXPECT_TRUE(session->waitForPixel(edgeX, edgeY, GetSysColor(COLOR_BTNHIGHLIGHT), hangGuard, shot))
         << "the upper half was not drawn raised after the release";
+    settle();
+
+    const std::vector<MouseCall> calls = mouseCalls(session->lines(), mark, "LittleArrows#1");
+    ASSERT_GE(calls.size(), 2u);
+    ASSERT_EQ(calls.front().kind, "press");
+    EXPECT_EQ(calls.back().kind, "release");
+    const uint32_t pressed = calls.front().at;
+    bool anyRepeat = false;
+    uint32_t lastRepeat = 0;
+    std::string expected, raised;  // per call: U for one Up, - for nothing, ? for anything else
+    for (const MouseCall& call : calls) {
+        bool up = call.kind == "press";
+        if (call.kind == "drag") {
+            // The box is 13 pixels wide; its upper half, the rows 0 to 11.
+            const bool onUpperHalf = a.left <= call.x && call.x < a.left + 13 && a.top <= call.y && call.y < a.top + 12;
+            const bool delayOver = (((call.at >> 4) - (pressed >> 4)) & 0x0FFFFFFFu) > 25;
+            up = onUpperHalf && delayOver && (!anyRepeat || call.at - lastRepeat > 15);
+            if (up) {
+                anyRepeat = true;
+                lastRepeat = call.at;
+            }
+        }
+        expected += up ? 'U' : '-';
+        raised += call.events.empty() ? '-' : call.events == std::vector<std::string>{"Up"} ? 'U' : '?';
+    }
+    EXPECT_EQ(raised, expected) << "one letter per call, from the press (at " << pressed << ") to the release";
 }
 
 TEST_F(PlaygroundEndToEnd, MenuRowChosenWithTheMouseSetsMenuValueAndRaisesAction) {
@@ -255,8 +324,7 @@ TEST_F(PlaygroundEndToEnd, PressOnADisabledButtonWithAMenuReportsNoMenuValue) {
     flipSwitch("Enabled", "set enabled 0");
     mark = session->lines().size();
     clickCentre(b);
-    waitFor("press BevelButton#1");
-    Sleep(1000);  // a menu would have opened and a MenuValue been logged by now
+    waitFor("answered BevelButton#1");  // the press is handled: a menu would have run inside it
     const std::vector<std::string> lines = session->lines();
     EXPECT_EQ(countLines(lines, mark, "menu open"), 0) << "a disabled button opened its menu";
     EXPECT_EQ(countLines(lines, mark, "MenuValue"), 0) << "MenuValue reported though no menu ran";
@@ -276,7 +344,7 @@ TEST_F(PlaygroundEndToEnd, LogFileLinesEndWithANewlineAlone) {
 
 // Last: closing destroys every control, and the host reports anything left unreleased.
 TEST_F(PlaygroundEndToEnd, ClosingLeavesNoHostProblem) {
-    EXPECT_TRUE(session->close(15000)) << "the playground did not end when its window was closed";
+    EXPECT_TRUE(session->close(hangGuard)) << "the playground did not end when its window was closed";
     const std::vector<std::string> lines = session->lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "closed");

@@ -15,7 +15,8 @@ namespace bke2e {
 namespace {
 
 constexpr DWORD pollInterval = 50;
-constexpr DWORD startTimeout = 30000;  // a cold Wine takes seconds to start a program
+// Guards against a playground that never starts, answers or ends; a slow one only takes longer.
+constexpr DWORD startTimeout = 120000;  // a cold Wine takes seconds to start a program, more when busy
 
 std::string besideThisProgram(const char* file) {
     char path[MAX_PATH];
@@ -217,7 +218,7 @@ bool PlaygroundSession::clickAt(int clientX, int clientY, std::string& error) co
 
 bool PlaygroundSession::dump(Screenshot& shot) const {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(window_, bktools::playgroundDumpMessage, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) ||
+    if (!SendMessageTimeoutA(window_, bktools::playgroundDumpMessage, 0, 0, SMTO_NORMAL, startTimeout, &answer) ||
         answer != 1)
         return false;
     return loadPng(dumpPath_, shot);

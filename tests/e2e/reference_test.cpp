@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/plugin_library.h"
 #include "host/testing/host_testing.h"
 #include "tools/reference_examples.h"
 #include "tools/reference_notes.h"
@@ -177,6 +178,33 @@ TEST_F(BasicReferenceTest, ExamplesAssignOnlyVariablesTheyDeclare) {
             EXPECT_TRUE(known) << "\"" << line << "\" assigns " << match[1] << ", which the example never declares";
         }
     }
+}
+
+// The guide's list of the routines bevelkit looks up is the DLL's: every host routine whose name
+// the library file holds as a string (each lookup asks by name), no more and no fewer.
+TEST_F(BasicReferenceTest, GuideNamesEveryRoutineTheDllLooksUp) {
+    std::string guide, library;
+    const std::string guidePath = std::string(BK_DOCS_DIR) + "/user-guide.md";
+    ASSERT_TRUE(readFile(guidePath.c_str(), guide)) << "cannot read " << guidePath;
+    const std::string libraryPath = bkhost::detail::PluginLibrary::defaultPath();
+    ASSERT_TRUE(readFile(libraryPath.c_str(), library)) << "cannot read " << libraryPath;
+    const size_t from = guide.find("- Through that routine it asks for");
+    const size_t to = guide.find("- An environment that supports version 5", from);
+    ASSERT_NE(from, std::string::npos) << "the guide's list of lookups moved";
+    ASSERT_NE(to, std::string::npos) << "the guide's list of lookups moved";
+    const std::string list = guide.substr(from, to - from);
+    std::vector<std::string> listed, lookedUp;
+    static const std::regex name("`([A-Za-z0-9]+)`");
+    for (std::sregex_iterator m(list.begin(), list.end(), name), end; m != end; ++m)
+        if (std::find(listed.begin(), listed.end(), (*m)[1]) == listed.end()) listed.push_back((*m)[1]);
+    for (const std::string& routine : bkhost::Host::routineNames()) {
+        // The byte before a name may be anything (data of the constant before it).
+        if (library.find(routine + std::string(1, '\0')) != std::string::npos) lookedUp.push_back(routine);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(lookedUp.begin(), lookedUp.end());
+    EXPECT_GE(lookedUp.size(), 20u) << "the library file holds too few routine names: not the plug-in?";
+    EXPECT_EQ(listed, lookedUp);
 }
 
 // The guide's table of what repaints when code sets it: one row per class with properties, each

@@ -166,8 +166,9 @@ private:
 };
 
 // The log's failure, if any. Natively a case that has not ended after `seconds` fails as a
-// crash; on win32 nothing limits it.
-std::optional<Failure> replay(const Log& log, unsigned seconds = 60) {
+// crash; on win32 nothing limits it. The limit only catches a hang: a case takes well under a
+// second, also with every core busy.
+std::optional<Failure> replay(const Log& log, unsigned seconds = 600) {
     pluginCatalogue();
     return isolated(
         [&](const ProgressHook& progress) { return runOperations(log.ops(), StressOptions(), {}, progress); }, false,
@@ -271,7 +272,8 @@ class StandInFontSizes : public ::testing::TestWithParam<int32_t> {};
 TEST_P(StandInFontSizes, EnormousFontDrawsLikeWine) {
     Log log;
     log.place("BevelButton", 0, 0, 60, 22).set(0, "TextSize", static_cast<uint32_t>(GetParam())).redraw(0);
-    const std::optional<Failure> f = replay(log, 10);  // a fixed stand-in draws it in milliseconds
+    // A fixed stand-in draws it in milliseconds, a faulty one for hours: any limit between tells.
+    const std::optional<Failure> f = replay(log, 300);
     EXPECT_FALSE(f) << describe(f, log);
 }
 

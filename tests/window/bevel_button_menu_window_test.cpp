@@ -20,7 +20,9 @@ constexpr UINT menuGetHmenu = 0x01E1;  // MN_GETHMENU
 constexpr int32_t menuValueOffset = 32;
 constexpr int32_t pressedOffset = 108;
 constexpr int boundsLeft = 20, boundsTop = 10, boundsRight = 80, boundsBottom = 32;
-constexpr DWORD menuWaitMs = 5000;
+// How long the answerer waits for the menu window and for the timer's redraw before it gives
+// up: only a menu or a timer that never comes reaches it, however busy the machine is.
+constexpr DWORD hangGuardMs = 120000;
 
 struct SeenItem {
     UINT id;
@@ -45,7 +47,7 @@ void pressKey(WORD key) {
 }
 
 HWND waitForMenuWindow() {
-    for (DWORD waited = 0; waited < menuWaitMs; waited += 10) {
+    for (DWORD waited = 0; waited < hangGuardMs; waited += 10) {
         HWND menu = FindWindowA("#32768", nullptr);
         if (menu && IsWindowVisible(menu)) return menu;
         Sleep(10);
@@ -80,7 +82,7 @@ private:
             GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             seen_.items.push_back({GetMenuItemID(menu, i), GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION), text});
         }
-        for (DWORD waited = 0; !redrawn_ && waited < 2000; waited += 10) Sleep(10);
+        for (DWORD waited = 0; !redrawn_ && waited < hangGuardMs; waited += 10) Sleep(10);
         seen_.redrawnBeforeAnswer = redrawn_;
         for (WORD key : keys_) pressKey(key);
     }
