@@ -1,9 +1,14 @@
 // bk_playground: the interactive playground.
-// Usage: bk_playground [--log FILE] [--dump FILE] [--screenshot FILE]
+// Usage: bk_playground [--log FILE] [--dump FILE] [--select CLASS [--set NAME=VALUE]...]...
+//                      [--screenshot FILE]
 // The log file receives every line the window's log shows; the dump file receives the client
 // area as a PNG whenever another program sends the window playgroundDumpMessage. Both can also
 // be given as the environment variables BK_PLAYGROUND_LOG and BK_PLAYGROUND_DUMP. --screenshot
 // writes the client area as a PNG once the window is shown and drawn, and then closes it.
+// --select picks the first control of the class and each --set after it sets a property as its
+// editor would (text, a number, True or False, an enumeration's number or name, a sample
+// picture's name or none; Left, Top, Width and Height place it); a class, property or value it
+// cannot take ends the program with a message naming it and exit status 1.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,8 +46,18 @@ int main(int argc, char** argv) {
             options.dumpPath = argv[++i];
         } else if (!strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             options.screenshotPath = argv[++i];
+        } else if (!strcmp(argv[i], "--select") && i + 1 < argc) {
+            options.selections.push_back({argv[++i], {}});
+        } else if (!strcmp(argv[i], "--set") && i + 1 < argc && !options.selections.empty() &&
+                   strchr(argv[i + 1], '=')) {
+            const std::string setting = argv[++i];
+            const size_t equals = setting.find('=');
+            options.selections.back().settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else {
-            fprintf(stderr, "usage: %s [--log FILE] [--dump FILE] [--screenshot FILE]\n", argv[0]);
+            fprintf(stderr,
+                    "usage: %s [--log FILE] [--dump FILE] [--select CLASS [--set NAME=VALUE]...]... "
+                    "[--screenshot FILE]\n",
+                    argv[0]);
             return 2;
         }
     }
@@ -65,6 +80,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!playground.open(GetModuleHandleA(nullptr), SW_SHOWNORMAL, error)) {
             complain(log, interactive, error);
+            status = 1;
+        } else if (!playground.applySelections(error)) {
+            complain(log, interactive, error);
+            playground.close();
             status = 1;
         } else {
             if (!options.screenshotPath.empty() && !playground.screenshot(options.screenshotPath)) {

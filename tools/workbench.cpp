@@ -346,7 +346,7 @@ void Workbench::place(Control& control, int left, int top, int width, int height
     note(control, "Height", name + ".Height = " + std::to_string(height));
 }
 
-bool Workbench::run(Control& control, const std::string& statement, std::string& error) {
+bool Workbench::run(Control& control, const std::string& statement, std::string& error, std::string* result) {
     std::vector<Token> tokens;
     if (!tokenize(statement, tokens, error)) return false;
     size_t at = 0;
@@ -453,7 +453,8 @@ bool Workbench::run(Control& control, const std::string& statement, std::string&
         error = name + " cannot be assigned to: " + method->declaration;
         return false;
     }
-    if (!assigned && !declaration.resultType.empty()) {
+    const bool reading = !assigned && !declaration.resultType.empty();
+    if (reading && !result) {
         error = name + " gives a value and changes nothing: " + method->declaration;
         return false;
     }
@@ -495,13 +496,21 @@ bool Workbench::run(Control& control, const std::string& statement, std::string&
         if (!fits) error = name + ": " + assignedValue.text + " is no " + declaration.resultType;
     }
     if (fits) {
-        if (assigned)
+        if (assigned) {
             control.assignMethod(name, words, assignedWord);
-        else
-            control.callMethod(name, words);
+        } else {
+            const Word answer = control.callMethod(name, words);
+            if (reading && lower(declaration.resultType) == "string") {
+                *result = quoted(answer ? host_.text(answer) : "");
+                if (answer) host_.release(answer);
+            } else if (reading) {
+                *result = std::to_string(static_cast<int32_t>(answer));
+            }
+        }
     }
     for (Word s : madeStrings) host_.release(s);
     if (!fits) return false;
+    if (reading) return true;
 
     // The statement as the reference writes it.
     std::string text = basicName(control) + "." + name;

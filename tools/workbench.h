@@ -80,8 +80,11 @@ public:
     //   Caption = "Save"     AddRow "Open"     RemoveRow 2     List(1) = "Save"
     //   addActionNotificationReceiver receiver1     Left = 20
     // A receiver is named by a word of its own; the first use of a name makes it. False, with a
-    // message, for what the class does not declare or a value that does not fit.
-    bool run(bkhost::Control& control, const std::string& statement, std::string& error);
+    // message, for what the class does not declare or a value that does not fit. A method that
+    // gives a value (List(1)) runs only when `result` is given, which then receives the value;
+    // it changes nothing, so no statement is noted for it.
+    bool run(bkhost::Control& control, const std::string& statement, std::string& error,
+             std::string* result = nullptr);
 
     // The statements, in the reference's style, that set the control up as the workbench did.
     std::vector<std::string> basic(const bkhost::Control& control) const;
