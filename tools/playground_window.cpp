@@ -9,7 +9,6 @@
 #include "tools/playground.h"
 #include "tools/playground_readable.h"
 #include "tools/png_file.h"
-#include "tools/sample_picture.h"
 
 namespace bktools {
 
@@ -160,29 +159,13 @@ void Playground::placeControls() {
         placed_.push_back(p);
     }
 
-    if (Placed* button = placed("BevelButton")) {
-        bkhost::Control& c = *button->control;
-        const Word caption = host_.makeString("Press me");
-        c.setProperty("Caption", caption);
-        host_.release(caption);
-        for (const char* row : {"First", "&Second", "", "Third"}) {
-            if (!*row) {
-                c.callMethod("AddSeparator");
-                continue;
-            }
-            const Word text = host_.makeString(row);
-            c.callMethod("AddRow", {text});
-            host_.release(text);
-        }
-        const Word receiver = host_.makeReceiver("receiver", true);
-        c.callMethod("addActionNotificationReceiver", {receiver});
-        host_.release(receiver);  // the button holds its own reference
-    }
-    if (Placed* well = placed("ImageWell")) {
-        const Word picture = makeSamplePicture(host_);
-        well->control->setProperty("Image", picture);
-        host_.release(picture);
-    }
+    // Set up through the workbench, so the BASIC pane starts with what the window did.
+    std::string ignored;
+    if (Placed* button = placed("BevelButton"))
+        for (const char* statement : {"Caption = \"Press me\"", "AddRow \"First\"", "AddRow \"&Second\"", "AddSeparator",
+                                      "AddRow \"Third\"", "addActionNotificationReceiver receiver"})
+            bench_.run(*button->control, statement, ignored);
+    if (Placed* well = placed("ImageWell")) bench_.run(*well->control, "Image = gem", ignored);
     drainHostLog();
     for (Placed& p : placed_)
         if (p.control) p.invalidations = p.control->invalidations();

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ enum : int {
 
 struct ChildWindow {
     int id;
+    const char* logName;  // in the log with its rectangle, for a program that clicks it; null: not
     const char* className;
     const char* text;
     DWORD style;
@@ -53,30 +55,30 @@ constexpr DWORD editStyle = child | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD comboStyle = child | WS_VSCROLL | CBS_DROPDOWNLIST;
 
 const ChildWindow children[] = {
-    {0, "STATIC", "Control (or click one):", child, {10, 334, 150, 350}},
-    {controlComboId, "COMBOBOX", "", comboStyle, {150, 330, 300, 530}},
-    {propertyListId, "LISTBOX", "", listStyle, {10, 356, 300, 692}},
-    {editorLabelId, "STATIC", "Choose a property on the left.", child, {310, 334, 650, 350}},
-    {textEditorId, "EDIT", "", editStyle, {310, 354, 560, 376}},
-    {choiceEditorId, "COMBOBOX", "", comboStyle, {310, 354, 560, 600}},
-    {checkEditorId, "BUTTON", "True", child | BS_AUTOCHECKBOX, {310, 354, 560, 376}},
-    {setButtonId, "BUTTON", "Set", child | BS_PUSHBUTTON, {566, 354, 650, 376}},
-    {0, "STATIC", "Left, top, width, height:", child, {310, 386, 450, 402}},
-    {leftEditId, "EDIT", "", editStyle, {310, 404, 360, 426}},
-    {topEditId, "EDIT", "", editStyle, {364, 404, 414, 426}},
-    {widthEditId, "EDIT", "", editStyle, {418, 404, 468, 426}},
-    {heightEditId, "EDIT", "", editStyle, {472, 404, 522, 426}},
-    {placeButtonId, "BUTTON", "Place", child | BS_PUSHBUTTON, {526, 404, 586, 426}},
-    {repaintButtonId, "BUTTON", "Repaint", child | BS_PUSHBUTTON, {590, 404, 650, 426}},
-    {0, "STATIC", "Methods (pick one, edit, Run):", child, {310, 436, 650, 452}},
-    {methodListId, "LISTBOX", "", listStyle, {310, 454, 650, 562}},
-    {statementEditId, "EDIT", "", editStyle, {310, 566, 586, 588}},
-    {runButtonId, "BUTTON", "Run", child | BS_PUSHBUTTON, {590, 566, 650, 588}},
-    {0, "STATIC", "Events and what their handler answers:", child, {310, 596, 650, 612}},
-    {eventListId, "LISTBOX", "", listStyle, {310, 614, 650, 666}},
-    {answerComboId, "COMBOBOX", "", comboStyle, {310, 668, 650, 760}},
-    {0, "STATIC", "BASIC that sets the control up this way:", child, {660, 334, 990, 350}},
-    {basicPaneId, "EDIT", "", child | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY,
+    {0, nullptr, "STATIC", "Control (or click one):", child, {10, 334, 150, 350}},
+    {controlComboId, "control", "COMBOBOX", "", comboStyle, {150, 330, 300, 530}},
+    {propertyListId, "properties", "LISTBOX", "", listStyle, {10, 356, 300, 692}},
+    {editorLabelId, nullptr, "STATIC", "Choose a property on the left.", child, {310, 334, 650, 350}},
+    {textEditorId, nullptr, "EDIT", "", editStyle, {310, 354, 560, 376}},
+    {choiceEditorId, nullptr, "COMBOBOX", "", comboStyle, {310, 354, 560, 600}},
+    {checkEditorId, nullptr, "BUTTON", "True", child | BS_AUTOCHECKBOX, {310, 354, 560, 376}},
+    {setButtonId, nullptr, "BUTTON", "Set", child | BS_PUSHBUTTON, {566, 354, 650, 376}},
+    {0, nullptr, "STATIC", "Left, top, width, height:", child, {310, 386, 450, 402}},
+    {leftEditId, "left", "EDIT", "", editStyle, {310, 404, 360, 426}},
+    {topEditId, "top", "EDIT", "", editStyle, {364, 404, 414, 426}},
+    {widthEditId, "width", "EDIT", "", editStyle, {418, 404, 468, 426}},
+    {heightEditId, "height", "EDIT", "", editStyle, {472, 404, 522, 426}},
+    {placeButtonId, "place", "BUTTON", "Place", child | BS_PUSHBUTTON, {526, 404, 586, 426}},
+    {repaintButtonId, "repaint", "BUTTON", "Repaint", child | BS_PUSHBUTTON, {590, 404, 650, 426}},
+    {0, nullptr, "STATIC", "Methods (pick one, edit, Run):", child, {310, 436, 650, 452}},
+    {methodListId, "methods", "LISTBOX", "", listStyle, {310, 454, 650, 562}},
+    {statementEditId, "statement", "EDIT", "", editStyle, {310, 566, 586, 588}},
+    {runButtonId, "run", "BUTTON", "Run", child | BS_PUSHBUTTON, {590, 566, 650, 588}},
+    {0, nullptr, "STATIC", "Events and what their handler answers:", child, {310, 596, 650, 612}},
+    {eventListId, "events", "LISTBOX", "", listStyle, {310, 614, 650, 666}},
+    {answerComboId, "answer", "COMBOBOX", "", comboStyle, {310, 668, 650, 760}},
+    {0, nullptr, "STATIC", "BASIC that sets the control up this way:", child, {660, 334, 990, 350}},
+    {basicPaneId, "basic", "EDIT", "", child | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY,
      {660, 354, 990, 692}},
 };
 
@@ -149,6 +151,7 @@ void Playground::createWorkbench() {
         HWND made = CreateWindowExA(0, c.className, c.text, c.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                     window_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(c.id)), instance, nullptr);
         SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+        if (c.logName) log_.entry(std::string("workbench ") + c.logName + " " + rectWords(r), "");
     }
     // The pane's lines are as long as the statements; a fixed font keeps them in columns.
     SendMessageA(GetDlgItem(window_, basicPaneId), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)),
@@ -164,6 +167,10 @@ void Playground::createWorkbench() {
 }
 
 void Playground::workbenchCommand(int id, int code) {
+    // A dropped-down list that closes ends a choice made with the keyboard.
+    if (code == CBN_CLOSEUP && (id == controlComboId || id == choiceEditorId || id == answerComboId))
+        log_.entry(std::string("closeup ") + (id == controlComboId ? "control" : id == choiceEditorId ? "choice" : "answer"),
+                   "");
     if (id == controlComboId && code == CBN_SELCHANGE) {
         const LRESULT index = SendMessageA(GetDlgItem(window_, controlComboId), CB_GETCURSEL, 0, 0);
         LRESULT at = 0;
@@ -332,12 +339,13 @@ void Playground::showEditor() {
     RECT r;
     GetWindowRect(shown, &r);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-    log_.entry(std::string("editor ") + editorWord(e.kind) + " " + rectWords(r), "");
+    std::string line = std::string("editor ") + editorWord(e.kind) + " " + rectWords(r);
     if (IsWindowVisible(set)) {
         GetWindowRect(set, &r);
         MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-        log_.entry("editor set " + rectWords(r), "");
+        line += " set " + rectWords(r);
     }
+    log_.entry(line, "");
 }
 
 void Playground::applyEditor() {
@@ -419,8 +427,9 @@ std::string Playground::eventAnswer(const std::string& label, const std::string&
     if (found->second < 0) return "none";
     for (const Placed& p : placed_) {
         if (!p.control || p.control->label() != label) continue;
-        const bkhost::EventInfo* info = p.control->classInfo().event(event);
-        if (info && isBoolean(*info)) return found->second ? "True" : "False";
+        const bkhost::ClassInfo info = p.control->classInfo();
+        const bkhost::EventInfo* declared = info.event(event);
+        if (declared && isBoolean(*declared)) return found->second ? "True" : "False";
     }
     return "";
 }
@@ -438,6 +447,16 @@ void Playground::showEvents() {
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((e.declaration + ": " + answer).c_str()));
     }
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    if (chosen < 0) {  // freshly filled: where each row is, for a program that clicks it
+        POINT origin = {0, 0};
+        MapWindowPoints(list, window_, &origin, 1);
+        for (size_t i = 0; i < eventRows_.size(); ++i) {
+            RECT r = {0, 0, 0, 0};
+            SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+            OffsetRect(&r, origin.x, origin.y);
+            log_.entry("handler-row " + label + " " + eventRows_[i].name() + " " + rectWords(r), "");
+        }
+    }
     SendMessageA(answers, CB_RESETCONTENT, 0, 0);
     if (chosen < 0 || static_cast<size_t>(chosen) >= eventRows_.size()) return;
     const bkhost::EventInfo& e = eventRows_[static_cast<size_t>(chosen)];
@@ -533,6 +552,11 @@ void Playground::keepMoving(int x, int y) {
     if (!moving_) return;
     const int dx = x - moveFrom_.x, dy = y - moveFrom_.y;
     const RECT& b = movedFrom_;
+    const RECT now = boundsOf(*moving_);
+    const bool same = resizing_ ? now.right - now.left == std::max(1, static_cast<int>(b.right - b.left) + dx) &&
+                                      now.bottom - now.top == std::max(1, static_cast<int>(b.bottom - b.top) + dy)
+                                : now.left == b.left + dx && now.top == b.top + dy;
+    if (same) return;  // a click, or a drag back where it was: nothing to move
     const int width = b.right - b.left, height = b.bottom - b.top;
     if (resizing_)
         moveTo(*moving_, b.left, b.top, width + dx < 1 ? 1 : width + dx, height + dy < 1 ? 1 : height + dy);
@@ -543,6 +567,7 @@ void Playground::keepMoving(int x, int y) {
 void Playground::stopMoving(int x, int y) {
     if (!moving_) return;
     keepMoving(x, y);
+    log_.entry("dropped " + moving_->control->label() + " " + rectWords(boundsOf(*moving_)), "");
     moving_ = nullptr;
     if (GetCapture() == window_) ReleaseCapture();
 }
