@@ -121,7 +121,9 @@ bool Playground::open(HINSTANCE instance, int show, std::string& error) {
     placeControls();
     createSwitches();
     createWorkbench();
-    SetTimer(window_, idleTimer, idleInterval, nullptr);
+    // A screenshot shows the chasing arrows as first drawn: with idle time their frame would
+    // depend on how long the start took.
+    if (options_.screenshotPath.empty()) SetTimer(window_, idleTimer, idleInterval, nullptr);
     SetTimer(window_, refreshTimer, refreshInterval, nullptr);
     ShowWindow(window_, show);
     UpdateWindow(window_);
