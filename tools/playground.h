@@ -11,6 +11,7 @@
 // animation appears at once, as on a window DC.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,7 +52,12 @@ public:
     bool applySelections(std::string& error);
     void close();
 
-    struct Slot;  // where a class sits in the window
+    // Where a class sits in the window: one control of each class, in registration order, at
+    // bounds in the window's client coordinates.
+    struct Slot {
+        const char* className;
+        RECT bounds;
+    };
 
 private:
     struct Placed {
@@ -117,6 +123,8 @@ private:
     int callbacks_ = 0;  // calls into the plug-in in progress
     bool enabled_ = true;
 
+    std::deque<std::string> extraNames_;  // classes without a slot of their own, and theirs
+    std::deque<Slot> extraSlots_;
     bktools::Workbench bench_;
     Placed* selected_ = nullptr;
     std::vector<bktools::PropertyGroup> groups_;              // of the selected control's class

@@ -1,6 +1,7 @@
 // bk_playground: the interactive playground.
-// Usage: bk_playground [--log FILE] [--dump FILE] [--select CLASS [--set NAME=VALUE]...]...
+// Usage: bk_playground [--log FILE] [--dump FILE] [--plugin DLL] [--select CLASS [--set NAME=VALUE]...]...
 //                      [--screenshot FILE]
+// --plugin hosts another plug-in instead of the bevelkit.dll beside the program.
 // The log file receives every line the window's log shows; the dump file receives the client
 // area as a PNG whenever another program sends the window playgroundDumpMessage. Both can also
 // be given as the environment variables BK_PLAYGROUND_LOG and BK_PLAYGROUND_DUMP. --screenshot
@@ -37,6 +38,7 @@ void complain(bktools::PlaygroundLog& log, bool interactive, const std::string& 
 
 int main(int argc, char** argv) {
     bktools::PlaygroundOptions options;
+    std::string pluginPath;
     options.logPath = environment(bktools::playgroundLogVariable);
     options.dumpPath = environment(bktools::playgroundDumpVariable);
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
             options.dumpPath = argv[++i];
         } else if (!strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             options.screenshotPath = argv[++i];
+        } else if (!strcmp(argv[i], "--plugin") && i + 1 < argc) {
+            pluginPath = argv[++i];
         } else if (!strcmp(argv[i], "--select") && i + 1 < argc) {
             options.selections.push_back({argv[++i], {}});
         } else if (!strcmp(argv[i], "--set") && i + 1 < argc && !options.selections.empty() &&
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
             options.selections.back().settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else {
             fprintf(stderr,
-                    "usage: %s [--log FILE] [--dump FILE] [--select CLASS [--set NAME=VALUE]...]... "
+                    "usage: %s [--log FILE] [--dump FILE] [--plugin DLL] [--select CLASS [--set NAME=VALUE]...]... "
                     "[--screenshot FILE]\n",
                     argv[0]);
             return 2;
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
     if (log.fileFailed()) fprintf(stderr, "bk_playground: cannot write the log %s\n", options.logPath.c_str());
     bkhost::HostOptions hostOptions;
     hostOptions.distinctSysColours = false;  // drawn in the system's own colours
+    hostOptions.pluginPath = pluginPath;
     bkhost::Host host(hostOptions);
     if (!host.pluginLoaded()) {
         complain(log, interactive, "the plug-in did not load: " + host.loadError());

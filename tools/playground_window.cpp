@@ -16,12 +16,6 @@ using bkhost::CallKind;
 using bkhost::CallRecord;
 using bkhost::Word;
 
-// One control of each class, in registration order, at bounds in the window's client coordinates.
-struct Playground::Slot {
-    const char* className;
-    RECT bounds;
-};
-
 namespace {
 
 const Playground::Slot* slots();
@@ -158,6 +152,29 @@ void Playground::placeControls() {
             log_.entry("absent " + std::string(slot.className) + " " + rectText(slot.bounds),
                        std::string(slot.className) + ": this DLL has no such class");
         }
+        placed_.push_back(p);
+    }
+    // A class without a place of its own goes into the free space right of the image well, at
+    // its default size, one after the other.
+    int left = 300;
+    for (const std::string& name : registered) {
+        bool known = false;
+        for (int i = 0; i < slotCount; ++i) known = known || name == slots()[i].className;
+        if (known) continue;
+        const bkhost::ClassInfo info = host_.classInfo(name);
+        const RECT b = {left, 90, left + std::max(1, std::min(info.defaultWidth, 180)),
+                        90 + std::max(1, std::min(info.defaultHeight, 40))};
+        extraNames_.push_back(name);
+        extraSlots_.push_back(Slot{extraNames_.back().c_str(), b});
+        left = b.right + 20;
+        Placed p{&extraSlots_.back(), host_.place(name, b.left, b.top, b.right, b.bottom), b};
+        if (!p.control) continue;
+        p.control->useWindow(window_);
+        for (const bkhost::EventInfo& event : p.control->classInfo().events) {
+            p.control->setHandler(event.name(), bkhost::EventHandler::answering(true));
+            answers_[p.control->label()][event.name()] = 1;
+        }
+        log_.entry("place " + p.control->label() + " " + rectText(b), p.control->label() + " at " + clientRect(b));
         placed_.push_back(p);
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -502,6 +503,36 @@ TEST(WorkbenchCommandLine, SelectAndSetBeforeTheScreenshotReproduceALook) {
     EXPECT_TRUE(replica.sameAs(shot, "PopupArrow", arrow, {{"Facing", "7"}}));
     EXPECT_TRUE(replica.sameAs(shot, "BevelButton", button,
                                {{"Caption", "Say \"hi\""}, {"ButtonType", "2"}, {"Icon", "gem"}}));
+}
+
+// A plug-in of a class the playground does not know by name: its list comes from its records.
+TEST(WorkbenchCommandLine, AClassOfAnotherPlugInIsListedFromItsRecordsAndSetAsItsEditorsWould) {
+    const std::string folder = tempFolder(), png = folder + "\\gauge.png";
+    const std::string plugin = "--plugin \"" + besideThisProgram("bk_gauge_plugin.dll") + "\" ";
+    PlaygroundRun run;
+    ASSERT_TRUE(runPlayground(plugin + "--select Gauge --set Label=Hi --set Level=2 --set Lit=True --set Count=-7 "
+                                       "--screenshot \"" + png + "\"",
+                              folder, run));
+    EXPECT_EQ(run.exitCode, 0u);
+    std::vector<std::string> rows, sets;
+    for (const std::string& line : run.log) {
+        const std::vector<std::string> w = words(line);
+        if (w.size() == 7 && w[0] == "row" && w[1] == "Gauge#1" &&
+            std::find(rows.begin(), rows.end(), w[2]) == rows.end())
+            rows.push_back(w[2]);
+        if (line.compare(0, 4, "set ") == 0) sets.push_back(line);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Label", "Level", "Lit", "Count"}));
+    EXPECT_EQ(sets, (std::vector<std::string>{"set Gauge#1 Label \"Hi\"", "set Gauge#1 Level 2 =#902",
+                                              "set Gauge#1 Lit True", "set Gauge#1 Count -7"}));
+
+    PlaygroundRun refused;
+    ASSERT_TRUE(runPlayground(plugin + "--select Gauge --set Level=3", folder, refused));
+    EXPECT_EQ(refused.exitCode, 1u);
+    ASSERT_FALSE(refused.log.empty());
+    bool named = false;
+    for (const std::string& line : refused.log) named = named || (line.find("failed:") == 0 && line.find("\"3\"") != std::string::npos);
+    EXPECT_TRUE(named) << "no message naming the value 3";
 }
 
 }  // namespace
