@@ -8,6 +8,26 @@
 //   ready                                 the window is shown and painted
 //   press LittleArrows#1 285 47           a press forwarded to mouseDown, and later its release
 //   event LittleArrows#1 Up               an event the plug-in raised, with its arguments (X=.. Y=..)
+//                                         and, for a Boolean one, "answer True" or "answer False";
+//   event Placard#1 MouseDown no-handler  or raised with no handler to answer
+//   select Placard#1                      the workbench shows this control
+//   row Placard#1 Value 14 380 290 393    a property's row in the list (client coordinates)
+//   editor check 320 354 570 376          the editor shown for the chosen row: text, number,
+//                                         choice, picture or check; then "set" and the rectangle
+//                                         of its Set button, where it has one
+//   set Placard#1 Value True              a property written by the workbench, as it now reads
+//   run BevelButton#1 AddRow "Open"       a statement run from the workbench
+//   refused BevelButton#1 ...             a statement or value the workbench could not take, why
+//   answer Placard#1 MouseDown False      an event's handler changed: True, False, handler, none
+//   moved Placard#1 10 20 90 60           new bounds, from a drag or the Left/Top/Width/Height
+//   dropped Placard#1 10 20 90 60         the right button let go of the control dragged
+//   closeup choice                        a drop-down list closed: control, choice or answer
+//   basic Placard1.Value = True           the BASIC pane, one line each, after "basic begin"
+//   workbench statement 310 566 586 588   a workbench window (control, properties, left, top,
+//                                         width, height, place, repaint, methods, statement, run,
+//                                         events, answer, basic) and its rectangle
+//   handler-row Placard#1 MouseDown ...   an event's row in the events list (client coordinates)
+//   repaint Placard#1                     the Repaint button asked for the control to be drawn
 //   PerformAction receiver                an action receiver notified
 //   set BevelButton#1 HasMenu 1           a switch changed a property
 //   menu open, 4 rows                     a popup menu is showing, and then each of its rows
@@ -28,5 +48,7 @@ constexpr const char* playgroundWindowClass = "bkPlayground";
 constexpr UINT playgroundDumpMessage = WM_APP + 1;
 constexpr const char* playgroundLogVariable = "BK_PLAYGROUND_LOG";
 constexpr const char* playgroundDumpVariable = "BK_PLAYGROUND_DUMP";
+// The workbench's child windows have identifiers from here on.
+constexpr int firstWorkbenchId = 200;
 
 }  // namespace bktools

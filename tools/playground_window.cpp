@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "looks/sample_picture.h"
@@ -16,12 +17,6 @@ using bkhost::CallKind;
 using bkhost::CallRecord;
 using bkhost::Word;
 
-// One control of each class, in registration order, at bounds in the window's client coordinates.
-struct Playground::Slot {
-    const char* className;
-    RECT bounds;
-};
-
 namespace {
 
 const Playground::Slot* slots();
@@ -32,9 +27,9 @@ constexpr UINT_PTR holdTimer = 2;     // drag reports while the button is held s
 constexpr UINT_PTR refreshTimer = 3;  // shows drawing done while a popup menu runs inside mouseDown
 constexpr UINT idleInterval = 120, holdInterval = 20, refreshInterval = 40;
 
-constexpr int clientWidth = 920, clientHeight = 440;
+constexpr int clientWidth = 1000, clientHeight = 700;
 constexpr int labelGap = 6;  // between a control and its class name under it
-const RECT logArea = {510, 28, 910, 430};  // wide enough for the longest usual line
+const RECT logArea = {510, 28, 990, 326};  // wide enough for the longest usual line
 
 // The mouse slots take the point in the bounds' coordinates, which here are client coordinates.
 int pointX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
@@ -82,7 +77,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 Playground::Playground(bkhost::Host& host, PlaygroundLog& log, PlaygroundOptions options)
-    : host_(host), log_(log), options_(std::move(options)) {}
+    : host_(host), log_(log), options_(std::move(options)), bench_(host) {}
 
 bool Playground::open(HINSTANCE instance, int show, std::string& error) {
     WNDCLASSA windowClass = {};
@@ -99,7 +94,8 @@ bool Playground::open(HINSTANCE instance, int show, std::string& error) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowExA(0, playgroundWindowClass, "bevelkit playground", style, 40, 40, frame.right - frame.left,
+    // Near the screen's corner, so the whole window fits on a 1024 x 768 screen.
+    window_ = CreateWindowExA(0, playgroundWindowClass, "bevelkit playground", style, 8, 8, frame.right - frame.left,
                               frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (!window_) {
         error = "cannot open the window (error " + std::to_string(GetLastError()) + ")";
@@ -119,12 +115,15 @@ bool Playground::open(HINSTANCE instance, int show, std::string& error) {
 
     placeControls();
     createSwitches();
-    SetTimer(window_, idleTimer, idleInterval, nullptr);
+    createWorkbench();
+    // A screenshot shows the chasing arrows as first drawn: with idle time their frame would
+    // depend on how long the start took.
+    if (options_.screenshotPath.empty()) SetTimer(window_, idleTimer, idleInterval, nullptr);
     SetTimer(window_, refreshTimer, refreshInterval, nullptr);
     ShowWindow(window_, show);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
-    log_.entry("ready", "Ready: press the controls, flip the switches below them.");
+    log_.entry("ready", "Ready: press the controls; pick one (click it) to change it below; drag it with the right button.");
     return true;
 }
 
@@ -133,7 +132,7 @@ void Playground::placeControls() {
     host_.setSpecialBackground(GetSysColor(COLOR_BTNFACE));  // the chasing arrows' box blends in
     for (int i = 0; i < slotCount; ++i) {
         const Slot& slot = slots()[i];
-        Placed p{&slot, nullptr};
+        Placed p{&slot, nullptr, slot.bounds};
         bool built = false;
         for (const std::string& name : registered) built = built || name == slot.className;
         if (built) {
@@ -145,8 +144,10 @@ void Playground::placeControls() {
             c.useWindow(window_);
             // Every event has a handler; a Boolean one answers True, so a MouseDown keeps the
             // drags and the release coming.
-            for (const bkhost::EventInfo& event : c.classInfo().events)
+            for (const bkhost::EventInfo& event : c.classInfo().events) {
                 c.setHandler(event.name(), bkhost::EventHandler::answering(true));
+                answers_[c.label()][event.name()] = 1;
+            }
             log_.entry("place " + c.label() + " " + rectText(slot.bounds), c.label() + " at " + clientRect(slot.bounds));
         } else {
             log_.entry("absent " + std::string(slot.className) + " " + rectText(slot.bounds),
@@ -154,30 +155,37 @@ void Playground::placeControls() {
         }
         placed_.push_back(p);
     }
-
-    if (Placed* button = placed("BevelButton")) {
-        bkhost::Control& c = *button->control;
-        const Word caption = host_.makeString("Press me");
-        c.setProperty("Caption", caption);
-        host_.release(caption);
-        for (const char* row : {"First", "&Second", "", "Third"}) {
-            if (!*row) {
-                c.callMethod("AddSeparator");
-                continue;
-            }
-            const Word text = host_.makeString(row);
-            c.callMethod("AddRow", {text});
-            host_.release(text);
+    // A class without a place of its own goes into the free space right of the image well, at
+    // its default size, one after the other.
+    int left = 300;
+    for (const std::string& name : registered) {
+        bool known = false;
+        for (int i = 0; i < slotCount; ++i) known = known || name == slots()[i].className;
+        if (known) continue;
+        const bkhost::ClassInfo info = host_.classInfo(name);
+        const RECT b = {left, 90, left + std::max(1, std::min(info.defaultWidth, 180)),
+                        90 + std::max(1, std::min(info.defaultHeight, 40))};
+        extraNames_.push_back(name);
+        extraSlots_.push_back(Slot{extraNames_.back().c_str(), b});
+        left = b.right + 20;
+        Placed p{&extraSlots_.back(), host_.place(name, b.left, b.top, b.right, b.bottom), b};
+        if (!p.control) continue;
+        p.control->useWindow(window_);
+        for (const bkhost::EventInfo& event : p.control->classInfo().events) {
+            p.control->setHandler(event.name(), bkhost::EventHandler::answering(true));
+            answers_[p.control->label()][event.name()] = 1;
         }
-        const Word receiver = host_.makeReceiver("receiver", true);
-        c.callMethod("addActionNotificationReceiver", {receiver});
-        host_.release(receiver);  // the button holds its own reference
+        log_.entry("place " + p.control->label() + " " + rectText(b), p.control->label() + " at " + clientRect(b));
+        placed_.push_back(p);
     }
-    if (Placed* well = placed("ImageWell")) {
-        const Word picture = bklooks::makeSamplePicture(host_);
-        well->control->setProperty("Image", picture);
-        host_.release(picture);
-    }
+
+    // Set up through the workbench, so the BASIC pane starts with what the window did.
+    std::string ignored;
+    if (Placed* button = placed("BevelButton"))
+        for (const char* statement : {"Caption = \"Press me\"", "AddRow \"First\"", "AddRow \"&Second\"", "AddSeparator",
+                                      "AddRow \"Third\"", "addActionNotificationReceiver receiver"})
+            bench_.run(*button->control, statement, ignored);
+    if (Placed* well = placed("ImageWell")) bench_.run(*well->control, "Image = gem", ignored);
     drainHostLog();
     for (Placed& p : placed_)
         if (p.control) p.invalidations = p.control->invalidations();
@@ -192,13 +200,18 @@ Playground::Placed* Playground::placed(const std::string& className) {
 Playground::Placed* Playground::hit(int x, int y) {
     for (Placed& p : placed_) {
         if (!p.control) continue;
-        const RECT& b = p.slot->bounds;
+        const RECT& b = p.bounds;
         if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return &p;
     }
     return nullptr;
 }
 
-RECT Playground::boundsOf(const Placed& p) const { return p.slot->bounds; }
+RECT Playground::boundsOf(const Placed& p) const { return p.bounds; }
+
+RECT Playground::areaOf(const Placed& p) const {
+    const RECT b = boundsOf(p);
+    return {b.left - 60, b.top, b.right + 60, b.bottom + labelGap + 16};
+}
 
 // The canvases are refilled with the window's colour before each redraw, so what a control
 // leaves unpainted shows the window behind it.
@@ -209,7 +222,8 @@ void Playground::paint(HDC dc, const RECT& area) {
     for (Placed& p : placed_) {
         const RECT b = boundsOf(p);
         RECT label = {b.left - 60, b.bottom + labelGap, b.right + 60, b.bottom + labelGap + 16};
-        const std::string text = p.control ? p.slot->className : std::string(p.slot->className) + ": not built";
+        std::string text = p.control ? p.slot->className : std::string(p.slot->className) + ": not built";
+        if (&p == selected_) text = "[" + text + "]";
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
         RECT overlap;
         if (!p.control || !IntersectRect(&overlap, &b, &area)) continue;
@@ -248,6 +262,7 @@ void Playground::afterCallback(Placed* p) {
         InvalidateRect(window_, &b, TRUE);
     }
     showSwitchStates();
+    if (callbacks_ == 0) showProperties();
 }
 
 void Playground::drainHostLog() {
@@ -255,9 +270,18 @@ void Playground::drainHostLog() {
         if (call.kind == CallKind::event) {
             const std::string args = spaced(call.args);
             const size_t space = args.find(' ');
+            const std::string answer = eventAnswer(args.substr(0, space), call.name);
             log_.entry("event " + args.substr(0, space) + " " + call.name +
-                           (space == std::string::npos ? "" : args.substr(space)),
-                       readableEvent(args, call.name));
+                           (space == std::string::npos ? "" : args.substr(space)) +
+                           (answer.empty() ? "" : " answer " + answer),
+                       readableEvent(args, call.name) + (answer.empty() ? "" : ", the handler answered " + answer));
+        } else if (call.kind == CallKind::hostRoutine && call.name == "GetEventInstance") {
+            // An event without a handler shows only as the plug-in's question.
+            const size_t comma = call.args.find(", ");
+            if (comma == std::string::npos) continue;
+            const std::string label = call.args.substr(0, comma), event = call.args.substr(comma + 2);
+            if (eventAnswer(label, event) == "none")
+                log_.entry("event " + label + " " + event + " no-handler", label + " raised " + event + ": no handler");
         } else if (call.kind == CallKind::receiver) {
             log_.entry("PerformAction " + call.args, "PerformAction on the action receiver \"" + call.args + "\"");
         }
@@ -279,6 +303,7 @@ DWORD Playground::feedClock() {
 void Playground::press(int x, int y) {
     const DWORD now = feedClock();
     Placed* p = hit(x, y);
+    if (p && p != selected_) select(p);
     if (!p || !p->control->hasSlot(bkhost::slotMouseDown)) return;
     const bool bevelButton = !strcmp(p->slot->className, "BevelButton");
     log_.entry("press " + p->control->label() + " " + std::to_string(x) + " " + std::to_string(y) + " at " +
@@ -374,6 +399,10 @@ void Playground::logOpenMenuOnce() {
     }
 }
 
+void Playground::close() {
+    if (window_) DestroyWindow(window_);
+}
+
 bool Playground::screenshot(const std::string& path) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -440,6 +469,13 @@ LRESULT Playground::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_MOUSEMOVE:
         if (tracking_) drag(pointX(lParam), pointY(lParam));
+        if (moving_) keepMoving(pointX(lParam), pointY(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        startMoving(pointX(lParam), pointY(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        stopMoving(pointX(lParam), pointY(lParam));
         return 0;
     case WM_LBUTTONUP:
         release(pointX(lParam), pointY(lParam));
@@ -474,7 +510,10 @@ LRESULT Playground::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) flipSwitch(LOWORD(wParam));
+        if (LOWORD(wParam) >= firstWorkbenchId)
+            workbenchCommand(LOWORD(wParam), HIWORD(wParam));
+        else if (HIWORD(wParam) == BN_CLICKED)
+            flipSwitch(LOWORD(wParam));
         return 0;
     case playgroundDumpMessage:
         return dumpClientArea(options_.dumpPath) ? 1 : 0;

@@ -236,7 +236,9 @@ std::string basicReference(Host& host) {
            "The classes that bevelkit adds to the environment's control palette, in palette order. Defaults are "
            "the values of a freshly placed control. Enumerated properties take the numbers listed; the "
            "environment shows its own names for them. Each class shows its looks as the built DLL draws them, each "
-           "pixel enlarged three times, and ends with short BASIC examples.\n\n"
+           "pixel enlarged three times, and ends with short BASIC examples. To try every property, method and "
+           "event of a class before writing code, and get the BASIC for what you did, use the playground's "
+           "workbench: [Trying the controls first](user-guide.md#trying-the-controls-first) in the user guide.\n\n"
            "| Class | Default size | Properties | Methods | Events |\n|---|---|---|---|---|\n";
     for (const ClassInfo& info : classes)
         out << "| [" << info.name << "](#" << anchor(info.name) << ") | " << info.defaultWidth << " x "

@@ -95,6 +95,8 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+bool loadScreenshot(const std::string& pngPath, Screenshot& shot) { return loadPng(pngPath, shot); }
+
 COLORREF Screenshot::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;

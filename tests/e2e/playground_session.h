@@ -61,6 +61,7 @@ private:
 };
 
 std::vector<std::string> words(const std::string& line);
+bool loadScreenshot(const std::string& pngPath, Screenshot& shot);
 
 // A playground started with --screenshot, from its start to its end.
 struct ScreenshotRun {
