@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "looks/sample_picture.h"
+#include "platform/memory_bitmap.h"
 #include "tools/playground.h"
 #include "tools/playground_readable.h"
 #include "tools/png_file.h"
@@ -423,34 +423,21 @@ bool Playground::dumpClientArea(const std::string& path) {
     GetClientRect(window_, &client);
     const int width = client.right, height = client.bottom;
     HDC windowDC = GetDC(window_);
-    HDC memory = CreateCompatibleDC(windowDC);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bkplatform::MemoryBitmap copy = bkplatform::makeMemoryBitmap(width, height);
     bool written = false;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
+    if (copy.valid()) {
+        BitBlt(copy.dc, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
         GdiFlush();
         std::vector<uint8_t> rgb;
         rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
         for (int i = 0; i < width * height; ++i) {
-            rgb.push_back(static_cast<uint8_t>(pixels[i] >> 16));
-            rgb.push_back(static_cast<uint8_t>(pixels[i] >> 8));
-            rgb.push_back(static_cast<uint8_t>(pixels[i]));
+            rgb.push_back(static_cast<uint8_t>(copy.bits[i] >> 16));
+            rgb.push_back(static_cast<uint8_t>(copy.bits[i] >> 8));
+            rgb.push_back(static_cast<uint8_t>(copy.bits[i]));
         }
         written = writePng(path, width, height, rgb);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
     }
-    DeleteDC(memory);
+    bkplatform::freeMemoryBitmap(copy);
     ReleaseDC(window_, windowDC);
     return written;
 }
