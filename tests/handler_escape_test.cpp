@@ -153,8 +153,9 @@ protected:
     // checks run deeper than this level's escape and less deep than the next level's, so each of
     // their calls lies below every call that never returned.
     __attribute__((noinline)) void escapeAndRecurse(int level, int levels, std::vector<std::string>& wrong) {
-        volatile char frame[4096];
+        char frame[4096];
         frame[0] = static_cast<char>(level);
+        __asm__ volatile("" : : "r"(frame) : "memory");  // the frame's size is what it is for
         if (!escapeOnce()) wrong.push_back("level " + std::to_string(level) + ": the handler never ran");
         checkDeeper(level, wrong);
         if (level + 1 < levels) {
@@ -169,8 +170,9 @@ protected:
     }
 
     __attribute__((noinline)) void checkDeeper(int level, std::vector<std::string>& wrong) {
-        volatile char frame[2048];
+        char frame[2048];
         frame[0] = 0;
+        __asm__ volatile("" : : "r"(frame) : "memory");
         const PressResult another = pressDestroying(false);
         if (!another.answer || !another.drewAfterDestroy)
             wrong.push_back("level " + std::to_string(level) + ": the stepper stopped after another was destroyed");

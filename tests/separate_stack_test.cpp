@@ -31,9 +31,10 @@ class SideStack {
 public:
     explicit SideStack(std::function<void()> body) : body_(std::move(body)) {
 #if defined(_WIN32)
+        // Every row converts the thread and converts it back, so it is no fiber yet; should the
+        // conversion fail, ready() says so.
         threadFiber_ = ConvertThreadToFiber(nullptr);
         converted_ = threadFiber_ != nullptr;
-        if (!converted_) threadFiber_ = GetCurrentFiber();  // the thread already was a fiber
         fiber_ = CreateFiber(stackBytes, &SideStack::fiberMain, this);
 #else
         stack_.resize(stackBytes);

@@ -151,14 +151,17 @@ TEST(WorkbenchValues, EveryPropertyWrittenThroughItsEditorReadsBackThroughTheHos
                     EXPECT_EQ(bench.shownValue(*c, editor), bktools::basicLiteral(editor, value));
                 if (!editor.info.hasGetter()) {
                     const int32_t at = editor.info.param;
-                    if (editor.kind == EditorKind::checkBox)
+                    if (editor.kind == EditorKind::checkBox) {
                         EXPECT_EQ(c->readByte(at), 1);
-                    else if (editor.kind == EditorKind::picture)
+                    } else if (editor.kind == EditorKind::picture) {
                         EXPECT_EQ(c->readWord(at), bench.samplePicture(1));
-                    else if (editor.kind != EditorKind::text)
+                    } else if (editor.kind != EditorKind::text) {
                         EXPECT_EQ(c->readInt32(at), value.number);
+                    }
                 }
-                if (!editor.info.hasSetter()) EXPECT_EQ(c->invalidations(), before) << "no routine ran, so nothing asked";
+                if (!editor.info.hasSetter()) {
+                    EXPECT_EQ(c->invalidations(), before) << "no routine ran, so nothing asked";
+                }
                 host.destroy(c);
             }
     }
