@@ -36,6 +36,7 @@
 
 #include "bench/host_calls.h"
 #include "bench/looks.h"
+#include "tools/command_line.h"
 
 namespace {
 
@@ -114,7 +115,12 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    const int passes = argc > 1 ? atoi(argv[1]) : 10;
+    int passes = 10;
+    if (argc > 1 && (!bkcli::CommandLine::readInteger(argv[1], &passes).empty() || passes < 1)) {
+        fprintf(stderr, "bk_bench_passes: PASSES needs a whole number of at least 1, not '%s'\n"
+                        "usage: bk_bench_passes [--calls|--host-calls] [PASSES [FILTER]]\n", argv[1]);
+        return 2;
+    }
     const std::string filter = argc > 2 ? argv[2] : "";
     std::unique_ptr<bkhost::Host> host = callsMode ? makeLoggingHost() : bkbench::makeLeanHost();
     if (!host->pluginLoaded()) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "tools/command_line.h"
 #include "tools/gallery_looks.h"
 #include "tools/gallery_page.h"
 
@@ -144,9 +145,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string output = argv[1];
-    const int scale = argc >= 3 ? atoi(argv[2]) : 3;
+    int scale = 3;
+    if (argc >= 3 && !bkcli::CommandLine::readInteger(argv[2], &scale).empty()) scale = 0;
     if (scale < 1 || scale > 8) {
-        fprintf(stderr, "bk_gallery: the scale must be 1 to 8\n");
+        fprintf(stderr, "bk_gallery: the scale must be a whole number from 1 to 8, not '%s'\n", argv[2]);
         return 2;
     }
 
