@@ -145,10 +145,17 @@ struct Replica {
                 return ::testing::AssertionFailure() << name << "=" << typed << ": " << error;
             bench.setProperty(*c, *editor, value);
         }
+        // An animated control (the chasing arrows) shows whichever frame its idle calls have
+        // reached: the shot must be one of the frames the next idle calls draw.
         auto result = sameAs(shot, *c, b);
+        for (int frame = 1; frame < animationFrames && !result; ++frame) {
+            c->idle();
+            if (sameAs(shot, *c, b)) result = ::testing::AssertionSuccess();
+        }
         host.destroy(c);
         return result;
     }
+    static constexpr int animationFrames = 8;
     // The control drawn here as the playground draws it: on the window's colour.
     static ::testing::AssertionResult sameAs(const Screenshot& shot, bkhost::Control& c, const RECT& b) {
         HDC dc = c.canvasDC();
@@ -228,7 +235,7 @@ TEST_F(WorkbenchEndToEnd, EveryPropertyOfEveryClassChangesThroughItsEditorAndDra
         ASSERT_GE(act(atCentre(windows["repaint"]) + " click 1", "repaint " + label), 0);
         Screenshot shot;
         ASSERT_TRUE(session.dump(shot));
-        if (session.lines().empty() || className == "ChasingArrows") continue;  // animated: its frame moves on
+        if (session.lines().empty()) continue;
         RECT bounds = session.control(label);
         EXPECT_TRUE(replica.sameAs(shot, className, bounds, settings));
     }
