@@ -402,7 +402,9 @@ TEST_F(NestedPresses, APressWithoutARecordStopsAtAnyDestroyAndTheOthersGoOn) {
         std::vector<std::string> after;
         for (size_t i = destroyedAt; i < returnedAt; ++i) after.push_back(host->log()[i].text());
         EXPECT_EQ(after, std::vector<std::string>{});
-        if (!row.destroysItself) EXPECT_EQ(unrecorded->readInt32(pressedPartOffset), 0);
+        if (!row.destroysItself) {
+            EXPECT_EQ(unrecorded->readInt32(pressedPartOffset), 0);
+        }
 
         ASSERT_TRUE(laterVictim->destroyed()) << "the further press never ran its handler";
         EXPECT_EQ(blocksDuringLater, blocksBeforeLater + 1) << "the further press took no block";
