@@ -355,6 +355,67 @@ TEST_F(NestedPresses, TheInnermostStepperDestroyedByItsOwnUpAnswersFalse) {
     }
 }
 
+// Once the library's records are all in use and the heap refuses a block, a press has no record
+// of its own: any control destroyed during its Up handler then stops it as if its own had been,
+// answering false and touching nothing more. The presses around it, which have records, go on,
+// and once the heap gives blocks again a further press gets a record from it.
+TEST_F(NestedPresses, APressWithoutARecordStopsAtAnyDestroyAndTheOthersGoOn) {
+    struct Row {
+        const char* name;
+        bool destroysItself;
+    };
+    for (const Row row : {Row{"AnotherDestroyed", false}, Row{"ItselfDestroyed", true}}) {
+        SCOPED_TRACE(row.name);
+        Control* unrelated = host->place("BevelButton", 150, 90, 210, 112);
+        Control* unrecorded = host->place("LittleArrows", left, top, left + 13, top + 23);
+        Control* later = host->place("LittleArrows", left, top, left + 13, top + 23);
+        Control* laterVictim = host->place("BevelButton", 150, 120, 210, 142);
+        Control* victim = row.destroysItself ? unrecorded : unrelated;
+        size_t destroyedAt = 0, returnedAt = 0;
+        unrecorded->setHandler("Up", {0, [&] {
+                                          host->destroy(victim);
+                                          destroyedAt = host->log().size();
+                                      }});
+        int32_t blocksBeforeLater = -1, blocksDuringLater = -1;
+        later->setHandler("Up", {0, [&] {
+                                     blocksDuringLater = host->liveAllocations();
+                                     host->destroy(laterVictim);
+                                 }});
+
+        const int32_t blocksBefore = host->liveAllocations();
+        int32_t blocksAtInnermost = -1;
+        bool unrecordedAnswer = true, laterAnswer = false;
+        const std::vector<std::string> wrong = nestPresses(64, [&](Control*) {
+            blocksAtInnermost = host->liveAllocations();
+            host->failAllocationsAfter(0);
+            unrecordedAnswer = unrecorded->mouseDown(upperX, upperY);
+            returnedAt = host->log().size();
+            host->failAllocationsAfter(-1);
+            blocksBeforeLater = host->liveAllocations();
+            laterAnswer = later->mouseDown(upperX, upperY);
+        });
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+        ASSERT_EQ(blocksAtInnermost, blocksBefore) << "the 64 presses took a block from the heap";
+
+        ASSERT_TRUE(victim->destroyed()) << "the 65th press never ran its handler";
+        EXPECT_FALSE(unrecordedAnswer);
+        std::vector<std::string> after;
+        for (size_t i = destroyedAt; i < returnedAt; ++i) after.push_back(host->log()[i].text());
+        EXPECT_EQ(after, std::vector<std::string>{});
+        if (!row.destroysItself) {
+            EXPECT_EQ(unrecorded->readInt32(pressedPartOffset), 0);
+        }
+
+        ASSERT_TRUE(laterVictim->destroyed()) << "the further press never ran its handler";
+        EXPECT_EQ(blocksDuringLater, blocksBeforeLater + 1) << "the further press took no block";
+        EXPECT_TRUE(laterAnswer);
+        EXPECT_EQ(later->readInt32(pressedPartOffset), 1);
+        EXPECT_EQ(later->pixel(left + 1, top + 1), sysColour(COLOR_BTNSHADOW));
+        EXPECT_TRUE(noProblems(*host));
+        host->destroyAll();
+    }
+}
+
 // A menu button pressed at depth 33, whose menu loop destroys an unrelated button before it
 // answers row 1: the row is taken, Action raised, the button released.
 TEST_F(NestedPresses, AMenuButtonDeepInsideCompletesItsPressAfterAnotherIsDestroyed) {
