@@ -168,7 +168,7 @@ void BK_CDECL mouseUp(ControlInstance instance, int32_t, int32_t) {
     data->pressed = 0;
     // Invalidated before Action, so the handler already sees the new Value and a pending redraw.
     KOVAInvalidateControl(instance);
-    raiseEvent(instance, actionEvent);  // last: the handler may have the triangle destroyed
+    raiseLastEvent(instance, actionEvent);  // the handler may have the triangle destroyed
 }
 
 // The host reads Value directly but writes it through here, so the triangle is redrawn.

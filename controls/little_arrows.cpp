@@ -251,7 +251,7 @@ void BK_CDECL mouseDrag(ControlInstance instance, int32_t x, int32_t y) {
     if (repeatGapOver(lastRepeat, data->pressTime)) {
         // Stored whether or not the BASIC program handles the event.
         lastRepeat = GetTickCount();
-        raiseEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // last: the control may be gone
+        raiseLastEvent(instance, data->pressedPart == upperPart ? upEvent : downEvent);  // the control may go
     }
 }
 

@@ -58,6 +58,8 @@ Fn routine(Routine which) {
     return reinterpret_cast<Fn>(hostRoutineEntries[which]);
 }
 
+using EventHandlerRoutine = void(BK_CDECL*)(ControlInstance);
+
 }  // namespace
 
 void setHostResolver(HostResolver r) { resolver = r; }
@@ -193,12 +195,15 @@ void KOVASetAccelerator(ControlInstance instance, HostString caption) {
 }
 
 bool raiseEvent(ControlInstance instance, const EventDefinition* event) {
-    using Handler = void(BK_CDECL*)(ControlInstance);
-    auto handler = reinterpret_cast<Handler>(GetEventInstance(instance, event));
+    auto handler = reinterpret_cast<EventHandlerRoutine>(GetEventInstance(instance, event));
     if (!handler) return true;
     DispatchGuard guard(instance);
     handler(instance);
     return !guard.controlDestroyed();
+}
+
+void raiseLastEvent(ControlInstance instance, const EventDefinition* event) {
+    if (auto handler = reinterpret_cast<EventHandlerRoutine>(GetEventInstance(instance, event))) handler(instance);
 }
 
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y) {

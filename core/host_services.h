@@ -48,6 +48,9 @@ void declarePluginVersion(int32_t version);
 // handler may have the host destroy the control (see DispatchGuard).
 // False when the control was destroyed while the handler ran: the caller returns at once.
 bool raiseEvent(ControlInstance instance, const EventDefinition* event);
+// For a caller that touches nothing of the control after the event: no guard is kept, so a
+// handler that never returns leaves the library nothing to hold.
+void raiseLastEvent(ControlInstance instance, const EventDefinition* event);
 // The handler's answer, unchanged, even when the handler had the control destroyed: the caller
 // returns it at once and touches nothing of the control.
 bool raiseMouseEvent(ControlInstance instance, const EventDefinition* event, int32_t x, int32_t y);

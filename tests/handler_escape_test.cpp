@@ -232,6 +232,39 @@ TEST_P(HandlerEscape, EscapesFromARecursingRuntimeLeaveNoWrongAnswerAtAnyLevel) 
 INSTANTIATE_TEST_SUITE_P(Routes, HandlerEscape, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// An event raised last, after which the plug-in touches nothing of its control, leaves nothing
+// behind when its handler escapes: 70 disclosure triangles (a class without a destruct), each
+// at an address of its own, each leaving its Action handler with a longjmp and then destroyed.
+// The library is a fresh copy, so its heap blocks are the triangles' doing alone.
+class EscapedLastEvents : public HostTest {
+protected:
+    HostOptions hostOptions() const override {
+        HostOptions options;
+        options.freshCopy = true;
+        return options;
+    }
+};
+
+TEST_F(EscapedLastEvents, LeaveTheLibraryNoBlockAndNoRecordBehind) {
+    for (int i = 0; i < 70; ++i) {
+        Control* triangle = host->place("DisclosureTriangle", left, top, left + 13, top + 13);
+        triangle->setHandler("Action", {0, [] { longjmp(escapePoint, 1); }});
+        const auto mouseDown = reinterpret_cast<MouseDownSlot>(triangle->classInfo().slots[slotMouseDown]);
+        const auto mouseUp = reinterpret_cast<MouseSlot>(triangle->classInfo().slots[slotMouseUp]);
+        volatile bool escaped = false;
+        if (setjmp(escapePoint) == 0) {
+            mouseDown(triangle->instance(), left + 2, top + 2);
+            mouseUp(triangle->instance(), left + 2, top + 2);
+        } else {
+            escaped = true;
+        }
+        ASSERT_TRUE(escaped) << "triangle " << i << ": the handler never ran";
+        host->destroy(triangle);
+    }
+    EXPECT_EQ(host->liveAllocations(), 0) << "heap blocks the plug-in still holds";
+    EXPECT_TRUE(noProblems(*host));
+}
+
 // A receiver walk that escapes never steps off the receiver it stood on, and its guard never
 // lets go of the button. After 65,535 of them through one receiver, the next press's Action
 // handler presses the button again (its walk notifies the receiver) and then a stepper that

@@ -70,7 +70,7 @@ bool BK_CDECL mouseDown(ControlInstance instance, int32_t, int32_t) {
     drawNow(instance, data, bounds);
     if (chosen >= firstMenuItemId) {
         data->menuValue = static_cast<int16_t>((chosen - firstMenuItemId) & 0xFFFF);
-        raiseEvent(instance, &bevelButtonActionEvent);
+        raiseLastEvent(instance, &bevelButtonActionEvent);
     }
     return false;  // the press ended with the menu: no drag or release follows
 }
