@@ -113,8 +113,10 @@ std::optional<Measures> measuresOf(const Look& look, const Picture& picture) {
 
 }  // namespace
 
-std::unique_ptr<Host> makeLeanHost() {
-    std::unique_ptr<Host> host(new Host(bkhost::HostOptions::lean()));
+std::unique_ptr<Host> makeLeanHost(bool keepCallLog) {
+    bkhost::HostOptions options = bkhost::HostOptions::lean();
+    options.recordCalls = keepCallLog;
+    std::unique_ptr<Host> host(new Host(options));
     host->setDefaultFont(std::string(defaultFont));
     host->setDefaultCaption(std::string(defaultCaption));
     host->setSpecialBackground(specialBackground);
