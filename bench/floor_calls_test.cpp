@@ -52,6 +52,22 @@ void sharedBrush(HDC dc) {
     DeleteObject(brush);
 }
 
+void twoBrushesEachFilling(HDC dc) {
+    HBRUSH first = CreateSolidBrush(RGB(1, 2, 3)), second = CreateSolidBrush(RGB(1, 2, 3));
+    fill(dc, first, 0);
+    fill(dc, second, 4);
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
+void twoBrushesOneFillingTwice(HDC dc) {
+    HBRUSH first = CreateSolidBrush(RGB(1, 2, 3)), second = CreateSolidBrush(RGB(1, 2, 3));
+    fill(dc, first, 0);
+    fill(dc, first, 4);
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
 void fillThenFrame(HDC dc) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     fill(dc, brush, 0);
@@ -85,6 +101,8 @@ TEST(FloorCalls, ObjectsAreComparedByRoleAndEveryExtraCallIsNamed) {
         {"the same pass again, with other handles", brushPerFill, brushPerFill, nullptr},
         {"the same calls in another order", fillThenFrame, frameThenFill, nullptr},
         {"one brush shared where the pass makes two", brushPerFill, sharedBrush, "CreateSolidBrush"},
+        {"two alike brushes made, one of them filling twice", twoBrushesEachFilling, twoBrushesOneFillingTwice,
+         "no. 2"},
         {"a floor with one call less", fillThenFrame, fillOnly, "FrameRect"},
         {"a floor with one call more", fillOnly, fillThenFrame, "FrameRect"},
     };

@@ -33,10 +33,14 @@ const PeerName blit = {"BitBlt of a pre-drawn frame", true};
 const PeerName sunkenWell = {"DrawEdge(EDGE_SUNKEN), FillRect and the picture", false};
 const PeerName buttonFrame = {"DrawFrameControl(DFC_BUTTON) and DrawTextA", false};
 
+const PeerName cachedIcon = {"DrawIconEx of a cached icon", true};
+
 struct Measures {
     FloorMaker floor;
     PeerMaker peer;
     PeerName peerName;
+    PeerMaker secondPeer = nullptr;  // a second way the system paints the figure, where there is one
+    PeerName secondPeerName = {};
 };
 
 // A look's floors and peer, read from what the catalogue says the look is; none for a class
@@ -100,7 +104,8 @@ std::optional<Measures> measuresOf(const Look& look, const Picture& picture) {
         const int frame = look.reach == Reach::idleCalls ? look.idleCalls % 8 : 0;
         const COLORREF background = specialBackground;
         return Measures{plain([=](Bounds b, bool p) { return chasingArrowsFloor(b, frame, background, p); }),
-                        BK_PEER(blitPeer(b, chasingArrowsFloor(b, frame, background))), blit};
+                        BK_PEER(blitPeer(b, chasingArrowsFloor(b, frame, background))), blit,
+                        BK_PEER(iconPeer(b, chasingArrowsFloor(b, frame, background))), cachedIcon};
     }
     if (cls == "ImageWell") {
         const Picture shown = look.pictureProperty ? picture : nullptr;
@@ -113,8 +118,10 @@ std::optional<Measures> measuresOf(const Look& look, const Picture& picture) {
 
 }  // namespace
 
-std::unique_ptr<Host> makeLeanHost() {
-    std::unique_ptr<Host> host(new Host(bkhost::HostOptions::lean()));
+std::unique_ptr<Host> makeLeanHost(bool keepCallLog) {
+    bkhost::HostOptions options = bkhost::HostOptions::lean();
+    options.recordCalls = keepCallLog;
+    std::unique_ptr<Host> host(new Host(options));
     host->setDefaultFont(std::string(defaultFont));
     host->setDefaultCaption(std::string(defaultCaption));
     host->setSpecialBackground(specialBackground);
@@ -141,14 +148,10 @@ LookTable lookTable(Host& host) {
             r.peer = m->peer;
             r.peerName = m->peerName.name;
             r.peerSamePixels = m->peerName.samePixels;
-            if (look.className == "ChasingArrows") {
-                const int frame = look.idleCalls % 8;
-                const COLORREF background = specialBackground;
-                r.secondPeer = [frame, background](Bounds b) {
-                    return iconPeer(b, chasingArrowsFloor(b, frame, background));
-                };
-                r.secondPeerName = "DrawIconEx of a cached icon";
-                r.secondPeerSamePixels = true;
+            if (m->secondPeer) {
+                r.secondPeer = m->secondPeer;
+                r.secondPeerName = m->secondPeerName.name;
+                r.secondPeerSamePixels = m->secondPeerName.samePixels;
             }
 #endif
         }

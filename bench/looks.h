@@ -44,8 +44,10 @@ LookTable lookTable(bkhost::Host& host);
 // The host every benchmark drives the plug-in through: host/'s Host in lean mode (no call log,
 // no checks after callbacks, graphics contexts reused), answering the default font and caption
 // that the bevel button's looks and floors assume, and the colour the chasing arrows' floor
-// paints behind the arrows.
-std::unique_ptr<bkhost::Host> makeLeanHost();
+// paints behind the arrows. With `keepCallLog` the host records every call as well (the host
+// routines, the events and, through the stand-in, every GDI and USER call); that changes nothing
+// the plug-in sees.
+std::unique_ptr<bkhost::Host> makeLeanHost(bool keepCallLog = false);
 constexpr const char* defaultFont = "Tahoma";
 constexpr const char* defaultCaption = "Button";
 constexpr COLORREF specialBackground = bkhost::colorRef(0x12, 0x34, 0x56);

@@ -88,17 +88,6 @@ const char* kindName(bkhost::CallKind kind) {
     return "?";
 }
 
-// The lean host with its call log kept, answering as makeLeanHost's does.
-std::unique_ptr<bkhost::Host> makeLoggingHost() {
-    bkhost::HostOptions options = bkhost::HostOptions::lean();
-    options.recordCalls = true;
-    std::unique_ptr<bkhost::Host> host(new bkhost::Host(options));
-    host->setDefaultFont(std::string(bkbench::defaultFont));
-    host->setDefaultCaption(std::string(bkbench::defaultCaption));
-    host->setSpecialBackground(bkbench::specialBackground);
-    return host;
-}
-
 void printCallsPerPass(const std::string& look, const std::vector<bkhost::CallRecord>& log, int passes) {
     std::map<std::string, int> calls;
     for (const bkhost::CallRecord& call : log) ++calls[std::string(kindName(call.kind)) + " " + call.name];
@@ -122,7 +111,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string filter = argc > 2 ? argv[2] : "";
-    std::unique_ptr<bkhost::Host> host = callsMode ? makeLoggingHost() : bkbench::makeLeanHost();
+    std::unique_ptr<bkhost::Host> host = bkbench::makeLeanHost(callsMode);
     if (!host->pluginLoaded()) {
         fprintf(stderr, "bk_bench_passes: %s\n", host->loadError().c_str());
         return 1;

@@ -3,6 +3,7 @@
 #include "bench/peer.h"
 
 #include <string>
+#include <vector>
 
 namespace bkbench {
 namespace {
@@ -191,6 +192,14 @@ public:
             format_ = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
         }
         OffsetRect(&text_, shift, shift);
+        embossed_ = text_;
+        OffsetRect(&embossed_, 1, 1);
+        RECT ring = frame_;
+        InflateRect(&ring, -2, -2);
+        for (int k = 0; k < extraRings_; ++k) {
+            rings_.push_back(ring);
+            InflateRect(&ring, -1, -1);
+        }
         const int right = b.right - inset, bottom = b.bottom - inset;
         arrow_[0] = {right - 9, bottom - 5};
         arrow_[1] = {right - 1, bottom - 5};
@@ -200,12 +209,7 @@ public:
     void paint(HDC dc) const override {
         RECT frame = frame_, text = text_;
         DrawFrameControl(dc, &frame, DFC_BUTTON, state_);
-        RECT ring = frame_;
-        InflateRect(&ring, -2, -2);
-        for (int k = 0; k < extraRings_; ++k) {
-            DrawEdge(dc, &ring, sunken_ ? BDR_SUNKENINNER : BDR_RAISEDINNER, BF_RECT);
-            InflateRect(&ring, -1, -1);
-        }
+        for (RECT ring : rings_) DrawEdge(dc, &ring, sunken_ ? BDR_SUNKENINNER : BDR_RAISEDINNER, BF_RECT);
         if (icon_) icon_->paint(dc, iconLeft_, iconTop_);
         HGDIOBJ previousFont = SelectObject(dc, font_);
         const int previousMode = SetBkMode(dc, TRANSPARENT);
@@ -215,9 +219,8 @@ public:
             previousColour = SetTextColor(dc, textColour_);
         } else {
             previousColour = SetTextColor(dc, highlightColour_);
-            RECT moved = text;
-            OffsetRect(&moved, 1, 1);
-            DrawTextA(dc, caption_.c_str(), length, &moved, format_);
+            RECT embossed = embossed_;
+            DrawTextA(dc, caption_.c_str(), length, &embossed, format_);
             SetTextColor(dc, shadowColour_);
         }
         DrawTextA(dc, caption_.c_str(), length, &text, format_);
@@ -232,7 +235,8 @@ public:
     }
 
 private:
-    RECT frame_, text_;
+    RECT frame_, text_, embossed_;
+    std::vector<RECT> rings_;  // the inner edges beyond the frame control's own, worked out once
     std::string caption_;
     std::shared_ptr<const FloorPicture> icon_;
     UINT state_;

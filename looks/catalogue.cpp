@@ -133,9 +133,9 @@ const std::vector<Look>& catalogue() {
     return *looks;
 }
 
-std::vector<std::string> catalogueClasses() {
+std::vector<std::string> catalogueClasses(const std::vector<Look>& looks) {
     std::vector<std::string> classes;
-    for (const Look& look : catalogue()) {
+    for (const Look& look : looks) {
         bool listed = false;
         for (const std::string& name : classes) listed = listed || name == look.className;
         if (!listed) classes.push_back(look.className);
@@ -162,9 +162,9 @@ void reach(Host& host, Control& control, const Look& look, Word picture) {
     }
 }
 
-std::vector<std::string> mismatchesWithRecords(const Host& host) {
+std::vector<std::string> mismatchesWithRecords(const Host& host, const std::vector<Look>& looks) {
     std::vector<std::string> found;
-    const std::vector<std::string> registered = host.registeredClassNames(), listed = catalogueClasses();
+    const std::vector<std::string> registered = host.registeredClassNames(), listed = catalogueClasses(looks);
     auto contains = [](const std::vector<std::string>& names, const std::string& name) {
         for (const std::string& n : names)
             if (n == name) return true;
@@ -174,7 +174,7 @@ std::vector<std::string> mismatchesWithRecords(const Host& host) {
         if (!contains(listed, name)) found.push_back(name + ": registered, but the catalogue has no look of it");
     for (const std::string& name : listed)
         if (!contains(registered, name)) found.push_back(name + ": in the catalogue, but not registered");
-    for (const Look& look : catalogue()) {
+    for (const Look& look : looks) {
         if (!contains(registered, look.className)) continue;
         const bkhost::ClassInfo info = host.classInfo(look.className);
         std::vector<const char*> properties;

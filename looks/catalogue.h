@@ -45,16 +45,16 @@ struct Look {
 // Every look, the classes in the DLL's registration order.
 const std::vector<Look>& catalogue();
 
-// The catalogue's classes, in its order, each once.
-std::vector<std::string> catalogueClasses();
+// The classes of `looks`, in their order, each once.
+std::vector<std::string> catalogueClasses(const std::vector<Look>& looks = catalogue());
 
 // Brings a control placed with the look's size into the look. `picture` is what a picture
 // property is given (the control takes its own reference); 0 when the look needs none.
 void reach(bkhost::Host& host, bkhost::Control& control, const Look& look, bkhost::Word picture);
 
-// The catalogue against the classes the DLL registers (read from its records through the host):
-// one line per class registered without looks and per catalogue class not registered, and per
-// look setting a property its class does not declare. Empty when they agree.
-std::vector<std::string> mismatchesWithRecords(const bkhost::Host& host);
+// The catalogue (or other `looks`) against the classes the DLL registers (read from its records
+// through the host): one line per class registered without looks and per catalogue class not
+// registered, and per look setting a property its class does not declare. Empty when they agree.
+std::vector<std::string> mismatchesWithRecords(const bkhost::Host& host, const std::vector<Look>& looks = catalogue());
 
 }  // namespace bklooks

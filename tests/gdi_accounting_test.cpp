@@ -157,13 +157,13 @@ std::vector<Look> trackedLooks() {
 }
 
 // Every look of the catalogue, placed at a negative origin (the combinations sit at positive
-// ones), then the combinations. A catalogue class the DLL does not register fails the tests
-// that place it.
+// ones, some under the same names, so the catalogue's say whose they are), then the
+// combinations. A catalogue class the DLL does not register fails the tests that place it.
 std::vector<Look> everyLook() {
     constexpr int left = -7, top = -5;
     std::vector<Look> all;
     for (const bklooks::Look& look : bklooks::catalogue())
-        all.push_back({look.name, look.className, left, top, left + look.width, top + look.height,
+        all.push_back({"catalogue's " + look.name, look.className, left, top, left + look.width, top + look.height,
                        [look](Host& host, Control& c, std::vector<Word>& objects) {
                            Word picture = 0;
                            if (look.pictureProperty) {
