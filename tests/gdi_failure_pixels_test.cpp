@@ -305,16 +305,7 @@ TEST(GdiFailureWithoutAHostClip, IconAndCaptionStayInTheFace) {
                     failed = failing.failedReads();
                 }
                 EXPECT_EQ(failed, 1) << "the failure planned was not met once";
-                const bkhost::CanvasPixels drawn = button->pixels();
-                int inside = 0, beyond = 0;
-                for (int y = 0; y < drawn.height; ++y)
-                    for (int x = 0; x < drawn.width; ++x) {
-                        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(drawn.width) + static_cast<size_t>(x);
-                        if (drawn.pixels[i] == clean.pixels[i]) continue;
-                        ++(x < 60 && y < 22 ? inside : beyond);
-                    }
-                EXPECT_EQ(inside, 0) << "pixels differing from a clean pass inside the bounds";
-                EXPECT_EQ(beyond, 0) << "pixels differing from a clean pass beyond the bounds";
+                EXPECT_TRUE(bkhost::testing::sameCanvas("the pass against a clean one", button->pixels(), clean));
                 host.destroyAll();
                 EXPECT_TRUE(bkhost::testing::noProblems(host)) << "the clip or another setting did not come back";
             }

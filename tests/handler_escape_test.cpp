@@ -271,7 +271,7 @@ TEST_F(EscapedLastEvents, LeaveTheLibraryNoBlockAndNoRecordBehind) {
 // destroys itself; the outer walk's receiver then removes itself. The outer press goes on, and
 // the receiver's entry is not freed under the walk. A fresh library, so that the button's and
 // the stepper's calls are the only ones the library knows.
-class EscapedReceiverWalks : public HostTest {
+class ManyEscapes : public HostTest {
 protected:
     HostOptions hostOptions() const override {
         HostOptions options;
@@ -280,6 +280,8 @@ protected:
         return options;
     }
 };
+
+class EscapedReceiverWalks : public ManyEscapes {};
 
 TEST_F(EscapedReceiverWalks, AfterTheirCountsTopOutTheNextPressGoesOnAndTheReceiverLeavesSafely) {
     Control* button = host->place("BevelButton", left, top, left + 60, top + 22);
@@ -337,6 +339,45 @@ TEST_F(EscapedReceiverWalks, AfterTheirCountsTopOutTheNextPressGoesOnAndTheRecei
     host->destroy(button);
     EXPECT_TRUE(noProblems(*host));
     host->release(receiver);
+}
+
+// A stepper press whose Up handler escapes never lets go of the stepper: after 65,535 of them,
+// the next press's Up presses the same stepper again, which lets go of it once, and then a
+// second stepper that destroys itself. The outer press goes on and answers true. A fresh
+// library, so that the two steppers' calls are the only ones it knows.
+class EscapedStepperPresses : public ManyEscapes {};
+
+TEST_F(EscapedStepperPresses, AfterTheirCountTopsOutANestedPressLeavesTheOuterGoingOn) {
+    Control* stepper = host->place("LittleArrows", left, top, left + 13, top + 23);
+    Control* other = host->place("LittleArrows", 100, 90, 113, 113);
+    other->setHandler("Up", {0, [&] { host->destroy(other); }});
+    int escapes = 0;
+    // One pointer: the copy the host makes for each call fits the function object's own room.
+    stepper->setHandler("Up", {0, [e = &escapes] {
+                                   ++*e;
+                                   longjmp(escapePoint, 1);
+                               }});
+    const auto mouseDown = reinterpret_cast<MouseDownSlot>(stepper->classInfo().slots[slotMouseDown]);
+    const Word instance = stepper->instance();
+    for (int i = 0; i < 65535; ++i) {
+        if (setjmp(escapePoint) == 0) mouseDown(instance, pressX, pressY);
+    }
+    ASSERT_EQ(escapes, 65535);
+    ASSERT_TRUE(noProblems(*host));
+
+    bool innerAnswer = false, otherAnswer = true;
+    int ups = 0;
+    stepper->setHandler("Up", {0, [&] {
+                                   if (++ups > 1) return;  // the inner press
+                                   innerAnswer = stepper->mouseDown(pressX, pressY);
+                                   otherAnswer = other->mouseDown(104, 93);
+                               }});
+    EXPECT_TRUE(stepper->mouseDown(pressX, pressY)) << "the outer press stopped";
+    EXPECT_TRUE(innerAnswer);
+    ASSERT_TRUE(other->destroyed());
+    EXPECT_FALSE(otherAnswer);
+    stepper->mouseUp(pressX, pressY);
+    EXPECT_TRUE(noProblems(*host));
 }
 
 }  // namespace

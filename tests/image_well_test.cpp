@@ -10,7 +10,6 @@
 #include "host/testing/gdi_tally.h"
 #include "host/testing/host_testing.h"
 #include "host/testing/sketch.h"
-#include "host/testing/target.h"
 
 namespace {
 

@@ -191,6 +191,15 @@ protected:
         recordEvents(stepper);
         return stepper;
     }
+    // A stepper on a fresh copy of the library, for a case of its own: both directions' last
+    // repeats back at 0, the clock at t0, no event recorded yet.
+    Control* stepperOnAFreshLibrary() {
+        TearDown();
+        SetUp();
+        upTimes.clear();
+        downTimes.clear();
+        return placeStepper();
+    }
     void recordEvents(Control* stepper) {
         stepper->setHandler("Up", EventHandler::answering(false, 0, [this] { upTimes.push_back(now); }));
         stepper->setHandler("Down", EventHandler::answering(false, 0, [this] { downTimes.push_back(now); }));
@@ -501,11 +510,7 @@ std::vector<WrapCase> wrapCases() {
 TEST_F(LittleArrowsTest, RepeatsGoOnAcrossTheTickCountWrap) {
     for (const WrapCase& c : wrapCases()) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        upTimes.clear();
-        downTimes.clear();
-        Control* stepper = placeStepper();
+        Control* stepper = stepperOnAFreshLibrary();
         std::vector<uint32_t>& times = c.y < T + 12 ? upTimes : downTimes;
         if (c.earlierRepeat) {
             // Pressed in the 16-ms tick 26 ticks before, so a drag at earlierRepeat is due.
@@ -574,10 +579,7 @@ const EarlierClockCase earlierClockCases[] = {
 TEST_F(LittleArrowsTest, ClockEarlierThanThePressOrTheLastRepeatHoldsBack) {
     for (const EarlierClockCase& c : earlierClockCases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        upTimes.clear();
-        Control* stepper = placeStepper();
+        Control* stepper = stepperOnAFreshLibrary();
         if (c.earlierRepeat) {
             setClock(*c.earlierRepeat - *c.earlierRepeat % 16 - 26 * 16);
             ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));
@@ -617,10 +619,7 @@ TEST_F(LittleArrowsTest, ClockSetBackDuringAPressHoldsBackUntilPastTheLastRepeat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        upTimes.clear();
-        Control* stepper = placeStepper();
+        Control* stepper = stepperOnAFreshLibrary();
         ASSERT_TRUE(stepper->mouseDown(L + 6, T + 3));
         for (uint32_t ms = firstRepeat; ms + 16 <= t0 + c.held; ms += 16) dragAt(stepper, ms, L + 6, T + 3);
         const uint32_t lastRepeat = t0 + c.held;
