@@ -570,7 +570,10 @@ const EarlierClockCase earlierClockCases[] = {
     // Read from now it lies just under 2^31 ms ahead, from the press start just over 2^31 ms back.
     {"an earlier repeat 2^31 ms less 208 before the press holds back nothing", t0, t0 + 0x80000000u - 208,
      {t0 + 0x80000000u - 208 + 416}, {t0 + 0x80000000u - 208 + 416}},
-    // 2^31 ms or more before the press start reads as after it: held back until the clock wraps
+    // Exactly 2^31 ms before the press start is half the range: not after it, so it holds back nothing.
+    {"an earlier repeat exactly 2^31 ms before the press holds back nothing", t0, t0 + 0x80000000u,
+     {t0 + 0x80000000u + 416}, {t0 + 0x80000000u + 416}},
+    // More than 2^31 ms before the press start reads as after it: held back until the clock wraps
     // past that repeat.
     {"an earlier repeat 2^31 ms and 4096 before the press holds back", t0, t0 + 0x80000000u + 4096,
      {t0 + 0x80000000u + 4096 + 416, t0 + 15, t0 + 16}, {t0 + 16}},
