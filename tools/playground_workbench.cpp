@@ -119,26 +119,17 @@ const char* editorWord(EditorKind kind) {
 
 // What the statement box starts with for a method: its name and a value of each parameter's type.
 std::string statementTemplate(const bkhost::MethodInfo& method) {
-    const std::string& d = method.declaration;
-    const size_t open = d.find('('), close = d.rfind(')');
+    const Declaration declaration = parseDeclaration(method.declaration);
     std::string values;
-    if (open != std::string::npos && close != std::string::npos) {
-        const std::string inside = d.substr(open + 1, close - open - 1);
-        size_t start = 0;
-        while (start < inside.size()) {
-            size_t comma = inside.find(',', start);
-            if (comma == std::string::npos) comma = inside.size();
-            const std::string parameter = inside.substr(start, comma - start);
-            const std::string value = parameter.find("As Integer") != std::string::npos  ? "0"
-                                      : parameter.find("As String") != std::string::npos ? "\"\""
-                                      : parameter.find("As Boolean") != std::string::npos ? "True"
-                                                                                          : "receiver1";
-            values += (values.empty() ? "" : ", ") + value;
-            start = comma + 1;
-        }
+    for (const std::string& type : declaration.parameterTypes) {
+        const std::string value = type == "Integer"   ? "0"
+                                  : type == "String"  ? "\"\""
+                                  : type == "Boolean" ? "True"
+                                                      : "receiver1";
+        values += (values.empty() ? "" : ", ") + value;
     }
     if (method.assignRoutine) return method.name() + "(" + values + ") = \"\"";
-    if (d.find(") As ") != std::string::npos) return method.name() + "(" + values + ")";
+    if (!declaration.resultType.empty()) return method.name() + "(" + values + ")";
     return values.empty() ? method.name() : method.name() + " " + values;
 }
 
