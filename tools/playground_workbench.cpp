@@ -133,6 +133,15 @@ std::string statementTemplate(const bkhost::MethodInfo& method) {
     return values.empty() ? method.name() : method.name() + " " + values;
 }
 
+// Left, Top, Width or Height as typed: a 16-bit coordinate, a width or height not below 0.
+bool parsePlacement(int which, const std::string& typed, int& value) {
+    char* end = nullptr;
+    const long n = strtol(typed.c_str(), &end, 10);
+    if (typed.empty() || *end || n < -32768 || n > 32767 || (which >= 2 && n < 0)) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
 }  // namespace
 
 void Playground::createWorkbench() {
@@ -494,16 +503,13 @@ void Playground::placeFromEdits() {
     int values[4];
     for (int i = 0; i < 4; ++i) {
         const std::string typed = windowText(GetDlgItem(window_, ids[i]));
-        char* end = nullptr;
-        const long n = strtol(typed.c_str(), &end, 10);
-        if (typed.empty() || *end || n < -32768 || n > 32767 || (i >= 2 && n < 0)) {
+        if (!parsePlacement(i, typed, values[i])) {
             const std::string error = std::string(names[i]) + " takes a whole number" +
                                       (i >= 2 ? " from 0" : " from -32768") + " to 32767, not \"" + typed + "\"";
             log_.entry("refused " + selected_->control->label() + " " + error, error);
             MessageBeep(MB_ICONWARNING);
             return;
         }
-        values[i] = static_cast<int>(n);
     }
     moveTo(*selected_, values[0], values[1], values[2], values[3]);
 }
@@ -593,16 +599,13 @@ bool Playground::applySelections(std::string& error) {
             for (int i = 0; i < 4; ++i)
                 if (name == placement[i]) which = i;
             if (which >= 0) {
-                char* end = nullptr;
-                const long n = strtol(typed.c_str(), &end, 10);
-                if (typed.empty() || *end || n < -32768 || n > 32767 || (which >= 2 && n < 0)) {
-                    error = "--set " + name + "=" + typed + ": " + name + " takes a whole number";
-                    return false;
-                }
                 RECT b = boundsOf(*p);
                 int v[4] = {static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right - b.left),
                             static_cast<int>(b.bottom - b.top)};
-                v[which] = static_cast<int>(n);
+                if (!parsePlacement(which, typed, v[which])) {
+                    error = "--set " + name + "=" + typed + ": " + name + " takes a whole number";
+                    return false;
+                }
                 moveTo(*p, v[0], v[1], v[2], v[3]);
                 continue;
             }
