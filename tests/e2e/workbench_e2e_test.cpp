@@ -471,6 +471,11 @@ TEST(WorkbenchCommandLine, AnUnknownClassPropertyOrValueStopsWithAMessageNamingI
         {"--select ImageWell --set Image=cat", "cat"},
         {"--select BevelButton --set TextSize=2147483648", "2147483648"},
         {"--select Separator --set Width=wide", "Width"},
+        // Left and Top are 16-bit coordinates, Width and Height not below 0; the screenshot
+        // ends a run that wrongly takes them.
+        {"--select Separator --set Left=-32769 --screenshot x.png", "-32769"},
+        {"--select Separator --set Top=32768 --screenshot x.png", "32768"},
+        {"--select Separator --set Height=-1 --screenshot x.png", "Height=-1"},
     };
     const std::string folder = tempFolder();
     for (const Case& c : cases) {
