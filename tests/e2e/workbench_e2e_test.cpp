@@ -333,7 +333,7 @@ TEST_F(WorkbenchEndToEnd, MovedAndResizedControlsDrawAtTheirNewBoundsAndLeaveNot
     const Step steps[] = {
         {"drag", {300, 88, 380, 128}},
         {"corner", {300, 88, 340, 108}},
-        {"numbers", {420, 90, 423, 93}},
+        {"numbers", {420, 90, 424, 93}},  // not square: a width taken for the height shows
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.how);
@@ -374,7 +374,7 @@ TEST_F(WorkbenchEndToEnd, MovedAndResizedControlsDrawAtTheirNewBoundsAndLeaveNot
         now = to;
     }
     const std::vector<std::string> pane = basicPane(session.lines(), "Placard#1");
-    EXPECT_EQ(pane, (std::vector<std::string>{"Placard1.Left = 420", "Placard1.Top = 90", "Placard1.Width = 3",
+    EXPECT_EQ(pane, (std::vector<std::string>{"Placard1.Left = 420", "Placard1.Top = 90", "Placard1.Width = 4",
                                               "Placard1.Height = 3"}));
 }
 
