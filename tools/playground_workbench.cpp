@@ -119,27 +119,27 @@ const char* editorWord(EditorKind kind) {
 
 // What the statement box starts with for a method: its name and a value of each parameter's type.
 std::string statementTemplate(const bkhost::MethodInfo& method) {
-    const std::string& d = method.declaration;
-    const size_t open = d.find('('), close = d.rfind(')');
+    const Declaration declaration = parseDeclaration(method.declaration);
     std::string values;
-    if (open != std::string::npos && close != std::string::npos) {
-        const std::string inside = d.substr(open + 1, close - open - 1);
-        size_t start = 0;
-        while (start < inside.size()) {
-            size_t comma = inside.find(',', start);
-            if (comma == std::string::npos) comma = inside.size();
-            const std::string parameter = inside.substr(start, comma - start);
-            const std::string value = parameter.find("As Integer") != std::string::npos  ? "0"
-                                      : parameter.find("As String") != std::string::npos ? "\"\""
-                                      : parameter.find("As Boolean") != std::string::npos ? "True"
-                                                                                          : "receiver1";
-            values += (values.empty() ? "" : ", ") + value;
-            start = comma + 1;
-        }
+    for (const std::string& type : declaration.parameterTypes) {
+        const std::string value = type == "Integer"   ? "0"
+                                  : type == "String"  ? "\"\""
+                                  : type == "Boolean" ? "True"
+                                                      : "receiver1";
+        values += (values.empty() ? "" : ", ") + value;
     }
     if (method.assignRoutine) return method.name() + "(" + values + ") = \"\"";
-    if (d.find(") As ") != std::string::npos) return method.name() + "(" + values + ")";
+    if (!declaration.resultType.empty()) return method.name() + "(" + values + ")";
     return values.empty() ? method.name() : method.name() + " " + values;
+}
+
+// Left, Top, Width or Height as typed: a 16-bit coordinate, a width or height not below 0.
+bool parsePlacement(int which, const std::string& typed, int& value) {
+    char* end = nullptr;
+    const long n = strtol(typed.c_str(), &end, 10);
+    if (typed.empty() || *end || n < -32768 || n > 32767 || (which >= 2 && n < 0)) return false;
+    value = static_cast<int>(n);
+    return true;
 }
 
 }  // namespace
@@ -503,16 +503,13 @@ void Playground::placeFromEdits() {
     int values[4];
     for (int i = 0; i < 4; ++i) {
         const std::string typed = windowText(GetDlgItem(window_, ids[i]));
-        char* end = nullptr;
-        const long n = strtol(typed.c_str(), &end, 10);
-        if (typed.empty() || *end || n < -32768 || n > 32767 || (i >= 2 && n < 0)) {
+        if (!parsePlacement(i, typed, values[i])) {
             const std::string error = std::string(names[i]) + " takes a whole number" +
                                       (i >= 2 ? " from 0" : " from -32768") + " to 32767, not \"" + typed + "\"";
             log_.entry("refused " + selected_->control->label() + " " + error, error);
             MessageBeep(MB_ICONWARNING);
             return;
         }
-        values[i] = static_cast<int>(n);
     }
     moveTo(*selected_, values[0], values[1], values[2], values[3]);
 }
@@ -602,16 +599,13 @@ bool Playground::applySelections(std::string& error) {
             for (int i = 0; i < 4; ++i)
                 if (name == placement[i]) which = i;
             if (which >= 0) {
-                char* end = nullptr;
-                const long n = strtol(typed.c_str(), &end, 10);
-                if (typed.empty() || *end || n < -32768 || n > 32767 || (which >= 2 && n < 0)) {
-                    error = "--set " + name + "=" + typed + ": " + name + " takes a whole number";
-                    return false;
-                }
                 RECT b = boundsOf(*p);
                 int v[4] = {static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right - b.left),
                             static_cast<int>(b.bottom - b.top)};
-                v[which] = static_cast<int>(n);
+                if (!parsePlacement(which, typed, v[which])) {
+                    error = "--set " + name + "=" + typed + ": " + name + " takes a whole number";
+                    return false;
+                }
                 moveTo(*p, v[0], v[1], v[2], v[3]);
                 continue;
             }

@@ -110,12 +110,7 @@ bool tokenize(const std::string& s, std::vector<Token>& out, std::string& error)
 
 bool isMark(const Token& t, char mark) { return t.kind == Token::mark && t.text[0] == mark; }
 
-// A declaration's parameter types and result type: "InsertRow(row As Integer, text As String)".
-struct Declaration {
-    std::string name;
-    std::vector<std::string> parameterTypes;
-    std::string resultType;  // "" for none
-};
+}  // namespace
 
 Declaration parseDeclaration(const std::string& text) {
     Declaration d;
@@ -142,8 +137,6 @@ Declaration parseDeclaration(const std::string& text) {
     if (as != std::string::npos) d.resultType = text.substr(as + 4);
     return d;
 }
-
-}  // namespace
 
 // ---- the property list -----------------------------------------------------------------------
 

@@ -55,6 +55,14 @@ struct EditorValue {
 // False with a message naming the value when the editor cannot take it.
 bool parseEditorValue(const PropertyEditor& editor, const std::string& typed, EditorValue& value, std::string& error);
 
+// A declaration's parameter types and result type: "InsertRow(row As Integer, text As String)".
+struct Declaration {
+    std::string name;
+    std::vector<std::string> parameterTypes;
+    std::string resultType;  // "" for none
+};
+Declaration parseDeclaration(const std::string& text);
+
 // The BASIC name of a placed control: "BevelButton#1" is BevelButton1.
 std::string basicName(const bkhost::Control& control);
 // A BASIC literal: "a ""quoted"" word", -3, True, or a sample picture's name (Nil for none).

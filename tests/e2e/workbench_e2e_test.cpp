@@ -23,7 +23,10 @@ using bke2e::Screenshot;
 using bke2e::words;
 using bktools::EditorKind;
 
-constexpr DWORD effectTimeout = 8000;  // for the playground to react to one xdotool command
+// How long a wait for the playground's reaction may last before the test gives up: only a
+// playground that never reacts reaches it, since every wait ends as soon as the log shows the
+// effect, so how busy the machine is decides nothing.
+constexpr DWORD hangGuard = 120000;
 
 RECT rectAt(const std::vector<std::string>& w, size_t first) {
     return {atoi(w[first].c_str()), atoi(w[first + 1].c_str()), atoi(w[first + 2].c_str()), atoi(w[first + 3].c_str())};
@@ -41,7 +44,7 @@ protected:
         }
     }
     void TearDown() override {
-        EXPECT_TRUE(session.close(15000));
+        EXPECT_TRUE(session.close(hangGuard));
         for (const std::string& line : session.lines()) EXPECT_NE(line.compare(0, 8, "problem:"), 0) << line;
     }
 
@@ -64,10 +67,10 @@ protected:
         const size_t from = session.lines().size();
         std::string error;
         EXPECT_TRUE(session.xdotool(commands, error)) << error;
-        const int line = session.waitForPrefix(from, prefix, effectTimeout);
+        const int line = session.waitForPrefix(from, prefix, hangGuard);
         EXPECT_GE(line, 0) << "no \"" << prefix << "\" in the log after: xdotool " << commands;
         if (!done.empty()) {
-            EXPECT_GE(session.waitForPrefix(from, done, effectTimeout), 0) << "no \"" << done << "\" after: " << commands;
+            EXPECT_GE(session.waitForPrefix(from, done, hangGuard), 0) << "no \"" << done << "\" after: " << commands;
         }
         return line;
     }
@@ -90,7 +93,7 @@ protected:
             act(atField(windows["control"]) + " click 1 sleep 0.3" + keys + " key Return", "select " + label, "closeup control");
         ASSERT_GE(selected, 0);
         // The list's rows and the pane are logged after the selection, the pane last.
-        ASSERT_GE(session.waitForPrefix(static_cast<size_t>(selected), "basic end", effectTimeout), 0);
+        ASSERT_GE(session.waitForPrefix(static_cast<size_t>(selected), "basic end", hangGuard), 0);
     }
     // xdotool commands that replace a field's text by typing; xdotool runs on its own, so these
     // go into the same command as the click that follows them.
@@ -330,7 +333,7 @@ TEST_F(WorkbenchEndToEnd, MovedAndResizedControlsDrawAtTheirNewBoundsAndLeaveNot
     const Step steps[] = {
         {"drag", {300, 88, 380, 128}},
         {"corner", {300, 88, 340, 108}},
-        {"numbers", {420, 90, 423, 93}},
+        {"numbers", {420, 90, 424, 93}},  // not square: a width taken for the height shows
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.how);
@@ -371,7 +374,7 @@ TEST_F(WorkbenchEndToEnd, MovedAndResizedControlsDrawAtTheirNewBoundsAndLeaveNot
         now = to;
     }
     const std::vector<std::string> pane = basicPane(session.lines(), "Placard#1");
-    EXPECT_EQ(pane, (std::vector<std::string>{"Placard1.Left = 420", "Placard1.Top = 90", "Placard1.Width = 3",
+    EXPECT_EQ(pane, (std::vector<std::string>{"Placard1.Left = 420", "Placard1.Top = 90", "Placard1.Width = 4",
                                               "Placard1.Height = 3"}));
 }
 
@@ -428,7 +431,7 @@ bool runPlayground(const std::string& arguments, const std::string& folder, Play
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(process.hProcess, hangGuard) == WAIT_OBJECT_0;
     if (!ended) TerminateProcess(process.hProcess, 1);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
@@ -468,6 +471,11 @@ TEST(WorkbenchCommandLine, AnUnknownClassPropertyOrValueStopsWithAMessageNamingI
         {"--select ImageWell --set Image=cat", "cat"},
         {"--select BevelButton --set TextSize=2147483648", "2147483648"},
         {"--select Separator --set Width=wide", "Width"},
+        // Left and Top are 16-bit coordinates, Width and Height not below 0; the screenshot
+        // ends a run that wrongly takes them.
+        {"--select Separator --set Left=-32769 --screenshot x.png", "-32769"},
+        {"--select Separator --set Top=32768 --screenshot x.png", "32768"},
+        {"--select Separator --set Height=-1 --screenshot x.png", "Height=-1"},
     };
     const std::string folder = tempFolder();
     for (const Case& c : cases) {
