@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 
+#include "host/gdi_selection_win32.h"
 #include "host/host.h"
 #include "platform/win32.h"
 
@@ -39,8 +40,6 @@ struct Findings {
                nullBrushes;
     }
 };
-
-constexpr int lastStockObject = 19;  // stock object ids run from WHITE_BRUSH (0) to DC_PEN (19)
 
 using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
 using CreateSolidBrushRoutine = HBRUSH(WINAPI*)(COLORREF);
@@ -72,7 +71,7 @@ inline NextCreators& nextCreators() {
 struct CountingState {
     Findings findings;
     std::set<HGDIOBJ> live;                            // made by the plug-in, not yet deleted
-    std::map<HDC, std::map<DWORD, HGDIOBJ>> selected;  // the plug-in's objects selected now, per kind
+    detail::SelectedObjects selected;
     std::set<HGDIOBJ> stock;
 };
 
@@ -125,19 +124,8 @@ inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
     }
     const DWORD kind = GetObjectType(object);
     HGDIOBJ previous = nextCreators().selectObject(dc, object);
-    // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
-    if (previous && kind != OBJ_REGION) {
-        CountingState& s = counting();
-        if (s.live.count(object)) {
-            s.selected[dc][kind] = object;
-        } else {
-            // A device context with none of the plug-in's objects selected leaves the table, so
-            // that a deletion looks through the few that have some, not every one ever drawn on.
-            auto entry = s.selected.find(dc);
-            if (entry != s.selected.end() && entry->second.erase(kind) && entry->second.empty())
-                s.selected.erase(entry);
-        }
-    }
+    CountingState& s = counting();
+    s.selected.afterSelect(dc, object, kind, previous, s.live.count(object) != 0);
     return previous;
 }
 
@@ -165,14 +153,10 @@ inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
         ++s.findings.foreignDeletions;
         note("an object deleted that the plug-in did not make, or deleted twice", object);
     }
-    for (auto& dc : s.selected)
-        for (auto it = dc.second.begin(); it != dc.second.end(); ++it)
-            if (it->second == object) {
-                ++s.findings.deletedWhileSelected;
-                note("an object deleted while selected", object);
-                dc.second.erase(it);
-                break;
-            }
+    if (s.selected.deselect(object)) {
+        ++s.findings.deletedWhileSelected;
+        note("an object deleted while selected", object);
+    }
     const BOOL result = nextCreators().deleteObject(object);
     if (s.live.erase(object)) {
         ++s.findings.deleted;
@@ -195,8 +179,7 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
         s.findings.created = totals.created;
         s.findings.deleted = totals.deleted;
     }
-    for (int i = 0; i <= lastStockObject; ++i)
-        if (HGDIOBJ object = GetStockObject(i)) s.stock.insert(object);
+    s.stock = detail::stockObjects();
     // Each wrapper's import, and for the creating ones where the wrapper calls on to: what the
     // import held, unless that is the wrapper itself (a library still loaded from an earlier
     // install already calls the wrappers).
@@ -257,7 +240,7 @@ inline void clearFindings() {
     s.findings.created = created;
     s.findings.deleted = deleted;
     s.live.clear();
-    s.selected.clear();
+    s.selected = detail::SelectedObjects();
 }
 
 }  // namespace gdi
