@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "host/gdi_selection_win32.h"
 #include "host/host.h"
@@ -66,6 +67,13 @@ struct NextCreators {
 inline NextCreators& nextCreators() {
     static NextCreators next;
     return next;
+}
+
+// Makes a wrapper call on to `previous`, the routine its import held before.
+template <auto routine>
+void callOnTo(void* previous) {
+    auto& next = nextCreators().*routine;
+    next = reinterpret_cast<std::remove_reference_t<decltype(next)>>(previous);
 }
 
 struct CountingState {
@@ -180,9 +188,9 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
         s.findings.deleted = totals.deleted;
     }
     s.stock = detail::stockObjects();
-    // Each wrapper's import, and for the creating ones where the wrapper calls on to: what the
-    // import held, unless that is the wrapper itself (a library still loaded from an earlier
-    // install already calls the wrappers).
+    // Each wrapper's import, and where the wrapper calls on to: what the import held, unless that
+    // is the wrapper itself (a library still loaded from an earlier install already calls the
+    // wrappers).
     struct Import {
         const char* dll;
         const char* name;
@@ -191,27 +199,27 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
     };
     const Import imports[] = {
         {"gdi32.dll", "CreatePen", reinterpret_cast<void*>(&countingCreatePen),
-         [](void* p) { nextCreators().createPen = reinterpret_cast<CreatePenRoutine>(p); }},
+         &callOnTo<&NextCreators::createPen>},
         {"gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&countingCreateSolidBrush),
-         [](void* p) { nextCreators().createSolidBrush = reinterpret_cast<CreateSolidBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::createSolidBrush>},
         {"gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&countingCreateRectRgn),
-         [](void* p) { nextCreators().createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(p); }},
+         &callOnTo<&NextCreators::createRectRgn>},
         {"gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&countingCreateFontA),
-         [](void* p) { nextCreators().createFontA = reinterpret_cast<CreateFontARoutine>(p); }},
+         &callOnTo<&NextCreators::createFontA>},
         {"gdi32.dll", "SelectObject", reinterpret_cast<void*>(&countingSelectObject),
-         [](void* p) { nextCreators().selectObject = reinterpret_cast<SelectObjectRoutine>(p); }},
+         &callOnTo<&NextCreators::selectObject>},
         {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&countingDeleteObject),
-         [](void* p) { nextCreators().deleteObject = reinterpret_cast<DeleteObjectRoutine>(p); }},
+         &callOnTo<&NextCreators::deleteObject>},
         {"user32.dll", "FillRect", reinterpret_cast<void*>(&countingFillRect),
-         [](void* p) { nextCreators().fillRect = reinterpret_cast<RectBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::fillRect>},
         {"user32.dll", "FrameRect", reinterpret_cast<void*>(&countingFrameRect),
-         [](void* p) { nextCreators().frameRect = reinterpret_cast<RectBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::frameRect>},
     };
     bool all = true;
     for (const Import& import : imports) {
         void* previous = host.redirectImport(import.dll, import.name, import.wrapper);
         all = previous && all;
-        if (import.callOnTo && previous && previous != import.wrapper) import.callOnTo(previous);
+        if (previous && previous != import.wrapper) import.callOnTo(previous);
     }
     return all;
 }
