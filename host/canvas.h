@@ -35,7 +35,7 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool valid() const { return memory_.dc != nullptr && memory_.bits != nullptr; }
+    bool valid() const { return memory_.valid(); }
     HDC dc() const { return memory_.dc; }
     int left() const { return left_; }
     int top() const { return top_; }

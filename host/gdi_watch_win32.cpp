@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "host/gdi_selection_win32.h"
+
 namespace bkhost {
 namespace detail {
 namespace {
-
-constexpr int lastStockObject = 19;  // stock object ids run from WHITE_BRUSH (0) to DC_PEN (19)
 
 struct Made {
     GdiKind kind;
@@ -22,7 +22,7 @@ struct Made {
 
 struct Watch {
     std::map<HGDIOBJ, Made> live;
-    std::map<HDC, std::map<DWORD, HGDIOBJ>> selected;  // the plug-in's objects selected now, per kind
+    SelectedObjects selected;
     std::set<HGDIOBJ> stock;
     std::vector<std::string> findings;
     unsigned serial = 0;
@@ -65,8 +65,7 @@ void checkBrush(HDC dc, HBRUSH brush, const char* routine) {
 void startGdiWatch() {
     Watch& w = watch();
     w = Watch();
-    for (int i = 0; i <= lastStockObject; ++i)
-        if (HGDIOBJ object = GetStockObject(i)) w.stock.insert(object);
+    w.stock = stockObjects();
 }
 
 void gdiMade(HGDIOBJ object, GdiKind kind, COLORREF colour, const char* detail) {
@@ -79,16 +78,8 @@ HGDIOBJ WINAPI watchedSelectObject(HDC dc, HGDIOBJ object) {
     if (!object && dc) note("NULL selected into a device context");
     const DWORD kind = GetObjectType(object);
     HGDIOBJ previous = SelectObject(dc, object);
-    // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
-    if (previous && kind != OBJ_REGION) {
-        Watch& w = watch();
-        if (w.live.count(object)) {
-            w.selected[dc][kind] = object;
-        } else {
-            auto entry = w.selected.find(dc);
-            if (entry != w.selected.end() && entry->second.erase(kind) && entry->second.empty()) w.selected.erase(entry);
-        }
-    }
+    Watch& w = watch();
+    w.selected.afterSelect(dc, object, kind, previous, w.live.count(object) != 0);
     return previous;
 }
 
@@ -98,13 +89,7 @@ BOOL WINAPI watchedDeleteObject(HGDIOBJ object) {
         note("a stock object deleted");
     else if (object && !w.live.count(object))
         note("DeleteObject of " + describe(object) + ", which the plug-in did not make or deleted before");
-    for (auto& dc : w.selected)
-        for (auto it = dc.second.begin(); it != dc.second.end(); ++it)
-            if (it->second == object) {
-                note(describe(object) + " deleted while selected");
-                dc.second.erase(it);
-                break;
-            }
+    if (w.selected.deselect(object)) note(describe(object) + " deleted while selected");
     const BOOL result = DeleteObject(object);
     w.live.erase(object);
     return result;

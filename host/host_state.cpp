@@ -229,7 +229,7 @@ std::string HostState::freedDuring(const void* block) const {
 void HostState::reportQuarantineTouches(const CallbackName* during) {
     uintptr_t addresses[16];
     const size_t count = takeQuarantineTouches(addresses, 16);
-    const std::string prefix = during ? "during " + during->text() + ", " : std::string();
+    const std::string prefix = duringPrefix(during);
     for (size_t i = 0; i < count && i < 16; ++i) {
         uintptr_t begin = 0;
         size_t bytes = 0;

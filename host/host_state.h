@@ -184,6 +184,10 @@ struct HostState {
     static HostState* current();
     static void setCurrent(HostState* state);
 
+    // "during Reset of Probe#1, " before a problem's text, or nothing outside any callback.
+    static std::string duringPrefix(const CallbackName* during) {
+        return during ? "during " + during->text() + ", " : std::string();
+    }
     void problem(ProblemKind kind, const std::string& text) {
         problems.push_back(text);
         problemKinds.push_back(kind);

@@ -37,21 +37,21 @@ BOOL WINAPI hostHeapFree(HANDLE heap, DWORD flags, LPVOID block) {
     HostState* h = HostState::current();
     if (!h || !block) return HeapFree(heap, flags, block);
     const bool wasLive = h->heap.live.erase(block) != 0;
-    const std::string during =
-        h->innermostCallback ? "during " + h->innermostCallback->text() + ", " : std::string();
     if (h->options.quarantineReleased) {  // only such a host hands out blocks of its own
         switch (h->freeBlock(block)) {
             case BlockFree::notTheHosts: break;
             case BlockFree::freed: return TRUE;
             case BlockFree::freedBefore:  // never handed to the system's heap
                 if (h->callbackDepth > 0)
-                    h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block a second time (" +
+                    h->problem(ProblemKind::heapMisuse, HostState::duringPrefix(h->innermostCallback) +
+                                                            "the plug-in freed a heap block a second time (" +
                                                             h->freedDuring(block) + ")");
                 return FALSE;
         }
     }
     if (!wasLive && h->callbackDepth > 0)
-        h->problem(ProblemKind::heapMisuse, during + "the plug-in freed a heap block it had not allocated");
+        h->problem(ProblemKind::heapMisuse, HostState::duringPrefix(h->innermostCallback) +
+                                                "the plug-in freed a heap block it had not allocated");
     return HeapFree(heap, flags, block);
 }
 

@@ -20,7 +20,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 
+#include "host/gdi_selection_win32.h"
 #include "host/host.h"
 #include "platform/win32.h"
 
@@ -39,8 +41,6 @@ struct Findings {
                nullBrushes;
     }
 };
-
-constexpr int lastStockObject = 19;  // stock object ids run from WHITE_BRUSH (0) to DC_PEN (19)
 
 using CreatePenRoutine = HPEN(WINAPI*)(int, int, COLORREF);
 using CreateSolidBrushRoutine = HBRUSH(WINAPI*)(COLORREF);
@@ -69,10 +69,17 @@ inline NextCreators& nextCreators() {
     return next;
 }
 
+// Makes a wrapper call on to `previous`, the routine its import held before.
+template <auto routine>
+void callOnTo(void* previous) {
+    auto& next = nextCreators().*routine;
+    next = reinterpret_cast<std::remove_reference_t<decltype(next)>>(previous);
+}
+
 struct CountingState {
     Findings findings;
     std::set<HGDIOBJ> live;                            // made by the plug-in, not yet deleted
-    std::map<HDC, std::map<DWORD, HGDIOBJ>> selected;  // the plug-in's objects selected now, per kind
+    detail::SelectedObjects selected;
     std::set<HGDIOBJ> stock;
 };
 
@@ -125,19 +132,8 @@ inline HGDIOBJ WINAPI countingSelectObject(HDC dc, HGDIOBJ object) {
     }
     const DWORD kind = GetObjectType(object);
     HGDIOBJ previous = nextCreators().selectObject(dc, object);
-    // A region is copied into the clip, not selected; the other kinds stay selected until replaced.
-    if (previous && kind != OBJ_REGION) {
-        CountingState& s = counting();
-        if (s.live.count(object)) {
-            s.selected[dc][kind] = object;
-        } else {
-            // A device context with none of the plug-in's objects selected leaves the table, so
-            // that a deletion looks through the few that have some, not every one ever drawn on.
-            auto entry = s.selected.find(dc);
-            if (entry != s.selected.end() && entry->second.erase(kind) && entry->second.empty())
-                s.selected.erase(entry);
-        }
-    }
+    CountingState& s = counting();
+    s.selected.afterSelect(dc, object, kind, previous, s.live.count(object) != 0);
     return previous;
 }
 
@@ -165,14 +161,10 @@ inline BOOL WINAPI countingDeleteObject(HGDIOBJ object) {
         ++s.findings.foreignDeletions;
         note("an object deleted that the plug-in did not make, or deleted twice", object);
     }
-    for (auto& dc : s.selected)
-        for (auto it = dc.second.begin(); it != dc.second.end(); ++it)
-            if (it->second == object) {
-                ++s.findings.deletedWhileSelected;
-                note("an object deleted while selected", object);
-                dc.second.erase(it);
-                break;
-            }
+    if (s.selected.deselect(object)) {
+        ++s.findings.deletedWhileSelected;
+        note("an object deleted while selected", object);
+    }
     const BOOL result = nextCreators().deleteObject(object);
     if (s.live.erase(object)) {
         ++s.findings.deleted;
@@ -195,11 +187,10 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
         s.findings.created = totals.created;
         s.findings.deleted = totals.deleted;
     }
-    for (int i = 0; i <= lastStockObject; ++i)
-        if (HGDIOBJ object = GetStockObject(i)) s.stock.insert(object);
-    // Each wrapper's import, and for the creating ones where the wrapper calls on to: what the
-    // import held, unless that is the wrapper itself (a library still loaded from an earlier
-    // install already calls the wrappers).
+    s.stock = detail::stockObjects();
+    // Each wrapper's import, and where the wrapper calls on to: what the import held, unless that
+    // is the wrapper itself (a library still loaded from an earlier install already calls the
+    // wrappers).
     struct Import {
         const char* dll;
         const char* name;
@@ -208,27 +199,27 @@ inline bool install(bkhost::Host& host, bool keepTotals = false) {
     };
     const Import imports[] = {
         {"gdi32.dll", "CreatePen", reinterpret_cast<void*>(&countingCreatePen),
-         [](void* p) { nextCreators().createPen = reinterpret_cast<CreatePenRoutine>(p); }},
+         &callOnTo<&NextCreators::createPen>},
         {"gdi32.dll", "CreateSolidBrush", reinterpret_cast<void*>(&countingCreateSolidBrush),
-         [](void* p) { nextCreators().createSolidBrush = reinterpret_cast<CreateSolidBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::createSolidBrush>},
         {"gdi32.dll", "CreateRectRgn", reinterpret_cast<void*>(&countingCreateRectRgn),
-         [](void* p) { nextCreators().createRectRgn = reinterpret_cast<CreateRectRgnRoutine>(p); }},
+         &callOnTo<&NextCreators::createRectRgn>},
         {"gdi32.dll", "CreateFontA", reinterpret_cast<void*>(&countingCreateFontA),
-         [](void* p) { nextCreators().createFontA = reinterpret_cast<CreateFontARoutine>(p); }},
+         &callOnTo<&NextCreators::createFontA>},
         {"gdi32.dll", "SelectObject", reinterpret_cast<void*>(&countingSelectObject),
-         [](void* p) { nextCreators().selectObject = reinterpret_cast<SelectObjectRoutine>(p); }},
+         &callOnTo<&NextCreators::selectObject>},
         {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&countingDeleteObject),
-         [](void* p) { nextCreators().deleteObject = reinterpret_cast<DeleteObjectRoutine>(p); }},
+         &callOnTo<&NextCreators::deleteObject>},
         {"user32.dll", "FillRect", reinterpret_cast<void*>(&countingFillRect),
-         [](void* p) { nextCreators().fillRect = reinterpret_cast<RectBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::fillRect>},
         {"user32.dll", "FrameRect", reinterpret_cast<void*>(&countingFrameRect),
-         [](void* p) { nextCreators().frameRect = reinterpret_cast<RectBrushRoutine>(p); }},
+         &callOnTo<&NextCreators::frameRect>},
     };
     bool all = true;
     for (const Import& import : imports) {
         void* previous = host.redirectImport(import.dll, import.name, import.wrapper);
         all = previous && all;
-        if (import.callOnTo && previous && previous != import.wrapper) import.callOnTo(previous);
+        if (previous && previous != import.wrapper) import.callOnTo(previous);
     }
     return all;
 }
@@ -257,7 +248,7 @@ inline void clearFindings() {
     s.findings.created = created;
     s.findings.deleted = deleted;
     s.live.clear();
-    s.selected.clear();
+    s.selected = detail::SelectedObjects();
 }
 
 }  // namespace gdi
